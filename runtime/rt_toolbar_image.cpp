@@ -1,0 +1,11 @@
+#include "rt_pcx.h"
+#include "rt_util.h"
+
+#include <QImage>
+
+// Toolbar pictures are PCX files; Qt reads none, so our reader does.
+QImage rt_load_toolbar_image(const std::string& path) {
+    std::string error;
+    QImage img = rt_pcx_read(rt_from_cp1252(path), &error);
+    return img;
+}

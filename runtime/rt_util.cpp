@@ -1,0 +1,338 @@
+#include "rt_util.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QUrl>
+
+#include <cstring>
+#include <map>
+#include <memory>
+
+// ---------------------------------------------------------------- encoding
+
+QString rt_from_cp1252(const char* text) {
+    if (!text) return {};
+    QStringDecoder dec("windows-1252");
+    if (!dec.isValid()) return QString::fromLatin1(text);
+    return dec.decode(QByteArrayView(text, static_cast<qsizetype>(std::strlen(text))));
+}
+
+QString rt_from_cp1252(const std::string& text) { return rt_from_cp1252(text.c_str()); }
+
+std::string rt_to_cp1252(const QString& text) {
+    QStringEncoder enc("windows-1252", QStringConverter::Flag::Default);
+    if (!enc.isValid()) return text.toLatin1().toStdString();
+    QByteArray bytes = enc.encode(text);
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+QString rt_mnemonic_label(const char* text) {
+    QString s = rt_from_cp1252(text);
+    s.replace(QLatin1Char('&'), QLatin1String("&&"));
+    s.replace(QLatin1String("__"), QLatin1String("&"));
+    return s;
+}
+
+// ---------------------------------------------------------------- Fmt
+
+std::string rt_format_real(double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6f", value);
+    std::string s = buf;
+    if (s.find('.') != std::string::npos) {
+        while (!s.empty() && s.back() == '0') s.pop_back();
+        if (!s.empty() && s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
+
+std::string vFmtStr(const char* format, va_list args) {
+    std::string out;
+    if (!format) return out;
+    // The target part ("%s<") names where the text goes; only the source part is produced.
+    const char* src = std::strchr(format, '<');
+    src = src ? src + 1 : format;
+    for (const char* p = src; *p; ++p) {
+        if (*p != '%') {
+            out += *p;
+            continue;
+        }
+        ++p;
+        if (!*p) break;
+        switch (*p) {
+        case '%': out += '%'; break;
+        case 's': {
+            const char* a = va_arg(args, const char*);
+            if (a) out += a;
+            break;
+        }
+        case 'd':
+        case 'i': out += std::to_string(va_arg(args, int)); break;
+        case 'c': out += static_cast<char>(va_arg(args, int)); break;
+        case 'f': {
+            double v = va_arg(args, double);
+            int prec = -1;
+            if (p[1] == '[' && p[2] == 'p') {
+                const char* q = p + 3;
+                int n = 0;
+                while (*q >= '0' && *q <= '9') n = n * 10 + (*q++ - '0');
+                if (*q == ']') {
+                    prec = n;
+                    p = q;
+                }
+            }
+            if (prec < 0) {
+                out += rt_format_real(v);
+            } else {
+                char buf[128];
+                std::snprintf(buf, sizeof buf, "%.*f", prec, v);
+                out += buf;
+            }
+            break;
+        }
+        default: out += '%'; out += *p; break;
+        }
+    }
+    return out;
+}
+
+std::string FmtStr(const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    std::string s = vFmtStr(format, ap);
+    va_end(ap);
+    return s;
+}
+
+int Fmt(char* target, size_t size, const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    std::string s = vFmtStr(format, ap);
+    va_end(ap);
+    CopyString(target, size, s.c_str());
+    return static_cast<int>(std::min(s.size(), size ? size - 1 : 0));
+}
+
+void CopyString(char* target, size_t size, const char* source) {
+    if (!target || size == 0) return;
+    size_t n = source ? std::strlen(source) : 0;
+    if (n >= size) n = size - 1;
+    if (n) std::memmove(target, source, n);
+    target[n] = '\0';
+}
+
+// ---------------------------------------------------------------- files and paths
+
+namespace {
+std::string g_project_dir;
+
+QString qpath(const std::string& p) { return rt_from_cp1252(p); }
+}  // namespace
+
+std::string GetProjectDir() {
+    if (!g_project_dir.empty()) return g_project_dir;
+    if (QCoreApplication::instance())
+        return rt_to_cp1252(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+    return ".";
+}
+
+void rt_set_project_dir(const std::string& dir) { g_project_dir = dir; }
+
+std::string MakePathname(const std::string& directory, const std::string& fileName) {
+    if (directory.empty()) return fileName;
+    const char last = directory.back();
+    if (last == '/' || last == '\\') return directory + fileName;
+#ifdef _WIN32
+    return directory + "\\" + fileName;
+#else
+    return directory + "/" + fileName;
+#endif
+}
+
+void rt_split_path(const std::string& path, std::string* directory, std::string* fileName) {
+    const size_t cut = path.find_last_of("/\\");
+    if (cut == std::string::npos) {
+        if (directory) directory->clear();
+        if (fileName) *fileName = path;
+        return;
+    }
+    if (directory) *directory = path.substr(0, cut);
+    if (fileName) *fileName = path.substr(cut + 1);
+}
+
+int GetFileDate(const char* path, int* month, int* day, int* year) {
+    QFileInfo fi(qpath(path ? path : ""));
+    if (!fi.exists()) return -1;
+    const QDate d = fi.lastModified().date();
+    if (month) *month = d.month();
+    if (day) *day = d.day();
+    if (year) *year = d.year();
+    return 0;
+}
+
+int GetFileSize(const char* path, long* size) {
+    QFileInfo fi(qpath(path ? path : ""));
+    if (!fi.exists()) return -1;
+    if (size) *size = static_cast<long>(fi.size());
+    return 0;
+}
+
+bool rt_file_exists(const std::string& path) { return QFileInfo::exists(qpath(path)); }
+
+int rt_delete_file(const std::string& path) { return QFile::remove(qpath(path)) ? 0 : -1; }
+
+std::FILE* rt_fopen(const std::string& path, const char* mode) {
+#ifdef _WIN32
+    const std::wstring wpath = qpath(path).toStdWString();
+    const std::wstring wmode = QString::fromLatin1(mode).toStdWString();
+    return _wfopen(wpath.c_str(), wmode.c_str());
+#else
+    return std::fopen(QFile::encodeName(qpath(path)).constData(), mode);
+#endif
+}
+
+int rt_read_line(std::FILE* file, char* buffer, size_t size, size_t maxChars) {
+    if (!file || !buffer || size == 0) return -1;
+    size_t kept = 0;
+    int c = std::fgetc(file);
+    if (c == EOF) {
+        buffer[0] = '\0';
+        return -1;
+    }
+    const size_t limit = std::min(maxChars, size - 1);
+    while (c != EOF && c != '\n') {
+        if (kept < limit) buffer[kept++] = static_cast<char>(c);
+        c = std::fgetc(file);
+    }
+    if (kept > 0 && buffer[kept - 1] == '\r') --kept;
+    buffer[kept] = '\0';
+    return static_cast<int>(kept);
+}
+
+// ---------------------------------------------------------------- printing
+
+namespace {
+PrintHook g_print_hook;
+
+int print_with_qt(const std::string& path, const std::string& text, const char* outputFile) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (outputFile && *outputFile) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(qpath(outputFile));
+    } else {
+        if (QPrinterInfo::defaultPrinter().isNull()) return -1;
+        printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
+    }
+    printer.setDocName(qpath(path));
+    QPainter painter;
+    if (!painter.begin(&printer)) return -2;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(9);
+    painter.setFont(font);
+    const QFontMetrics fm(painter.font(), &printer);
+    const int lineHeight = fm.lineSpacing();
+    const QRect page = painter.viewport();
+    int y = fm.ascent();
+    const QString all = rt_from_cp1252(text);
+    for (qsizetype i = 0; i < all.size();) {
+        qsizetype end = i;
+        while (end < all.size() && all[end] != QLatin1Char('\n') && all[end] != QLatin1Char('\f')) ++end;
+        QString line = all.mid(i, end - i);
+        line.remove(QLatin1Char('\r'));
+        if (y > page.height() - fm.descent()) {
+            printer.newPage();
+            y = fm.ascent();
+        }
+        painter.drawText(0, y, line);
+        y += lineHeight;
+        if (end < all.size() && all[end] == QLatin1Char('\f')) {
+            printer.newPage();
+            y = fm.ascent();
+        }
+        i = end + 1;
+    }
+    painter.end();
+    return 0;
+}
+}  // namespace
+
+PrintHook rt_set_print_hook(PrintHook hook) {
+    PrintHook old = std::move(g_print_hook);
+    g_print_hook = std::move(hook);
+    return old;
+}
+
+int PrintTextFile(const char* path, const char* outputFile) {
+    std::unique_ptr<std::FILE, RtFileCloser> f(rt_fopen(path ? path : "", "rb"));
+    if (!f) return -1;
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) text.append(buf, n);
+    if (g_print_hook) return g_print_hook(path, text);
+    return print_with_qt(path, text, outputFile);
+}
+
+// ---------------------------------------------------------------- programs and web
+
+namespace {
+LaunchHook g_launch_hook;
+std::map<int, std::unique_ptr<QProcess>> g_processes;
+int g_next_handle = 1;
+}  // namespace
+
+LaunchHook rt_set_launch_hook(LaunchHook hook) {
+    LaunchHook old = std::move(g_launch_hook);
+    g_launch_hook = std::move(hook);
+    return old;
+}
+
+int LaunchExecutableEx(const std::vector<std::string>& argv, int windowState, int* handle) {
+    if (handle) *handle = 0;
+    if (argv.empty()) return -1;
+    if (g_launch_hook) {
+        const int r = g_launch_hook(argv);
+        if (r == 0 && handle) *handle = g_next_handle++;
+        return r;
+    }
+    auto proc = std::make_unique<QProcess>();
+    QStringList args;
+    for (size_t i = 1; i < argv.size(); ++i) args << rt_from_cp1252(argv[i]);
+    proc->setProgram(rt_from_cp1252(argv[0]));
+    proc->setArguments(args);
+    proc->start();
+    if (!proc->waitForStarted(5000)) return -2;
+    const int h = g_next_handle++;
+    g_processes[h] = std::move(proc);
+    if (handle) *handle = h;
+    return 0;
+}
+
+int TerminateExecutable(int handle) {
+    auto it = g_processes.find(handle);
+    if (it == g_processes.end()) return -1;
+    it->second->terminate();
+    if (!it->second->waitForFinished(2000)) it->second->kill();
+    g_processes.erase(it);
+    return 0;
+}
+
+int INET_LaunchDefaultWebBrowser(const char* url) {
+    if (!url || !*url) return -1;
+    if (g_launch_hook) return g_launch_hook({"<web browser>", url});
+    return QDesktopServices::openUrl(QUrl(rt_from_cp1252(url))) ? 0 : -1;
+}

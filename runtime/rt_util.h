@@ -1,0 +1,76 @@
+// Formatting, files, paths, text encoding, printing and launching programs.
+#pragma once
+
+#include <cstdarg>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------- Fmt
+// Formats into target following a "%s<source" format: the source part is
+// copied with each %s (const char*), %d / %i (int) and %f (double) replaced
+// by the next argument. %f writes the value with up to 6 decimals and no
+// trailing zeros ("100", "1.9", "0.000125"); %f[pN] writes exactly N
+// decimals. Returns the length written. Never writes more than size bytes.
+int Fmt(char* target, size_t size, const char* format, ...);
+template <size_t N, typename... A> int Fmt(char (&target)[N], const char* format, A... args) {
+    return Fmt(static_cast<char*>(target), N, format, args...);
+}
+std::string FmtStr(const char* format, ...);
+std::string vFmtStr(const char* format, va_list args);
+// The %f default of Fmt on its own.
+std::string rt_format_real(double value);
+
+// Bounded copy: at most size-1 bytes, always terminated.
+void CopyString(char* target, size_t size, const char* source);
+template <size_t N> void CopyString(char (&target)[N], const char* source) {
+    CopyString(target, N, source);
+}
+
+// ---------------------------------------------------------------- text encoding
+#include <QString>
+QString rt_from_cp1252(const char* text);
+QString rt_from_cp1252(const std::string& text);
+std::string rt_to_cp1252(const QString& text);
+// Menu/button label: "__X" marks the mnemonic; shown as Qt's "&X".
+QString rt_mnemonic_label(const char* text);
+
+// ---------------------------------------------------------------- files and paths
+// The program's directory (where the executable lies), without a trailing separator.
+std::string GetProjectDir();
+void rt_set_project_dir(const std::string& dir);  // tests
+std::string MakePathname(const std::string& directory, const std::string& fileName);
+// File's modification date; returns 0 or a negative error.
+int GetFileDate(const char* path, int* month, int* day, int* year);
+int GetFileSize(const char* path, long* size);
+bool rt_file_exists(const std::string& path);
+// Opens a file whose path is in the program's encoding (Windows-1252), like fopen.
+std::FILE* rt_fopen(const std::string& path, const char* mode);
+// RAII owner for rt_fopen results.
+struct RtFileCloser { void operator()(std::FILE* f) const { if (f) std::fclose(f); } };
+int rt_delete_file(const std::string& path);
+// Reads one line of at most maxChars characters (the rest of a longer line
+// is dropped), without its line end (LF or CR LF). Returns the number of
+// characters kept, -1 at end of file.
+int rt_read_line(std::FILE* file, char* buffer, size_t size, size_t maxChars);
+// Splits a path into directory and file name.
+void rt_split_path(const std::string& path, std::string* directory, std::string* fileName);
+
+// ---------------------------------------------------------------- printing
+// Prints a text file on the default printer, fixed-pitch font; form feeds
+// start a new page. Returns 0 or a negative error.
+int PrintTextFile(const char* path, const char* outputFile /*"" = printer*/);
+// Tests replace the printer: the hook receives the file's text.
+using PrintHook = std::function<int(const std::string& path, const std::string& text)>;
+PrintHook rt_set_print_hook(PrintHook hook);
+
+// ---------------------------------------------------------------- programs and web
+// Starts a program with its arguments (never through a shell). handle > 0.
+enum { LE_SHOWNORMAL = 1, LE_HIDE = 0 };
+int LaunchExecutableEx(const std::vector<std::string>& argv, int windowState, int* handle);
+int TerminateExecutable(int handle);
+int INET_LaunchDefaultWebBrowser(const char* url);
+// Tests replace launching: receives the argument vector / URL, returns the result.
+using LaunchHook = std::function<int(const std::vector<std::string>& argv)>;
+LaunchHook rt_set_launch_hook(LaunchHook hook);

@@ -1,0 +1,267 @@
+// Start-up, main window, Quit, dimming of menus and toolbar, the wait panel
+// and the opening of the serial link.
+#include "shell/shell.h"
+
+#include "calib/calib_pb.h"
+#include "calib/etalon.h"
+#include "resources/qx_torv2_ids.h"
+#include "runtime/rt_serial.h"
+#include "runtime/rt_time.h"
+#include "runtime/rt_util.h"
+#include "sim/sim_meter.h"
+#include "torv2/torv2.h"
+
+#include <QApplication>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int tab_fenetre[NB_FENETRES];
+ToolbarType gToolbar = 0;
+int nb_item_toolbar = 0;
+int provenance_cf_menu_imprimer = 0;
+
+namespace {
+
+const char* const FICHIER_UIR = "qx_torv2.uir";
+constexpr int NB_ITEMS_TOOLBAR = 16;
+
+// Wait panel controls.
+constexpr int ATTENTE_BARRE = 2;
+constexpr int ATTENTE_TEXTE = 3;
+constexpr int ATTENTE_LIBELLE = 4;
+
+struct ItemToolbar {
+    int type;
+    const char* image;
+    int menu;
+};
+const ItemToolbar items_toolbar[NB_ITEMS_TOOLBAR] = {
+    {kToolbar_CommandButton, "toolbar/open_v.pcx", 3},
+    {kToolbar_CommandButton, "toolbar/open_a.pcx", 4},
+    {kToolbar_CommandButton, "toolbar/print.pcx", 6},
+    {kToolbar_Separator, nullptr, 0},
+    {kToolbar_Separator, nullptr, 0},
+    {kToolbar_CommandButton, "toolbar/run_v_2.pcx", 11},
+    {kToolbar_CommandButton, "toolbar/run_a_2.pcx", 12},
+    {kToolbar_CommandButton, "toolbar/run_va_2.pcx", 13},
+    {kToolbar_Separator, nullptr, 0},
+    {kToolbar_ToggleButton, "toolbar/doc_v1.pcx", 15},
+    {kToolbar_ToggleButton, "toolbar/doc_aj1.pcx", 16},
+    {kToolbar_ToggleButton, "toolbar/doc_c1.pcx", 17},
+    {kToolbar_Separator, nullptr, 0},
+    {kToolbar_CommandButton, "toolbar/help.pcx", 30},
+    {kToolbar_Separator, nullptr, 0},
+    {kToolbar_CommandButton, "toolbar/stop.pcx", 8},
+};
+
+// Panels loaded as children of the main window, in this order.
+const int panels_enfants[] = {P_INFOS, P_CALIB, P_ATTENTE, P_AIDE, P_AIDE_TEXTE,
+                              P_MODIF, P_CONSTAT, P_INPUT, P_INPUT_2};
+
+void centrer(int panel, int control, int largeurPanel) {
+    int w = 0;
+    GetCtrlAttribute(panel, control, ATTR_WIDTH, &w);
+    SetCtrlAttribute(panel, control, ATTR_LEFT, static_cast<int>(std::abs(largeurPanel - w) / 2));
+}
+
+// --simulate: a simulated meter on COM1 for this run, driven from a loopback port.
+void demarrer_simulateur() {
+    std::string device;
+    if (sim_start(&device) != 0) {
+        std::fprintf(stderr, "qxtorv2c: the simulated meter cannot be started here\n");
+        return;
+    }
+    rt_set_com_device(1, device);
+    int port = 0;
+    if (sim_control_listen(0, &port) == 0)
+        std::fprintf(stderr,
+                     "qxtorv2c: simulated TORV II meter on COM1 (%s); drive it with: nc 127.0.0.1 %d\n",
+                     device.c_str(), port);
+}
+
+}  // namespace
+
+void shell_register_callbacks() {
+    RegisterMenuCallback("cf_menu_quitte", cf_menu_quitte);
+    RegisterMenuCallback("cf_menu_configuration", cf_menu_configuration);
+    RegisterMenuCallback("cf_menu_com", cf_menu_com);
+    RegisterMenuCallback("cf_menu_langue", cf_menu_langue);
+    RegisterMenuCallback("cf_menu_pv", cf_menu_pv);
+    RegisterMenuCallback("cf_menu_mesures", cf_menu_mesures);
+    RegisterMenuCallback("cf_menu_constat", cf_menu_constat);
+    RegisterMenuCallback("cf_menu_initialisation", cf_menu_initialisation);
+    RegisterMenuCallback("cf_menu_aide", cf_menu_aide);
+    RegisterMenuCallback("cf_menu_a_propos_de", cf_menu_a_propos_de);
+    RegisterCtrlCallback("cf_quitte", cf_quitte);
+    RegisterCtrlCallback("cf_panel_principal", cf_panel_principal);
+    RegisterCtrlCallback("cf_button_aide_non", cf_button_aide_non);
+    RegisterCtrlCallback("cf_button_aide_quitter", cf_button_aide_quitter);
+    RegisterCtrlCallback("Presentation", Presentation);
+    etalon_register_callbacks();
+}
+
+int shell_demarrage(bool splash) {
+    SetWaitCursor(1);
+    shell_register_callbacks();
+    for (int& h : tab_fenetre) h = 0;
+
+    tab_fenetre[P_PRESENTATION] = LoadPanel(0, FICHIER_UIR, P_PRESENTATION);
+    if (tab_fenetre[P_PRESENTATION] < 0) {
+        SetWaitCursor(0);
+        MessagePopup("FATAL ERROR", "'qx_torv2.uir' file not found.");
+        return -1;
+    }
+    SetCtrlAttribute(tab_fenetre[P_PRESENTATION], 3, ATTR_VISIBLE, 0);
+    if (splash) {
+        DisplayPanel(tab_fenetre[P_PRESENTATION]);
+        Delay(1.0);
+    }
+
+    tab_fenetre[P_PRINCIPAL] = LoadPanel(0, FICHIER_UIR, P_PRINCIPAL);
+    for (int id : panels_enfants) tab_fenetre[id] = LoadPanel(tab_fenetre[P_PRINCIPAL], FICHIER_UIR, id);
+    SetPanelPos(tab_fenetre[P_CALIB], 20, 0);
+    SetPanelPos(tab_fenetre[P_INFOS], 66, 0);
+    SetPanelPos(tab_fenetre[P_INPUT], 66, 0);
+    SetPanelPos(tab_fenetre[P_INPUT_2], 66, 0);
+
+    const int mb = GetPanelMenuBar(tab_fenetre[P_PRINCIPAL]);
+    Toolbar_New(tab_fenetre[P_PRINCIPAL], mb, "", 0, 0, 1, 1, &gToolbar);
+
+    calib_lecture_config();
+
+    DiscardMenuItem(mb, 10);
+
+    for (const auto& it : items_toolbar)
+        Toolbar_InsertItem(gToolbar, kToolbar_EndOfList, it.type, 1, "",
+                           it.type == kToolbar_Separator ? kToolbar_NoCallback : kToolbar_MenuCallback,
+                           it.menu, nullptr, nullptr, it.image);
+    nb_item_toolbar = NB_ITEMS_TOOLBAR;
+    Toolbar_SetItemVal(gToolbar, 10, flag_rapport_verif);
+    Toolbar_SetItemVal(gToolbar, 11, calib_flag_pv);
+    Toolbar_SetItemVal(gToolbar, 12, flag_constat_verif);
+    maj_langue_toolbar(gToolbar);  // the items came after the language was set
+    Toolbar_Display(gToolbar);
+
+    calib_flag_modif_etalon = 0;
+    provenance_cf_menu_imprimer = 0;
+    return 0;
+}
+
+int qx_main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    bool simuler = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--simulate") == 0) simuler = true;
+        else if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf("usage: qxtorv2c [--simulate]\n"
+                        "  --simulate  attach a simulated TORV II meter to COM1 for this run\n");
+            return 0;
+        }
+    }
+    if (simuler) demarrer_simulateur();
+
+    if (shell_demarrage(true) != 0) return 1;
+
+    DisplayPanel(tab_fenetre[P_PRINCIPAL]);
+    DiscardPanel(tab_fenetre[P_PRESENTATION]);
+    tab_fenetre[P_PRESENTATION] = 0;
+    SetWaitCursor(0);
+    if (const char* bench = std::getenv("QXTORV2_STARTUP_BENCH"); bench && *bench)
+        std::fprintf(stderr, "startup-ready %.6f\n", Timer());
+    RunUserInterface();
+    if (simuler) {
+        sim_control_stop();
+        sim_stop();
+    }
+    return 0;
+}
+
+void cf_menu_quitte(int, int, void*, int) {
+    if (calib_flag_aide) {
+        calib_affiche_aide(19);
+        return;
+    }
+    calib_pb_libere();
+    const int r = GenericMessagePopup(T(msg_attention_titre), T(msg_quitte_msg_c), T(msg_calib_ok),
+                                      T(msg_calib_annuler), "", 1, 1, 2);
+    if (r != 1) return;
+    if (calib_flag_config == 0) calib_restaure_config_initiale();
+    calib_ecriture_config();
+    torv2_close();
+    Toolbar_Discard(gToolbar);
+    gToolbar = 0;
+    QuitUserInterface(0);
+}
+
+int cf_quitte(int panel, int control, int event, void*, int, int) {
+    if (event == EVENT_COMMIT) cf_menu_quitte(GetPanelMenuBar(tab_fenetre[P_PRINCIPAL]), 8, nullptr, panel);
+    return 0;
+}
+
+int cf_panel_principal(int panel, int, int event, void*, int, int) {
+    // Closing the main window is the Quit command.
+    if (event == EVENT_CLOSE) cf_menu_quitte(GetPanelMenuBar(panel), 8, nullptr, panel);
+    return 0;
+}
+
+int desactive_menu(int dim) {
+    const int mb = GetPanelMenuBar(tab_fenetre[P_PRINCIPAL]);
+    for (int menu : {2, 9, 14, 18, 29}) SetMenuBarAttribute(mb, menu, ATTR_DIMMED, dim);
+    desactive_toolbar(dim);
+    return 0;
+}
+
+int desactive_toolbar(int dim) {
+    for (int i = 1; i <= nb_item_toolbar; ++i) Toolbar_DimItem(gToolbar, i, dim);
+    return 0;
+}
+
+void attente_on(const char* text) {
+    const int p = tab_fenetre[P_ATTENTE];
+    SetWaitCursor(1);
+    SetCtrlAttribute(p, ATTENTE_BARRE, ATTR_VISIBLE, 0);
+    if (text) SetCtrlVal(p, ATTENTE_TEXTE, text);
+    int largeur = 0;
+    GetPanelAttribute(p, ATTR_WIDTH, &largeur);
+    for (int c : {ATTENTE_TEXTE, ATTENTE_LIBELLE, ATTENTE_BARRE}) centrer(p, c, largeur);
+    ProcessDrawEvents();
+    DisplayPanel(p);
+}
+
+void set_attente_pourc(int percent) {
+    const int p = tab_fenetre[P_ATTENTE];
+    SetCtrlAttribute(p, ATTENTE_BARRE, ATTR_VISIBLE, 1);
+    SetCtrlVal(p, ATTENTE_BARRE, percent);
+}
+
+void attente_off() {
+    const int p = tab_fenetre[P_ATTENTE];
+    SetWaitCursor(0);
+    HidePanel(p);
+    SetCtrlVal(p, ATTENTE_TEXTE, "");
+}
+
+int init_rs232(int model, int variant, int init) {
+    for (;;) {
+        if (torv2_init(calib_port, model, variant, init) == 0) return 0;
+        attente_off();
+        if (torv2_err == 223) {
+            calib_affiche_erreur(6);
+            desactive_menu(0);
+            return 223;
+        }
+        const int r = GenericMessagePopup(T(msg_com_titre), T(msg_com_msg), "COM1", "COM2",
+                                          T(msg_calib_cancel), 1, 1, 3);
+        if (r != 1 && r != 2) {
+            desactive_menu(0);
+            return -1;
+        }
+        const int mb = GetPanelMenuBar(tab_fenetre[P_PRINCIPAL]);
+        cf_menu_com(mb, 20 + r, nullptr, tab_fenetre[P_PRINCIPAL]);
+        attente_on(nullptr);
+    }
+}

@@ -1,0 +1,95 @@
+// Formatting, line reading and text encoding of the run-time layer.
+#include <gtest/gtest.h>
+
+#include "runtime/rt_util.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstring>
+
+#include <cstdio>
+#include <memory>
+
+TEST(Fmt, ComposesTheSourcePartOnly) {
+    struct Case {
+        std::string got, want;
+    };
+    char buf[64];
+    Fmt(buf, "%s<%s : %d", "torv2_data (3)", 240);
+    const Case cases[] = {
+        {buf, "torv2_data (3) : 240"},
+        {FmtStr("%s<%s %f%s.\n%s", "Apply", 100.0, " mV", "Go"), "Apply 100 mV.\nGo"},
+        {FmtStr("%s<%f", 1.9f), "1.9"},
+        {FmtStr("%s<%f", -0.000125), "-0.000125"},
+        {FmtStr("%s<%f", 1e-9), "0"},
+        {FmtStr("%s<%f[p2]", 2.0), "2.00"},
+        {FmtStr("%s<%i %s", 3, "points"), "3 points"},
+        {FmtStr("%s<( %s %s: %s)", "TORV II", "serial number", "A12"), "( TORV II serial number: A12)"},
+        {FmtStr("%s<100%%"), "100%"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(Fmt, NeverWritesPastTheTarget) {
+    char small[8];
+    std::memset(small, 'x', sizeof small);
+    const int n = Fmt(small, sizeof small, "%s<%s", "0123456789");
+    EXPECT_EQ(n, 7);
+    EXPECT_STREQ(small, "0123456");
+    char tiny[1] = {'x'};
+    CopyString(tiny, "abc");
+    EXPECT_EQ(tiny[0], '\0');
+}
+
+TEST(ReadLine, HandlesLineEndsAndLongLines) {
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/f.txt").toStdString();
+    {
+        std::unique_ptr<std::FILE, RtFileCloser> f(rt_fopen(path, "wb"));
+        ASSERT_TRUE(f);
+        std::fputs("first\r\nsecond\n", f.get());
+        std::fputs(std::string(200, 'a').c_str(), f.get());
+        std::fputs("\nafter\n\nlast", f.get());
+    }
+    std::unique_ptr<std::FILE, RtFileCloser> f(rt_fopen(path, "rb"));
+    char line[128];
+    EXPECT_EQ(rt_read_line(f.get(), line, sizeof line, 125), 5);
+    EXPECT_STREQ(line, "first");
+    EXPECT_EQ(rt_read_line(f.get(), line, sizeof line, 125), 6);
+    EXPECT_STREQ(line, "second");
+    EXPECT_EQ(rt_read_line(f.get(), line, sizeof line, 125), 125);  // the rest is dropped
+    EXPECT_EQ(std::string(line), std::string(125, 'a'));
+    EXPECT_EQ(rt_read_line(f.get(), line, sizeof line, 125), 5);
+    EXPECT_STREQ(line, "after");
+    EXPECT_EQ(rt_read_line(f.get(), line, sizeof line, 125), 0);
+    EXPECT_EQ(rt_read_line(f.get(), line, sizeof line, 125), 4);
+    EXPECT_STREQ(line, "last");
+    EXPECT_EQ(rt_read_line(f.get(), line, sizeof line, 125), -1);
+}
+
+TEST(Encoding, Windows1252RoundTripAndMnemonics) {
+    const char bytes[] = "\xB5" "A \xB0" "C V\xE9rification";
+    const QString q = rt_from_cp1252(bytes);
+    EXPECT_EQ(q, QString::fromUtf8("µA °C Vérification"));
+    EXPECT_EQ(rt_to_cp1252(q), std::string(bytes));
+    EXPECT_EQ(rt_mnemonic_label("__File"), QStringLiteral("&File"));
+    EXPECT_EQ(rt_mnemonic_label("V__erification & Adjustment"), QStringLiteral("V&erification && Adjustment"));
+}
+
+TEST(Paths, FileNamesInTheProgramEncodingOpen) {
+    QTemporaryDir dir;
+    const std::string d = rt_to_cp1252(QDir::toNativeSeparators(dir.path()));
+    const std::string path = MakePathname(d, "relev\xE9.txt");
+    {
+        std::unique_ptr<std::FILE, RtFileCloser> f(rt_fopen(path, "w"));
+        ASSERT_TRUE(f);
+    }
+    EXPECT_TRUE(QFile::exists(dir.path() + QString::fromUtf8("/relevé.txt")));
+    EXPECT_TRUE(rt_file_exists(path));
+    std::string dirPart, name;
+    rt_split_path(path, &dirPart, &name);
+    EXPECT_EQ(dirPart, d);
+    EXPECT_EQ(name, "relev\xE9.txt");
+}
