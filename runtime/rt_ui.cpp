@@ -464,7 +464,7 @@ void update_title(Panel* p) {
 
 void layout_child_frame(Panel* p) {
     if (!p->titleLabel || !p->content) return;
-    const int th = p->titleLabel->isVisible() ? kTitleHeight : 0;
+    const int th = p->titleLabel->isHidden() ? 0 : kTitleHeight;
     const QSize cs = p->content->size();
     p->titleLabel->setGeometry(0, 0, cs.width() + 2, kTitleHeight);
     p->client->setGeometry(1, th, cs.width(), cs.height());

@@ -1,0 +1,276 @@
+// Main window: start-up, menus and toolbar, help mode, language, About box,
+// wait panel and the opening of the link.
+#include "shell_fixture.h"
+
+#include "runtime/rt_serial.h"
+#include "torv2/torv2.h"
+
+#include <QDateTime>
+#include <QWidget>
+
+using MainWindowTest = ShellTest;
+
+TEST_F(MainWindowTest, MissingResourceFileIsFatal) {
+    QFile::remove(dir.path() + "/qx_torv2.uir");
+    EXPECT_EQ(shell_demarrage(false), -1);
+    ASSERT_EQ(popups.seen.size(), 1u);
+    EXPECT_EQ(popups.seen[0].title, "FATAL ERROR");
+    EXPECT_EQ(popups.seen[0].text, "'qx_torv2.uir' file not found.");
+    EXPECT_EQ(tab_fenetre[P_PRINCIPAL], 0);
+}
+
+TEST_F(MainWindowTest, StartUpBuildsMenusAndSixteenToolbarItems) {
+    writeIni(ini("0 1 1 1"));
+    start();
+    for (int id = 1; id <= 12; ++id)
+        if (id != 7 && id != P_PRESENTATION) EXPECT_GT(tab_fenetre[id], 0) << id;
+    EXPECT_FALSE(rt_menu_item_exists(menuBar(), 10));
+    for (int id : {3, 4, 6, 8, 11, 12, 13, 15, 16, 17, 21, 22, 25, 26, 28, 30, 31})
+        EXPECT_TRUE(rt_menu_item_exists(menuBar(), id)) << id;
+    int n = 0;
+    ASSERT_EQ(Toolbar_GetNumItems(gToolbar, &n), 0);
+    EXPECT_EQ(n, 16);
+    EXPECT_EQ(nb_item_toolbar, 16);
+    struct Item {
+        int pos, type, menu;
+        const char* tip;
+    } items[] = {{1, kToolbar_CommandButton, 3, "Measurement points"},
+                 {3, kToolbar_CommandButton, 6, "Print"},
+                 {4, kToolbar_Separator, 0, ""},
+                 {8, kToolbar_CommandButton, 13, "Verification & Adjustment"},
+                 {10, kToolbar_ToggleButton, 15, "Measurement Report"},
+                 {12, kToolbar_ToggleButton, 17, "Verification statement"},
+                 {14, kToolbar_CommandButton, 30, "Help"},
+                 {16, kToolbar_CommandButton, 8, "Quit"}};
+    for (const auto& it : items) {
+        int type = -1, menu = -1;
+        std::string tip;
+        Toolbar_GetItemAttribute(gToolbar, it.pos, ATTR_TOOLBAR_ITEM_TYPE, &type);
+        Toolbar_GetItemAttribute(gToolbar, it.pos, ATTR_TOOLBAR_MENU_ITEM, &menu);
+        Toolbar_GetItemAttribute(gToolbar, it.pos, ATTR_TOOLBAR_DESCRIPTION, &tip);
+        EXPECT_EQ(type, it.type) << it.pos;
+        EXPECT_EQ(menu, it.menu) << it.pos;
+        EXPECT_EQ(tip, it.tip) << it.pos;
+    }
+}
+
+TEST_F(MainWindowTest, DocumentFlagsMenuAndToolbarStayEqual) {
+    writeIni(ini("0 1 1 1"));
+    start();
+    struct Doc {
+        int item, toolbar;
+        short* flag;
+    } docs[] = {{15, 10, &flag_rapport_verif}, {16, 11, &calib_flag_pv}, {17, 12, &flag_constat_verif}};
+    for (const auto& d : docs) {
+        ASSERT_EQ(rt_activate_menu_item(menuBar(), d.item), 0);
+        int tb = -1;
+        Toolbar_GetItemVal(gToolbar, d.toolbar, &tb);
+        EXPECT_EQ(*d.flag, 0);
+        EXPECT_EQ(checked(d.item), 0);
+        EXPECT_EQ(tb, 0);
+        ASSERT_EQ(rt_press_toolbar_item(gToolbar, d.toolbar), 0);
+        Toolbar_GetItemVal(gToolbar, d.toolbar, &tb);
+        EXPECT_EQ(*d.flag, 1);
+        EXPECT_EQ(checked(d.item), 1);
+        EXPECT_EQ(tb, 1);
+    }
+}
+
+TEST_F(MainWindowTest, HelpModeShowsEntriesAndDoesNothingElse) {
+    writeIni(ini("0 1 1 1"));
+    start();
+    // The help cursor switch of the help panel turns help mode on.
+    SetCtrlVal(tab_fenetre[P_AIDE], 4, 1);
+    rt_send_event(tab_fenetre[P_AIDE], 4, EVENT_COMMIT);
+    ASSERT_EQ(calib_flag_aide, 1);
+    const int splash = tab_fenetre[P_PRESENTATION];
+    struct Case {
+        int item, entry;
+    } cases[] = {{8, 19}, {22, 13}, {21, 12}, {26, 15}, {25, 14}, {28, 16}, {15, 7}, {31, 17}};
+    for (const auto& c : cases) {
+        popups.seen.clear();
+        HidePanel(tab_fenetre[P_AIDE_TEXTE]);
+        ASSERT_EQ(rt_activate_menu_item(menuBar(), c.item), 0);
+        EXPECT_TRUE(rt_panel_visible(tab_fenetre[P_AIDE_TEXTE])) << c.item;
+        EXPECT_EQ(helpText(), calib_msg_aide[4 * c.entry + 1]) << c.item;
+        EXPECT_TRUE(popups.seen.empty()) << c.item;
+    }
+    EXPECT_EQ(calib_port, 1);
+    EXPECT_EQ(calib_langue, 1);
+    EXPECT_EQ(calib_flag_config, 0);
+    EXPECT_EQ(flag_rapport_verif, 1);
+    int tb = -1;
+    ASSERT_EQ(rt_press_toolbar_item(gToolbar, 10), 0);  // a toggle in help mode springs back
+    Toolbar_GetItemVal(gToolbar, 10, &tb);
+    EXPECT_EQ(tb, 1);
+    EXPECT_EQ(helpText(), calib_msg_aide[4 * 7 + 1]);
+    EXPECT_EQ(tab_fenetre[P_PRESENTATION], splash);  // About box not loaded
+
+    SetCtrlVal(tab_fenetre[P_AIDE], 4, 0);
+    rt_send_event(tab_fenetre[P_AIDE], 4, EVENT_COMMIT);
+    EXPECT_EQ(calib_flag_aide, 0);
+    rt_activate_menu_item(menuBar(), 22);
+    EXPECT_EQ(calib_port, 2);
+}
+
+TEST_F(MainWindowTest, GeneralHelpAndQuitButtons) {
+    writeIni(ini("0 1 1 1"));
+    start();
+    ASSERT_EQ(rt_press_toolbar_item(gToolbar, 14), 0);
+    EXPECT_TRUE(rt_panel_visible(tab_fenetre[P_AIDE]));
+    std::string t;
+    GetCtrlVal(tab_fenetre[P_AIDE], 2, &t);
+    EXPECT_EQ(t, calib_msg_aide[4 * 18 + 1]);
+    EXPECT_NE(t.find("Using Help:"), std::string::npos);
+    rt_send_event(tab_fenetre[P_AIDE], 3, EVENT_COMMIT);
+    EXPECT_FALSE(rt_panel_visible(tab_fenetre[P_AIDE]));
+}
+
+TEST_F(MainWindowTest, LanguageSwitchRelabelsHiddenPanels) {
+    writeIni(ini("0 0 1 1"));
+    start();
+    CopyString(calib_num_multimetre, "SN-0042");
+    ASSERT_FALSE(rt_panel_visible(tab_fenetre[P_INPUT]));
+    EXPECT_EQ(label(P_INPUT, 46), "Annuler");
+    EXPECT_EQ(label(P_CALIB, 13), "__Suite");
+    rt_activate_menu_item(menuBar(), 26);
+    EXPECT_EQ(checked(26), 1);
+    EXPECT_EQ(checked(25), 0);
+    EXPECT_EQ(label(P_INPUT, 46), "Cancel");
+    EXPECT_EQ(label(P_INPUT, 44), "__Open");
+    EXPECT_EQ(label(P_CALIB, 13), "__Next");
+    EXPECT_EQ(label(P_CALIB, 7), "Measurement WITHOUT correction ");
+    EXPECT_EQ(label(P_ATTENTE, 4), "Wait ...");
+    EXPECT_EQ(label(P_INPUT_2, 6), "Points list to verify");
+    std::string title;
+    GetPanelAttribute(tab_fenetre[P_INPUT], ATTR_TITLE, &title);
+    EXPECT_EQ(title, "Adjustment points");
+    std::string line;
+    GetCtrlVal(tab_fenetre[P_CALIB], 39, &line);
+    EXPECT_EQ(line, "( TORV II serial number: SN-0042)");
+    std::string tip;
+    Toolbar_GetItemAttribute(gToolbar, 2, ATTR_TOOLBAR_DESCRIPTION, &tip);
+    EXPECT_EQ(tip, "Adjustment points");
+    EXPECT_EQ(menuText(13), "V__erification & Adjustment");
+}
+
+TEST_F(MainWindowTest, GermanFromSettingsFile) {
+    writeIni(ini("0 2 1 1"));
+    start();
+    std::string file, run;
+    GetMenuBarAttribute(menuBar(), 2, ATTR_MENU_NAME, &file);
+    GetMenuBarAttribute(menuBar(), 9, ATTR_MENU_NAME, &run);
+    EXPECT_EQ(file, "__Datei");
+    EXPECT_EQ(run, "");
+}
+
+TEST_F(MainWindowTest, AboutBoxIsLoadedAnewAndShowsFileDate) {
+    writeIni(ini("0 1 1 1"));
+#ifdef _WIN32
+    const QString prog = dir.path() + "/qxtorv2c.exe";
+#else
+    const QString prog = dir.path() + "/qxtorv2c";
+#endif
+    {
+        QFile f(prog);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime(QDate(2024, 3, 7), QTime(12, 0)), QFileDevice::FileModificationTime);
+    }
+    std::vector<std::string> launched;
+    rt_set_launch_hook([&](const std::vector<std::string>& argv) {
+        launched.push_back(argv.back());
+        return 0;
+    });
+    start();
+    std::vector<int> handles;
+    for (int round = 0; round < 2; ++round) {
+        rt_activate_menu_item(menuBar(), 31);
+        const int p = tab_fenetre[P_PRESENTATION];
+        ASSERT_GT(p, 0);
+        handles.push_back(p);
+        EXPECT_TRUE(rt_panel_visible(p));
+        std::string date;
+        GetCtrlVal(p, 3, &date);
+        EXPECT_EQ(date, "07/03/2024");
+        int dimmed = 0;
+        GetMenuBarAttribute(menuBar(), 2, ATTR_DIMMED, &dimmed);
+        EXPECT_EQ(dimmed, 1);
+        const double t0 = Timer();
+        rt_send_event(p, 5, EVENT_LEFT_CLICK);
+        EXPECT_GE(Timer() - t0, 2.0);
+        rt_send_event(p, 7, EVENT_LEFT_CLICK);
+        GetMenuBarAttribute(menuBar(), 2, ATTR_DIMMED, &dimmed);
+        EXPECT_EQ(dimmed, 0);
+    }
+    EXPECT_NE(handles[0], handles[1]);
+    ASSERT_EQ(launched.size(), 2u);
+    EXPECT_EQ(launched[0], calib_adresse_web);
+}
+
+TEST_F(MainWindowTest, DimmingCoversMenusAndToolbar) {
+    writeIni(ini("0 1 1 1"));
+    start();
+    desactive_menu(1);
+    for (int menu : {2, 9, 14, 18, 29}) {
+        int d = 0;
+        GetMenuBarAttribute(menuBar(), menu, ATTR_DIMMED, &d);
+        EXPECT_EQ(d, 1) << menu;
+    }
+    EXPECT_NE(rt_press_toolbar_item(gToolbar, 16), 0);  // dimmed: nothing runs
+    EXPECT_TRUE(popups.seen.empty());
+    desactive_menu(0);
+    int d = 1;
+    Toolbar_GetItemAttribute(gToolbar, 16, ATTR_TOOLBAR_DIMMED, &d);
+    EXPECT_EQ(d, 0);
+}
+
+TEST_F(MainWindowTest, WaitPanelCentresAndClears) {
+    writeIni(ini("0 1 1 1"));
+    start();
+    const int p = tab_fenetre[P_ATTENTE];
+    attente_on("Reading memory");
+    EXPECT_TRUE(rt_panel_visible(p));
+    int visible = 1, pw = 0, w = 0, left = 0;
+    GetCtrlAttribute(p, 2, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 0);
+    GetPanelAttribute(p, ATTR_WIDTH, &pw);
+    GetCtrlAttribute(p, 3, ATTR_WIDTH, &w);
+    GetCtrlAttribute(p, 3, ATTR_LEFT, &left);
+    EXPECT_EQ(left, std::abs(pw - w) / 2);
+    set_attente_pourc(40);
+    GetCtrlAttribute(p, 2, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 1);
+    attente_off();
+    EXPECT_FALSE(rt_panel_visible(p));
+    std::string text = "x";
+    GetCtrlVal(p, 3, &text);
+    EXPECT_EQ(text, "");
+}
+
+TEST_F(MainWindowTest, LinkOpeningLetsTheOperatorPickAPort) {
+    writeIni(ini("0 1 1 1"));
+    start();
+    // Both ports lead nowhere: the operator tries COM2, then cancels.
+    rt_set_com_device(1, progDir() + "/no-such-port-1");
+    rt_set_com_device(2, progDir() + "/no-such-port-2");
+    popups.answer(2);
+    popups.answer(3);
+    desactive_menu(1);
+    EXPECT_EQ(init_rs232(0, 0, 0), -1);
+    ASSERT_EQ(popups.seen.size(), 2u);
+    EXPECT_EQ(popups.seen[0].title, "Communication error");
+    EXPECT_EQ(popups.seen[0].buttons[0], "COM1");
+    EXPECT_EQ(popups.seen[0].buttons[1], "COM2");
+    EXPECT_EQ(popups.seen[0].buttons[2], "Cancel");
+    EXPECT_EQ(popups.seen[0].enterButton, 1);
+    EXPECT_EQ(popups.seen[0].escapeButton, 3);
+    EXPECT_EQ(calib_port, 2);
+    EXPECT_EQ(checked(22), 1);
+    EXPECT_EQ(checked(21), 0);
+    int d = 1;
+    GetMenuBarAttribute(menuBar(), 2, ATTR_DIMMED, &d);
+    EXPECT_EQ(d, 0);
+}

@@ -1,0 +1,168 @@
+// Settings file: first start, reading, tolerance of bad files, round trip, Quit.
+#include "shell_fixture.h"
+
+using SettingsTest = ShellTest;
+
+TEST_F(SettingsTest, FirstStartWritesDefaultsInFrench) {
+    start();
+    ASSERT_EQ(popups.seen.size(), 1u);
+    EXPECT_EQ(popups.seen[0].title, "Attention!");
+    EXPECT_EQ(popups.seen[0].text,
+              "Impossible de charger le fichier d'initialisation.\nRestitution des valeurs par d\xE9" "faut.");
+    const auto lines = iniLines();
+    ASSERT_EQ(lines.size(), 30u);
+    EXPECT_EQ(lines[0], "0 0 1 1");
+    EXPECT_EQ(lines[1], "1");
+    EXPECT_EQ(lines[2], "1");
+    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5], progDir());
+    EXPECT_EQ(lines[15], "70");
+    EXPECT_EQ(calib_langue, 0);
+    EXPECT_EQ(menuText(3), "Points de __mesure");
+    EXPECT_EQ(checked(21), 1);
+    EXPECT_EQ(checked(22), 0);
+    for (int item : {15, 16, 17}) EXPECT_EQ(checked(item), 1) << item;
+    EXPECT_EQ(checked(28), 0);
+}
+
+TEST_F(SettingsTest, FileSelectsLanguagePortAndFlags) {
+    writeIni(ini("1 1 2 0"));
+    start();
+    EXPECT_TRUE(popups.seen.empty());
+    EXPECT_EQ(calib_langue, 1);
+    EXPECT_EQ(menuText(3), "__Measurement points");
+    EXPECT_EQ(checked(22), 1);
+    EXPECT_EQ(checked(21), 0);
+    EXPECT_EQ(checked(16), 0);
+    EXPECT_EQ(checked(28), 1);
+    EXPECT_EQ(checked(26), 1);
+    EXPECT_STREQ(calib_ste_calib, "field7");
+    EXPECT_STREQ(calib_humidite, "field15");
+    EXPECT_EQ(calib_seuil, 55);
+    EXPECT_STREQ(calib_periodicite, "field17");
+    EXPECT_STREQ(calib_commentaire, "field30");
+    EXPECT_STREQ(calib_repertoire_pv, "/tmp");
+}
+
+TEST_F(SettingsTest, FewerThanSixNumbersGivesErrorInLanguageReadSoFar) {
+    writeIni("0 1 2\n");
+    start();
+    ASSERT_EQ(popups.seen.size(), 1u);
+    EXPECT_EQ(popups.seen[0].title, "Error!");
+    EXPECT_EQ(popups.seen[0].text, "Initialization file not found.\nSet default values.");
+    EXPECT_EQ(iniLines().size(), 30u);
+    EXPECT_EQ(iniLines()[0], "0 0 1 1");
+    EXPECT_EQ(calib_langue, 0);  // defaults
+}
+
+TEST_F(SettingsTest, LongTextsAreCutAndFollowingFieldsStayInPlace) {
+    std::string s = ini("0 1 1 1");
+    const std::string longText(200, 'x');
+    s.replace(s.find("field7"), 6, longText);
+    s.replace(s.find("55\n"), 3, "abc\n");
+    writeIni(s);
+    calib_seuil = 42;  // the value before reading stays when the line has no number
+    start();
+    EXPECT_EQ(std::string(calib_ste_calib), std::string(125, 'x'));
+    EXPECT_STREQ(calib_ste_client, "field8");
+    EXPECT_EQ(calib_seuil, 42);
+    EXPECT_STREQ(calib_periodicite, "field17");
+}
+
+TEST_F(SettingsTest, CrLfFileReadsLikeLf) {
+    std::string s = ini("0 1 2 1");
+    std::string crlf;
+    for (char c : s) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    writeIni(crlf);
+    start();
+    EXPECT_EQ(calib_port, 2);
+    EXPECT_STREQ(calib_ste_calib, "field7");
+    EXPECT_STREQ(calib_repertoire_pv, "/tmp");
+    EXPECT_EQ(calib_seuil, 55);
+    EXPECT_STREQ(calib_commentaire, "field30");
+}
+
+TEST_F(SettingsTest, WrittenFileReadsBackUnchanged) {
+    std::string s = ini("1 1 2 0");
+    s.replace(s.find("field12"), 7, "Dupont \xE9quipe");  // Windows-1252 text kept as bytes
+    writeIni(s);
+    start();
+    ASSERT_EQ(calib_ecriture_config(), 0);
+    EXPECT_EQ(readIni(), s);
+}
+
+TEST_F(SettingsTest, OutOfRangeLanguageAndPortFallBack) {
+    writeIni(ini("0 7 9 1"));
+    start();
+    EXPECT_EQ(calib_langue, 0);
+    EXPECT_EQ(calib_port, 1);
+    EXPECT_EQ(checked(21), 1);
+}
+
+TEST_F(SettingsTest, UnwritableFileShowsErrorOne) {
+    start();
+    popups.seen.clear();
+    rt_set_project_dir(progDir() + "/missing-folder");
+    EXPECT_NE(calib_ecriture_config(), 0);
+    ASSERT_EQ(popups.seen.size(), 1u);
+    EXPECT_EQ(popups.seen[0].text, calib_mess_err[4 * 1 + calib_langue]);
+    rt_set_project_dir(progDir());
+}
+
+TEST(Precision, CountsCharactersAfterTheFirstPoint) {
+    struct Case {
+        const char* text;
+        int want;
+    } cases[] = {{"12.345", 3}, {"OVERFLOW", 0}, {"", 0}, {"12.", 0}, {"-0.0001", 4}, {"1.2.3", 3}};
+    for (const auto& c : cases) EXPECT_EQ(precision(c.text), c.want) << c.text;
+}
+
+using QuitTest = ShellTest;
+
+TEST_F(QuitTest, CancelLeavesSettingsFileUntouched) {
+    writeIni(ini("1 1 2 0"));
+    start();
+    const std::string before = readIni();
+    cf_menu_langue(menuBar(), 25, nullptr, 0);
+    popups.answer(2);
+    cf_menu_quitte(menuBar(), 8, nullptr, 0);
+    ASSERT_EQ(popups.seen.size(), 1u);
+    EXPECT_EQ(popups.seen[0].title, "Attention!");
+    EXPECT_EQ(popups.seen[0].buttons[0], "OK");
+    EXPECT_EQ(popups.seen[0].buttons[1], "Annuler");
+    EXPECT_EQ(popups.seen[0].buttons[2], "");
+    EXPECT_EQ(popups.seen[0].enterButton, 1);
+    EXPECT_EQ(popups.seen[0].escapeButton, 2);
+    EXPECT_EQ(readIni(), before);
+}
+
+TEST_F(QuitTest, UntickedSaveOnExitPutsStartValuesBackButKeepsDirectories) {
+    writeIni(ini("0 0 1 1"));
+    start();
+    cf_menu_langue(menuBar(), 26, nullptr, 0);
+    cf_menu_com(menuBar(), 22, nullptr, 0);
+    CopyString(calib_repertoire_pv, "/reports/now");
+    CopyString(calib_ste_client, "changed");
+    popups.answer(1);
+    cf_menu_quitte(menuBar(), 8, nullptr, 0);
+    ASSERT_EQ(popups.seen.size(), 1u);
+    EXPECT_EQ(popups.seen[0].text, "You are about to quit QX-TORV2 C...");
+    const auto lines = iniLines();
+    EXPECT_EQ(lines[0], "0 0 1 1");
+    EXPECT_EQ(lines[5], "/reports/now");
+    EXPECT_EQ(lines[7], "field8");
+}
+
+TEST_F(QuitTest, TickedSaveOnExitWritesCurrentValues) {
+    writeIni(ini("1 0 1 1"));
+    start();
+    cf_menu_com(menuBar(), 22, nullptr, 0);
+    cf_menu_pv(menuBar(), 16, nullptr, 0);
+    popups.answer(1);
+    cf_menu_quitte(menuBar(), 8, nullptr, 0);
+    EXPECT_EQ(iniLines()[0], "1 0 2 0");
+}

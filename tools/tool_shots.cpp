@@ -1,0 +1,79 @@
+// Renders every panel of the program to PNG files, offscreen, in French and
+// in English, so the panels can be looked at without a display.
+//   qxtorv2-shots OUTDIR [PROGRAM_DIR]
+#include "resources/qx_torv2_ids.h"
+#include "runtime/rt_time.h"
+#include "runtime/rt_ui.h"
+#include "runtime/rt_util.h"
+#include "shell/shell.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+void grab(const QString& file) {
+    auto* w = static_cast<QWidget*>(rt_panel_widget(tab_fenetre[P_PRINCIPAL]));
+    QApplication::processEvents();
+    w->grab().save(file);
+    std::printf("%s\n", file.toLocal8Bit().constData());
+}
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: qxtorv2-shots OUTDIR [PROGRAM_DIR]\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    // Work on a copy of the program's directory so no settings are touched.
+    QTemporaryDir tmp;
+    const QString progDir = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QCoreApplication::applicationDirPath();
+    QFile::copy(progDir + "/qx_torv2.uir", tmp.path() + "/qx_torv2.uir");
+    QDir(tmp.path()).mkpath("toolbar");
+    for (const QString& f : QDir(progDir + "/toolbar").entryList(QDir::Files))
+        QFile::copy(progDir + "/toolbar/" + f, tmp.path() + "/toolbar/" + f);
+    rt_set_project_dir(rt_to_cp1252(tmp.path()));
+    rt_use_fake_clock(true);
+    rt_set_popup_responder([](const PopupRequest&) { return PopupAnswer{1, {}}; });
+    if (shell_demarrage(false) != 0) return 1;
+    DiscardPanel(tab_fenetre[P_PRESENTATION]);
+    tab_fenetre[P_PRESENTATION] = 0;
+    DisplayPanel(tab_fenetre[P_PRINCIPAL]);
+
+    struct Vue {
+        int id;
+        const char* name;
+    };
+    const Vue vues[] = {{P_INFOS, "infos"},   {P_CALIB, "calib"},   {P_ATTENTE, "attente"},
+                        {P_AIDE, "aide"},     {P_AIDE_TEXTE, "aide_texte"},
+                        {P_MODIF, "modif"},   {P_CONSTAT, "constat"}, {P_INPUT, "input"},
+                        {P_INPUT_2, "input_2"}};
+    const int mb = GetPanelMenuBar(tab_fenetre[P_PRINCIPAL]);
+    for (int langue : {0, 1}) {
+        cf_menu_langue(mb, 25 + langue, nullptr, tab_fenetre[P_PRINCIPAL]);
+        const QString suffix = langue ? "_en" : "_fr";
+        grab(out + "/principal" + suffix + ".png");
+        for (const auto& v : vues) {
+            if (v.id == P_AIDE_TEXTE) calib_affiche_aide(18);
+            else if (v.id == P_ATTENTE) {
+                attente_on(T(msg_attente_lecture_mem));
+                set_attente_pourc(40);
+            } else DisplayPanel(tab_fenetre[v.id]);
+            grab(out + "/" + v.name + suffix + ".png");
+            HidePanel(tab_fenetre[v.id]);
+            if (v.id == P_ATTENTE) attente_off();
+        }
+        cf_menu_a_propos_de(mb, 31, nullptr, tab_fenetre[P_PRINCIPAL]);
+        grab(out + "/apropos" + suffix + ".png");
+        Presentation(tab_fenetre[P_PRESENTATION], 7, EVENT_COMMIT, nullptr, 0, 0);
+    }
+    return 0;
+}
