@@ -127,5 +127,7 @@ int cf_button_aide_quitter(int panel, int control, int event, void* callbackData
 void cf_menu_a_propos_de(int menuBar, int menuItem, void* callbackData, int panel);
 int Presentation(int panel, int control, int event, void* callbackData, int eventData1,
                  int eventData2);
+// Right-click help for the controls whose callbacks no module registered.
+void aide_enregistrer_controles();
 // Shows the help entry on a right click; true when it did (the callback then returns -1).
 bool aide_clic_droit(int event, int entry);

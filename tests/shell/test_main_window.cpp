@@ -274,3 +274,27 @@ TEST_F(MainWindowTest, LinkOpeningLetsTheOperatorPickAPort) {
     GetMenuBarAttribute(menuBar(), 2, ATTR_DIMMED, &d);
     EXPECT_EQ(d, 0);
 }
+
+TEST_F(MainWindowTest, RightClickOnAnyControlShowsItsHelpEntryOnly) {
+    writeIni(ini("0 1 1 1"));
+    start();
+    struct Case {
+        int panel;
+        const char* control;
+        int entry;
+    } cases[] = {{P_INFOS, "P_INFOS_STE_CALIB", 21},     {P_INFOS, "P_INFOS_OK", 47},
+                 {P_CALIB, "P_CALIB_SUITE", 73},         {P_INPUT, "P_INPUT_OK", 89},
+                 {P_INPUT_2, "P_INPUT_2_COLLER", 97},    {P_CONSTAT, "P_CONSTAT_OK", 119},
+                 {P_MODIF, "P_MODIF_OK", 111}};
+    for (const auto& c : cases) {
+        const int h = tab_fenetre[c.panel];
+        const int id = rt_control_id(h, c.control);
+        ASSERT_GT(id, 0) << c.control;
+        HidePanel(tab_fenetre[P_AIDE_TEXTE]);
+        EXPECT_TRUE(rt_right_click(h, id)) << c.control;
+        EXPECT_TRUE(rt_panel_visible(tab_fenetre[P_AIDE_TEXTE])) << c.control;
+        EXPECT_EQ(helpText(), calib_msg_aide[4 * c.entry + 1]) << c.control;
+        EXPECT_FALSE(rt_panel_visible(h)) << c.control;  // the button did not act
+    }
+    EXPECT_TRUE(popups.seen.empty());
+}
