@@ -24,13 +24,16 @@ int OpenComConfig(int port, const char* deviceName, long baudRate, int parity,
 int CloseCom(int port);
 // Returns the number of bytes queued for writing, or a negative error.
 int ComWrt(int port, const char* buffer, int count);
+// 1 when the byte was queued, or a negative error.
 int ComWrtByte(int port, int byte);
 // Reads up to count bytes, returning when count bytes came or the time-out
 // passed. Returns the number of bytes read, or a negative error.
 int ComRd(int port, char* buffer, int count);
 // One byte, or a negative value on time-out or error.
 int ComRdByte(int port);
+// Drops what came in and was not read yet.
 int FlushInQ(int port);
+// Drops what was written but not yet handed to the system.
 int FlushOutQ(int port);
 int GetInQLen(int port);
 int GetOutQLen(int port);

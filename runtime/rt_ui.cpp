@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -66,6 +67,7 @@ struct Control {
     QVariant defaultValue;
     bool dimmed = false;
     int textColor = -1;
+    int bgColor = -1;
 };
 
 struct Panel {
@@ -677,8 +679,11 @@ int LoadPanel(int parentPanel, const char* resourceFile, int resourceId) {
         tf.setBold(true);
         title->setFont(tf);
         auto* client = new QWidget(frame);
+        // A child panel opens where its resource places it until moved.
+        const QPoint origine = content->geometry().topLeft();
         content->setParent(client);
         content->move(0, 0);
+        frame->move(origine);
         if (mb) mb->hide();
         p->outer = frame;
         p->client = client;
@@ -1072,6 +1077,16 @@ int SetCtrlAttribute(int panel, int control, int attribute, int value) {
     case ATTR_WIDTH: w->resize(value, w->height()); place_caption(*c); return 0;
     case ATTR_HEIGHT: w->resize(w->width(), value); return 0;
     case ATTR_TEXT_COLOR: c->textColor = value; set_widget_text_color(w, value); return 0;
+    case ATTR_TEXT_BGCOLOR: {
+        QPalette pal = w->palette();
+        const QColor col((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+        pal.setColor(QPalette::Base, col);
+        pal.setColor(QPalette::Window, col);
+        w->setPalette(pal);
+        w->setAutoFillBackground(true);
+        c->bgColor = value;
+        return 0;
+    }
     case ATTR_TEXT_BOLD: {
         QFont f = w->font();
         f.setBold(value != 0);
@@ -1167,6 +1182,15 @@ int GetCtrlAttribute(int panel, int control, int attribute, int* value) {
             return 0;
         }
         const QColor col = w->palette().color(QPalette::WindowText);
+        *value = MakeColor(col.red(), col.green(), col.blue());
+        return 0;
+    }
+    case ATTR_TEXT_BGCOLOR: {
+        if (c->bgColor >= 0) {
+            *value = c->bgColor;
+            return 0;
+        }
+        const QColor col = w->palette().color(QPalette::Base);
         *value = MakeColor(col.red(), col.green(), col.blue());
         return 0;
     }
@@ -1310,7 +1334,9 @@ int insert_item(int panel, int control, int index, const char* label, ItemValue 
         auto* lw = static_cast<QListWidget*>(c->w.data());
         lw->insertItem(index, t);
         // A list box shows fixed columns.
-        lw->setFont(QFont(QStringLiteral("Monospace"), lw->font().pointSize()));
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fixed.setPointSize(lw->font().pointSize());
+        lw->setFont(fixed);
         if (lw->currentRow() < 0) lw->setCurrentRow(0);
     }
     c->values.insert(c->values.begin() + index, std::move(v));
@@ -1510,7 +1536,10 @@ int GetMenuBarAttribute(int menuBar, int itemId, int attribute, std::string* tex
     if (it == p->menuItems.end() || !it->second) return -2;
     const QVariant stored = it->second->property("qxText");
     if (stored.isValid()) *text = stored.toByteArray().toStdString();
-    else *text = rt_to_cp1252(it->second->text().replace(QLatin1String("&"), QLatin1String("__")));
+    else *text = rt_to_cp1252(it->second->text()
+                                  .replace(QLatin1String("&&"), QLatin1String("\x01"))
+                                  .replace(QLatin1String("&"), QLatin1String("__"))
+                                  .replace(QLatin1String("\x01"), QLatin1String("&")));
     return 0;
 }
 

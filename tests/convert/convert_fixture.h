@@ -1,0 +1,187 @@
+// The adjustment functions against the simulated meter on a pseudo-terminal
+// (port COM1), under the fake clock, every popup recorded and answered
+// ("Cancel" for the link popup). RmsTest also loads the program's panels in
+// a program directory of its own, for the wait panel.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "calib/convert.h"
+#include "calib/rms.h"
+#include "calib/table.h"
+#include "commut_double.h"
+#include "resources/qx_torv2_ids.h"
+#include "runtime/rt_serial.h"
+#include "runtime/rt_time.h"
+#include "runtime/rt_ui.h"
+#include "runtime/rt_util.h"
+#include "shell/shell.h"
+#include "sim/sim_meter.h"
+#include "torv2/torv2.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+using Ecriture = std::pair<int, std::string>;  // address, word (upper-case hex)
+
+class MeterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string device;
+        s_device = sim_start(&device) == 0 ? device : std::string();
+    }
+    static void TearDownTestSuite() { sim_stop(); }
+
+    void SetUp() override {
+        if (s_device.empty()) GTEST_SKIP() << "no pseudo-terminal on this system";
+        sim_reset();
+        sim_set_pacing(false);
+        haute_resolution();
+        rt_set_com_device(1, s_device);
+        rt_set_wait_scale(0.1);
+        calib_langue = 1;
+        popups.clear();
+        rt_set_popup_responder([this](const PopupRequest& r) {
+            popups.push_back(r);
+            PopupAnswer a;
+            a.button = 2;
+            return a;
+        });
+        for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) {
+            point_etalon& p = calib_etalon[i];
+            p.mesure_avant = p.fenetre_min = p.fenetre_max = p.pente = 0.0f;
+            std::strcpy(p.texte_coefficient, "");
+        }
+        residu_rms = 0.0f;
+        pb_ajust = repare_provisoire = indice_pb_provisoire = 0;
+        calib_texte_erreur_fatale[0] = '\0';
+        commut_double.remettre();
+    }
+
+    void TearDown() override {
+        if (torv2_port != 0) torv2_close();
+        rt_set_popup_responder(nullptr);
+        rt_set_wait_scale(0.02);
+        sim_set_fault(SIM_FAULT_NONE);
+        sim_set_answer_delay(0.0);
+    }
+
+    // Adjustment readings are taken with the meter's five digits.
+    static void haute_resolution() {
+        SimFlags f = sim_state().flags;
+        f.resol = true;
+        sim_set_flags(f);
+    }
+
+    void ouvrir() {
+        ASSERT_EQ(torv2_init(1, 0, 0, 0), 0) << "torv2_err " << torv2_err;
+        sim_clear_log();
+        popups.clear();
+    }
+
+    static std::vector<std::string> commandes() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return sim_log_commands();
+    }
+
+    // EEPROM writes received since the log was last cleared, in order.
+    static std::vector<Ecriture> ecritures() {
+        std::vector<Ecriture> e;
+        for (const std::string& c : commandes()) {
+            if (c.size() != 8 || c.compare(0, 2, "00") != 0) continue;
+            std::string mot;
+            for (size_t i = 4; i < 8; ++i) mot += c[i] > '9' ? static_cast<char>('A' + (c[i] - ':')) : c[i];
+            e.emplace_back((c[2] - '0') * 16 + (c[3] - '0'), mot);
+        }
+        return e;
+    }
+
+    // The next acknowledged command after the first n received ones goes
+    // unacknowledged, as do all after it. The meter holds its answers back a
+    // little until then, so that the fault is in place in time.
+    static std::thread echec_apres(size_t n) {
+        sim_clear_log();
+        if (n == 0) {
+            sim_set_fault(SIM_FAULT_NO_ACK);
+            return std::thread([] {});
+        }
+        sim_set_answer_delay(0.02);
+        return std::thread([n] {
+            sim_wait_commands(n, 20.0);
+            sim_set_fault(SIM_FAULT_NO_ACK);
+            sim_set_answer_delay(0.0);
+        });
+    }
+
+    int warnings() const {
+        int n = 0;
+        for (const PopupRequest& p : popups)
+            if (p.text == T(msg_desactivation_pb) && p.title == T(msg_attention_titre)) ++n;
+        return n;
+    }
+
+    static std::string s_device;
+    std::vector<PopupRequest> popups;
+};
+
+inline std::string MeterTest::s_device;
+
+class RmsTest : public MeterTest {
+protected:
+    QTemporaryDir dir;
+
+    void SetUp() override {
+        MeterTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QX_BIN_DIR "/qx_torv2.uir"), dir.path() + "/qx_torv2.uir"));
+        QDir(dir.path()).mkpath("toolbar");
+        for (const QString& f : QDir(QStringLiteral(QX_BIN_DIR "/toolbar")).entryList(QDir::Files))
+            QFile::copy(QStringLiteral(QX_BIN_DIR "/toolbar/") + f, dir.path() + "/toolbar/" + f);
+        rt_set_project_dir(rt_to_cp1252(QDir::toNativeSeparators(dir.path())));
+        ASSERT_EQ(shell_demarrage(false), 0);
+        popups.clear();
+        sim_set_switch(4);
+        sim_apply(SIM_SHORT, 0.0);
+        calib_indice = 8;
+    }
+
+    void TearDown() override {
+        MeterTest::TearDown();
+        rt_reset_ui();
+        for (int& h : tab_fenetre) h = 0;
+        gToolbar = 0;
+    }
+
+    // Codes written into word 35, in order.
+    static std::vector<int> codes() {
+        std::vector<int> c;
+        for (const Ecriture& e : ecritures())
+            if (e.first == 35) c.push_back(std::stoi(e.second, nullptr, 16));
+        return c;
+    }
+    static std::vector<std::string> mots34() {
+        std::vector<std::string> m;
+        for (const Ecriture& e : ecritures())
+            if (e.first == 34) m.push_back(e.second);
+        return m;
+    }
+    int attente(int control) const {
+        int v = -1;
+        GetCtrlVal(tab_fenetre[P_ATTENTE], control, &v);
+        return v;
+    }
+    bool attente_visible() const {
+        int v = -1;
+        GetPanelAttribute(tab_fenetre[P_ATTENTE], ATTR_VISIBLE, &v);
+        return v != 0;
+    }
+};
