@@ -38,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <memory>
 #include <variant>
@@ -200,10 +201,33 @@ private:
     int panel_;
 };
 
-// Drops user input aimed outside the modal panel.
+bool g_capture_keys = false;
+std::deque<int> g_keys;
+
+// Drops user input aimed outside the modal panel; while the keyboard is
+// polled, takes every key press for the poll and drops all other input.
 class ModalFilter : public QObject {
 public:
     bool eventFilter(QObject* obj, QEvent* ev) override {
+        if (g_capture_keys) {
+            switch (ev->type()) {
+            case QEvent::KeyPress: {
+                auto* ke = static_cast<QKeyEvent*>(ev);
+                if (ke->key() == Qt::Key_Escape) g_keys.push_back(27);
+                else if (!ke->text().isEmpty()) g_keys.push_back(ke->text().at(0).unicode());
+                else g_keys.push_back(ke->key());
+                return true;
+            }
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyRelease:
+            case QEvent::Wheel:
+            case QEvent::Shortcut:
+            case QEvent::ShortcutOverride: return true;
+            default: break;
+            }
+        }
         switch (ev->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -665,6 +689,11 @@ int LoadPanel(int parentPanel, const char* resourceFile, int resourceId) {
         p->client = client;
         win->setWindowTitle(rt_from_cp1252(p->title));
         win->adjustSize();
+        // Top-level panels open in the middle of the screen.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            win->move(area.center() - QPoint(win->width() / 2, win->height() / 2));
+        }
     } else {
         auto* frame = new QFrame(parent_client(parentPanel));
         frame->setFrameShape(QFrame::Box);
@@ -1842,6 +1871,24 @@ int rt_step_idle() {
     if (!g_idle_fn) return -1;
     CallbackScope scope;
     return g_idle_fn(0, 0, EVENT_IDLE, g_idle_data, 0, 0);
+}
+
+int KeyHit() {
+    if (!qApp) return 0;
+    ensure_modal_filter();
+    CallbackScope scope;  // no idle callback from inside the poll
+    g_capture_keys = true;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    g_capture_keys = false;
+    return g_keys.empty() ? 0 : 1;
+}
+
+int GetKey() {
+    if (g_keys.empty()) KeyHit();
+    if (g_keys.empty()) return 0;
+    const int k = g_keys.front();
+    g_keys.pop_front();
+    return k;
 }
 
 int SetWaitCursor(int on) {

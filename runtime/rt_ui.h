@@ -247,6 +247,12 @@ MainCallbackPtr rt_installed_idle_callback();
 // Runs the idle callback once, as the event loop would (tests).
 int rt_step_idle();
 
+// Keyboard polling inside long operations: pending events are processed but
+// no key or click reaches a control; key presses are queued for GetKey.
+int KeyHit();
+// The next queued key (27 for Escape, else the character or Qt key code), 0 when none.
+int GetKey();
+
 enum { VAL_DEFAULT_CURSOR = 0, VAL_CHECK_CURSOR = 1, VAL_HELP_CURSOR = 2, VAL_HOUR_GLASS_CURSOR = 3 };
 int SetWaitCursor(int on);
 int SetMouseCursor(int cursor);

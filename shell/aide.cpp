@@ -78,6 +78,7 @@ void cf_menu_a_propos_de(int, int, void*, int) {
         return;
     }
     SetCtrlAttribute(p, PRES_CACHE, ATTR_VISIBLE, 0);
+    SetCtrlAttribute(p, PRES_FERMER, ATTR_VISIBLE, 1);
     int mois = 0, jour = 0, annee = 0;
 #ifdef _WIN32
     const char* programme = "qxtorv2c.exe";

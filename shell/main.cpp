@@ -83,6 +83,13 @@ void demarrer_simulateur() {
                      device.c_str(), port);
 }
 
+// Escape interrupts the meter's continuous readings.
+int touche_echap() {
+    while (KeyHit())
+        if (GetKey() == 27) return 1;
+    return 0;
+}
+
 }  // namespace
 
 void shell_register_callbacks() {
@@ -117,6 +124,7 @@ int shell_demarrage(bool splash) {
         return -1;
     }
     SetCtrlAttribute(tab_fenetre[P_PRESENTATION], 3, ATTR_VISIBLE, 0);
+    SetCtrlAttribute(tab_fenetre[P_PRESENTATION], 7, ATTR_VISIBLE, 0);  // nothing to close yet
     if (splash) {
         DisplayPanel(tab_fenetre[P_PRESENTATION]);
         Delay(1.0);
@@ -149,6 +157,7 @@ int shell_demarrage(bool splash) {
 
     calib_flag_modif_etalon = 0;
     provenance_cf_menu_imprimer = 0;
+    torv2_touche_echap = touche_echap;
     return 0;
 }
 

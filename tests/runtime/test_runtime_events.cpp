@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -110,4 +112,20 @@ TEST(Launching, ArgumentsAreNotInterpretedByAShell) {
     EXPECT_EQ(TerminateExecutable(handle), 0);
     EXPECT_FALSE(QFile::exists(dir.path() + "/injected"));
     EXPECT_NE(LaunchExecutableEx({(dir.path() + "/no-such-program").toStdString()}, LE_HIDE, &handle), 0);
+}
+
+TEST(Keyboard, PollTakesKeysAndDeliversNoInput) {
+    QPushButton button;
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+    button.show();
+    QCoreApplication::postEvent(&button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+    QCoreApplication::postEvent(&button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+    QCoreApplication::postEvent(&button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_EQ(KeyHit(), 1);
+    EXPECT_EQ(GetKey(), ' ');
+    EXPECT_EQ(GetKey(), 27);
+    EXPECT_EQ(GetKey(), 0);
+    EXPECT_EQ(KeyHit(), 0);
+    EXPECT_EQ(clicks, 0);
 }
