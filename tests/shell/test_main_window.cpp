@@ -22,8 +22,11 @@ TEST_F(MainWindowTest, MissingResourceFileIsFatal) {
 TEST_F(MainWindowTest, StartUpBuildsMenusAndSixteenToolbarItems) {
     writeIni(ini("0 1 1 1"));
     start();
-    for (int id = 1; id <= 12; ++id)
-        if (id != 7 && id != P_PRESENTATION) EXPECT_GT(tab_fenetre[id], 0) << id;
+    for (int id = 1; id <= 12; ++id) {
+        if (id != 7 && id != P_PRESENTATION) {
+            EXPECT_GT(tab_fenetre[id], 0) << id;
+        }
+    }
     EXPECT_FALSE(rt_menu_item_exists(menuBar(), 10));
     for (int id : {3, 4, 6, 8, 11, 12, 13, 15, 16, 17, 21, 22, 25, 26, 28, 30, 31})
         EXPECT_TRUE(rt_menu_item_exists(menuBar(), id)) << id;
