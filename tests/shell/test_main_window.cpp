@@ -3,6 +3,7 @@
 #include "shell_fixture.h"
 
 #include "runtime/rt_serial.h"
+#include "sim/sim_meter.h"
 #include "torv2/torv2.h"
 
 #include <QDateTime>
@@ -300,4 +301,51 @@ TEST_F(MainWindowTest, RightClickOnAnyControlShowsItsHelpEntryOnly) {
         EXPECT_FALSE(rt_panel_visible(h)) << c.control;  // the button did not act
     }
     EXPECT_TRUE(popups.seen.empty());
+}
+
+// The link opening against the simulated meter on COM1.
+class LinkTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        sim_reset();
+        sim_set_pacing(false);
+        std::string device;
+        ASSERT_EQ(sim_start(&device), 0);
+        rt_set_com_device(1, device);
+        writeIni(ini("0 1 1 1"));
+        start();
+    }
+    void TearDown() override {
+        torv2_close();
+        sim_stop();
+        ShellTest::TearDown();
+    }
+};
+
+TEST_F(LinkTest, MeterAnswersOnTheChosenPort) {
+    sim_set_model(10);
+    EXPECT_EQ(init_rs232(0, 0, 0), 0);
+    EXPECT_EQ(torv2_port, 1);
+    EXPECT_EQ(torv2_instrument, 10);
+    EXPECT_TRUE(popups.seen.empty());
+}
+
+TEST_F(LinkTest, UnknownModelIsNotIdentified) {
+    sim_set_model(6);
+    desactive_menu(1);
+    EXPECT_EQ(init_rs232(0, 0, 0), 223);
+    ASSERT_EQ(popups.seen.size(), 1u);
+    EXPECT_EQ(popups.seen[0].title, "Error!");
+    EXPECT_EQ(popups.seen[0].text, "Instrument not identified.");
+    int d = 1;
+    GetMenuBarAttribute(menuBar(), 9, ATTR_DIMMED, &d);
+    EXPECT_EQ(d, 0);
+}
+
+TEST_F(LinkTest, QuitClosesTheLink) {
+    ASSERT_EQ(init_rs232(0, 0, 0), 0);
+    popups.answer(1);
+    cf_menu_quitte(menuBar(), 8, nullptr, 0);
+    EXPECT_EQ(torv2_port, 0);
 }
