@@ -9,6 +9,7 @@
 #include "runtime/rt_ui.h"
 #include "runtime/rt_util.h"
 #include "shell/shell.h"
+#include "calib/table.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,9 @@ class ShellTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     ScriptedPopups popups;
+    // Rows 0-26 as they were, put back after each test (files load into them).
+    float etalon_avant[27] = {};
+    int actif_avant[27] = {};
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -53,6 +57,10 @@ protected:
         rt_set_project_dir(progDir());
         popups.install();
         calib_flag_aide = 0;
+        for (int i = 0; i < 27; ++i) {
+            etalon_avant[i] = calib_etalon[i].etalon;
+            actif_avant[i] = calib_etalon[i].actif;
+        }
     }
     void TearDown() override {
         rt_reset_ui();
@@ -61,6 +69,10 @@ protected:
         calib_flag_aide = 0;
         for (int& h : tab_fenetre) h = 0;
         gToolbar = 0;
+        for (int i = 0; i < 27; ++i) {
+            calib_etalon[i].etalon = etalon_avant[i];
+            calib_etalon[i].actif = actif_avant[i];
+        }
     }
 
     std::string progDir() const { return rt_to_cp1252(QDir::toNativeSeparators(dir.path())); }

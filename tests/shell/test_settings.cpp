@@ -1,6 +1,8 @@
 // Settings file: first start, reading, tolerance of bad files, round trip, Quit.
 #include "shell_fixture.h"
 
+#include "calib/table.h"
+
 using SettingsTest = ShellTest;
 
 TEST_F(SettingsTest, FirstStartWritesDefaultsInFrench) {
@@ -165,4 +167,31 @@ TEST_F(QuitTest, TickedSaveOnExitWritesCurrentValues) {
     popups.answer(1);
     cf_menu_quitte(menuBar(), 8, nullptr, 0);
     EXPECT_EQ(iniLines()[0], "1 0 2 0");
+}
+
+TEST_F(SettingsTest, AdjustmentPointsFileNamedInTheSettingsIsLoaded) {
+    const std::string cfg = MakePathname(progDir(), "bench.cfg");
+    {
+        std::ofstream f(cfg, std::ios::binary);
+        for (int row = 0; row < 27; ++row) f << (row == 4 ? 0 : 1) << " " << (row == 4 ? "4.500000" : "0.000000") << " \n";
+    }
+    writeIni(ini("0 1 1 1", cfg + "\n\n/tmp\n"));
+    start();
+    EXPECT_TRUE(popups.seen.empty());
+    EXPECT_EQ(std::string(calib_fichier_etalon), cfg);
+    EXPECT_EQ(std::string(calib_old_fichier_etalon), cfg);
+    EXPECT_EQ(calib_etalon[4].actif, 0);
+    EXPECT_FLOAT_EQ(calib_etalon[4].etalon, 4.5f);
+}
+
+TEST_F(SettingsTest, MissingAdjustmentPointsFileFallsBackToPanelDefaults) {
+    writeIni(ini("0 1 1 1", progDir() + "/gone.cfg\n\n/tmp\n"));
+    calib_etalon[5].etalon = 12.0f;  // left over from an earlier load
+    start();
+    ASSERT_EQ(popups.seen.size(), 1u);
+    EXPECT_EQ(popups.seen[0].text, "Unable to load Adjustment Point file.\nSet default values.");
+    EXPECT_STREQ(calib_fichier_etalon, "");
+    EXPECT_STREQ(calib_old_fichier_etalon, "");
+    EXPECT_FLOAT_EQ(calib_etalon[5].etalon, 49.0f);  // the panel's default for 50 VDC
+    EXPECT_EQ(calib_etalon[5].actif, 1);
 }
