@@ -36,6 +36,7 @@
 #include <QToolButton>
 #include <QUiLoader>
 #include <QVBoxLayout>
+#include <QXmlStreamReader>
 
 #include <cstdio>
 #include <deque>
@@ -271,6 +272,32 @@ public:
     }
 };
 
+// Position of the panel in its resource (the root widget's geometry x, y):
+// the form loader keeps only the size of a root widget.
+QPoint resource_origin(const QByteArray& ui) {
+    QXmlStreamReader xml(ui);
+    int depth = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            ++depth;
+            if (xml.name() == QLatin1String("widget") && depth > 2) return {};  // a child: no root geometry
+            if (xml.name() == QLatin1String("rect")) {
+                int x = 0, y = 0;
+                while (!(xml.isEndElement() && xml.name() == QLatin1String("rect")) && !xml.atEnd()) {
+                    xml.readNext();
+                    if (xml.isStartElement() && xml.name() == QLatin1String("x")) x = xml.readElementText().toInt();
+                    else if (xml.isStartElement() && xml.name() == QLatin1String("y")) y = xml.readElementText().toInt();
+                }
+                return {x, y};
+            }
+        } else if (xml.isEndElement()) {
+            --depth;
+        }
+    }
+    return {};
+}
+
 Kind kind_of(QWidget* w) {
     if (qobject_cast<QxNumeric*>(w)) return Kind::Numeric;
     if (qobject_cast<QxSwitch*>(w)) return Kind::Switch;
@@ -490,7 +517,7 @@ void update_title(Panel* p) {
 
 void layout_child_frame(Panel* p) {
     if (!p->titleLabel || !p->content) return;
-    const int th = p->titleLabel->isHidden() ? 0 : kTitleHeight;
+    const int th = p->titleLabel->isHidden() ? 1 : kTitleHeight;  // 1: the frame line
     const QSize cs = p->content->size();
     p->titleLabel->setGeometry(0, 0, cs.width() + 2, kTitleHeight);
     p->client->setGeometry(1, th, cs.width(), cs.height());
@@ -656,8 +683,12 @@ int LoadPanel(int parentPanel, const char* resourceFile, int resourceId) {
     p->resourceId = resourceId;
     p->parent = parentPanel;
 
+    const QByteArray uiText = f.readAll();
+    QBuffer uiBuffer;
+    uiBuffer.setData(uiText);
+    uiBuffer.open(QIODevice::ReadOnly);
     Loader loader;
-    QWidget* content = loader.load(&f, nullptr);
+    QWidget* content = loader.load(&uiBuffer, nullptr);
     if (!content) return -2;
     content->setAutoFillBackground(true);
     p->content = content;
@@ -709,7 +740,7 @@ int LoadPanel(int parentPanel, const char* resourceFile, int resourceId) {
         title->setFont(tf);
         auto* client = new QWidget(frame);
         // A child panel opens where its resource places it until moved.
-        const QPoint origine = content->geometry().topLeft();
+        const QPoint origine = resource_origin(uiText);
         content->setParent(client);
         content->move(0, 0);
         frame->move(origine);
