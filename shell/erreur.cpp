@@ -20,7 +20,10 @@ void calib_affiche_erreur_fatale(const char* step, int code) {
     set_attente_pourc(100);
     HidePanel(tab_fenetre[P_CALIB]);
     desactive_menu(0);
+    // Closing succeeds and would clear the code that callers go on to return.
+    const int erreur = torv2_err;
     torv2_close();
+    torv2_err = erreur;
     // Once everything is closed, tell the operator which exchange failed, so
     // the procedure is not seen to vanish without a reason.
     MessagePopup(T(msg_err_fatal_titre), calib_texte_erreur_fatale);

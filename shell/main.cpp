@@ -264,7 +264,7 @@ int init_rs232(int model, int variant, int init) {
             desactive_menu(0);
             return 223;
         }
-        const int r = GenericMessagePopup(T(msg_com_titre), T(msg_com_msg), "COM1", "COM2",
+        const int r = GenericMessagePopup(T(msg_com_titre), T(msg_com_msg), T(msg_com_com1), T(msg_com_com2),
                                           T(msg_calib_cancel), 1, 1, 3);
         if (r != 1 && r != 2) {
             desactive_menu(0);

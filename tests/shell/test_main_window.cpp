@@ -349,3 +349,24 @@ TEST_F(LinkTest, QuitClosesTheLink) {
     cf_menu_quitte(menuBar(), 8, nullptr, 0);
     EXPECT_EQ(torv2_port, 0);
 }
+
+TEST_F(LinkTest, FatalErrorEndsTheProcedureAndKeepsTheCode) {
+    ASSERT_EQ(init_rs232(0, 0, 0), 0);
+    desactive_menu(1);
+    DisplayPanel(tab_fenetre[P_CALIB]);
+    attente_on("x");
+    torv2_err = 240;
+    calib_affiche_erreur_fatale("torv2_data (3)", torv2_err);
+    EXPECT_EQ(torv2_err, 240);
+    EXPECT_EQ(torv2_port, 0);
+    EXPECT_FALSE(rt_panel_visible(tab_fenetre[P_CALIB]));
+    EXPECT_FALSE(rt_panel_visible(tab_fenetre[P_ATTENTE]));
+    int d = 1, bar = 0;
+    GetMenuBarAttribute(menuBar(), 9, ATTR_DIMMED, &d);
+    EXPECT_EQ(d, 0);
+    GetCtrlVal(tab_fenetre[P_ATTENTE], 2, &bar);
+    EXPECT_EQ(bar, 100);
+    EXPECT_STREQ(calib_texte_erreur_fatale, "torv2_data (3) : 240");
+    ASSERT_EQ(popups.seen.size(), 1u);
+    EXPECT_EQ(popups.seen[0].text, "torv2_data (3) : 240");
+}
