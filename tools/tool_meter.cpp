@@ -267,7 +267,7 @@ int main(int argc, char** argv) {
         print_status();
     } else if (command == "read") {
         if (int code = torv2_data(3)) return fail("reading", code);
-        std::printf("display: \"%s\"\nunit:    \"%s\"\nvalue:   %.9g\n", torv2_smeasure, torv2_unit,
+        std::printf("display: \"%s\"\nunit:    \"%s\"\nvalue:   %.7g\n", torv2_smeasure, torv2_unit,
                     static_cast<double>(torv2_dmeasure));
     } else if (command == "eeprom-dump" || command == "eeprom-backup") {
         if (int code = torv2_verif_eeprom()) return fail("reading the EEPROM", code);
