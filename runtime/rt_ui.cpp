@@ -162,19 +162,14 @@ public:
         auto* me = static_cast<QMouseEvent*>(ev);
         Control* c = control_of(panel_, control_);
         if (!c) return false;
-        if (me->button() == Qt::RightButton) {
-            const int ev2 = ev->type() == QEvent::MouseButtonDblClick ? EVENT_RIGHT_DOUBLE_CLICK
-                                                                       : EVENT_RIGHT_CLICK;
-            return call_ctrl(c, panel_, ev2, me->position().toPoint().y(),
-                             me->position().toPoint().x()) != 0;
-        }
-        if (me->button() == Qt::LeftButton) {
-            const int ev2 = ev->type() == QEvent::MouseButtonDblClick ? EVENT_LEFT_DOUBLE_CLICK
-                                                                       : EVENT_LEFT_CLICK;
-            return call_ctrl(c, panel_, ev2, me->position().toPoint().y(),
-                             me->position().toPoint().x()) != 0;
-        }
-        return false;
+        const bool dbl = ev->type() == QEvent::MouseButtonDblClick;
+        int event = 0;
+        if (me->button() == Qt::RightButton) event = dbl ? EVENT_RIGHT_DOUBLE_CLICK : EVENT_RIGHT_CLICK;
+        else if (me->button() == Qt::LeftButton) event = dbl ? EVENT_LEFT_DOUBLE_CLICK : EVENT_LEFT_CLICK;
+        else return false;
+        // A non-zero result swallows the click.
+        const QPoint at = me->position().toPoint();
+        return call_ctrl(c, panel_, event, at.y(), at.x()) != 0;
     }
 private:
     int panel_, control_;

@@ -5,7 +5,13 @@
 
 namespace {
 // Inverts a report flag and keeps its menu checkmark and toolbar toggle equal to it.
-void basculer_document(short* flag, int menuBar, int item, int toolbarItem) {
+void basculer_document(short* flag, int menuBar, int item, int toolbarItem, int aide) {
+    if (calib_flag_aide) {
+        // A toolbar toggle pressed in help mode must not stay pressed.
+        Toolbar_SetItemVal(gToolbar, toolbarItem, *flag);
+        calib_affiche_aide(aide);
+        return;
+    }
     *flag = *flag ? 0 : 1;
     SetMenuBarAttribute(menuBar, item, ATTR_CHECKED, *flag);
     Toolbar_SetItemVal(gToolbar, toolbarItem, *flag);
@@ -45,33 +51,15 @@ void cf_menu_configuration(int menuBar, int menuItem, void*, int) {
 }
 
 void cf_menu_mesures(int menuBar, int, void*, int) {
-    if (calib_flag_aide) {
-        // A toolbar toggle pressed in help mode must not stay pressed.
-        Toolbar_SetItemVal(gToolbar, 10, flag_rapport_verif);
-        calib_affiche_aide(7);
-        return;
-    }
-    basculer_document(&flag_rapport_verif, menuBar, 15, 10);
+    basculer_document(&flag_rapport_verif, menuBar, 15, 10, 7);
 }
 
 void cf_menu_pv(int menuBar, int, void*, int) {
-    if (calib_flag_aide) {
-        // A toolbar toggle pressed in help mode must not stay pressed.
-        Toolbar_SetItemVal(gToolbar, 11, calib_flag_pv);
-        calib_affiche_aide(8);
-        return;
-    }
-    basculer_document(&calib_flag_pv, menuBar, 16, 11);
+    basculer_document(&calib_flag_pv, menuBar, 16, 11, 8);
 }
 
 void cf_menu_constat(int menuBar, int, void*, int) {
-    if (calib_flag_aide) {
-        // A toolbar toggle pressed in help mode must not stay pressed.
-        Toolbar_SetItemVal(gToolbar, 12, flag_constat_verif);
-        calib_affiche_aide(9);
-        return;
-    }
-    basculer_document(&flag_constat_verif, menuBar, 17, 12);
+    basculer_document(&flag_constat_verif, menuBar, 17, 12, 9);
 }
 
 void cf_menu_initialisation(int, int, void*, int) {}
