@@ -106,6 +106,7 @@ int g_event_loop_result = 0;
 bool g_quit_requested = false;
 
 constexpr int kTitleHeight = 22;
+constexpr int kToolbarHeight = 20;
 
 Panel* panel_of(int handle) {
     auto it = g_panels.find(handle);
@@ -1639,9 +1640,13 @@ int Toolbar_New(int panel, int menuBar, const char* title, int top, int left,
     tb->panel = panel;
     tb->menuBar = menuBar;
     tb->bar = new QToolBar(rt_from_cp1252(title ? title : ""), p->client);
-    tb->bar->setIconSize(QSize(24, 24));
+    // 20 pixels high: panels placed at top 20 sit just under it.
+    tb->bar->setIconSize(QSize(18, 18));
+    tb->bar->setContentsMargins(0, 0, 0, 0);
+    tb->bar->layout()->setContentsMargins(1, 0, 1, 0);
+    tb->bar->setStyleSheet(QStringLiteral("QToolBar { spacing: 1px; padding: 0px; border: 0px; } QToolButton { padding: 0px; margin: 0px; }"));
     tb->bar->setMovable(false);
-    tb->bar->setGeometry(left, top, p->client->width() - left, 34);
+    tb->bar->setGeometry(left, top, p->client->width() - left, kToolbarHeight);
     tb->bar->hide();
     // Child panels stay above the toolbar.
     tb->bar->lower();
@@ -1721,7 +1726,7 @@ int Toolbar_Display(ToolbarType toolbar) {
     if (!tb) return -1;
     tb->bar->adjustSize();
     Panel* p = panel_of(tb->panel);
-    if (p) tb->bar->resize(p->client->width() - tb->bar->x(), tb->bar->sizeHint().height());
+    if (p) tb->bar->resize(p->client->width() - tb->bar->x(), kToolbarHeight);
     tb->bar->show();
     return 0;
 }
