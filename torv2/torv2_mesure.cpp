@@ -41,14 +41,20 @@ void depassement() {
 
 // The meter always writes a decimal point: parse without the C locale, which
 // the interface may have set to a decimal comma.
-double lire_nombre(const std::string& texte) {
+// The displayed number; false when the text is not a number (blanks around
+// it allowed), so that a damaged frame is never taken for a reading of zero.
+bool lire_nombre(const std::string& texte, double* valeur) {
     size_t i = texte.find_first_not_of(' ');
-    if (i == std::string::npos) return 0.0;
+    if (i == std::string::npos) return false;
     if (texte[i] == '+') ++i;
     double v = 0.0;
-    const auto r = std::from_chars(texte.data() + i, texte.data() + texte.size(), v);
-    if (r.ec != std::errc()) return 0.0;
-    return v == 0.0 ? 0.0 : v;  // no minus zero
+    const char* fin = texte.data() + texte.size();
+    const auto r = std::from_chars(texte.data() + i, fin, v);
+    if (r.ec != std::errc()) return false;
+    for (const char* p = r.ptr; p < fin; ++p)
+        if (*p != ' ') return false;
+    *valeur = v == 0.0 ? 0.0 : v;  // no minus zero
+    return true;
 }
 
 // ---------------------------------------------------------------- secondary frames
@@ -187,7 +193,11 @@ int torv2_decode(void) {
     // Byte 1 is the sign position when the sign stands apart from the digits.
     const std::string nombre = trame[1] == ' ' ? std::string(1, trame[0]) + std::string(trame + 2, 5)
                                                : std::string(trame, 7);
-    const double valeur = lire_nombre(nombre);
+    double valeur = 0.0;
+    if (!lire_nombre(nombre, &valeur)) {
+        torv2_err = 303;
+        return torv2_err;
+    }
     std::memcpy(torv2_smeasure, trame, 7);
     torv2_smeasure[7] = '\0';
     const double facteur = facteur_prefixe(trame[7]);

@@ -1,6 +1,6 @@
 // Readings: measurement frames, secondary frames, requests of every type and
 // the continuous mode, against a scripted peer (exact frames) and the
-// simulated meter.
+// simulated meter; the exact status frames are checked here too.
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -33,7 +33,7 @@ protected:
         peer_set_script([this](const std::string& c) -> std::string {
             std::lock_guard<std::mutex> lock(mutex_);
             if (c.size() == 4 && c.compare(0, 2, "10") == 0) return "0001\r";
-            if (c == "35") return kStatus;
+            if (c == "35") return status_;
             if (c == "30" || c == "31") return frame_;
             if (c.size() == 3 && c.compare(0, 2, "38") == 0) return secondary_;
             return std::string();
@@ -52,6 +52,10 @@ protected:
         std::lock_guard<std::mutex> lock(mutex_);
         frame_ = frame;
     }
+    void answer_status(const std::string& frame) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        status_ = frame;
+    }
     void answer_secondary(const std::string& frame) {
         std::lock_guard<std::mutex> lock(mutex_);
         secondary_ = frame;
@@ -64,6 +68,7 @@ protected:
     std::mutex mutex_;
     std::string frame_;
     std::string secondary_;
+    std::string status_ = kStatus;
     std::vector<PopupRequest> popups_;
 };
 
@@ -87,6 +92,46 @@ std::string secondary(const char* digits, char range, char flag, char kind, int 
     return f + '\r';
 }
 }  // namespace
+
+// Byte 10 tells a short status from a long one; only the first 11 bytes are
+// asked again when they do not come.
+TEST_F(Torv2Peer, StatusFrameLengthAndEnd) {
+    struct Case {
+        const char* name;
+        std::string frame;
+        int result;
+        int version;  // -1: the failed status leaves it as it was
+        int sbat;     // the previous status carried 9120
+        size_t requests;
+    };
+    const Case cases[] = {
+        {"long", "1610010000" "4321\r", 0, 0, 4321, 1},
+        {"short_keeps_the_battery", "1610010000\r", 0, 1, 9120, 1},
+        {"long_ending_with_line_feed", "1610010000" "4321\n", 303, -1, 9120, 1},
+        {"long_cut_short", "1610010000" "43", 240, -1, 9120, 1},
+        {"another_model", "2610010000" "4321\r", 223, -1, 9120, 1},
+        {"first_part_missing", "1610", 240, -1, 9120, 3},
+    };
+    rt_set_wait_scale(0.02);  // the cut frames wait for their time-out
+    for (const Case& c : cases) {
+        answer_status(kStatus);
+        ASSERT_EQ(torv2_status(), 0);
+        torv2_version = 7;
+        peer_clear();
+        popups_.clear();
+        answer_status(c.frame);
+        EXPECT_EQ(torv2_status(), c.result) << c.name;
+        EXPECT_EQ(torv2_err, c.result) << c.name;
+        if (c.version >= 0) {
+            EXPECT_EQ(torv2_version, c.version) << c.name;
+        } else {
+            EXPECT_EQ(torv2_version, 7) << c.name << ": a failed status stores nothing";
+        }
+        EXPECT_EQ(torv2_sbat, c.sbat) << c.name;
+        EXPECT_EQ(commands(), std::vector<std::string>(c.requests, "35")) << c.name;
+        EXPECT_EQ(popups_.size(), c.requests == 3 ? 1u : 0u) << c.name;
+    }
+}
 
 TEST_F(Torv2Peer, MeasurementFramesGiveValueDisplayAndUnit) {
     const FrameCase cases[] = {
@@ -115,6 +160,24 @@ TEST_F(Torv2Peer, MeasurementFramesGiveValueDisplayAndUnit) {
     }
     EXPECT_FLOAT_EQ(torv2_coef, 1e-3f);
     EXPECT_EQ(commands(), std::vector<std::string>(std::size(cases), "30"));
+}
+
+TEST_F(Torv2Peer, FrameWhoseNumberCannotBeReadIsNoReading) {
+    for (const char* frame : {" 1.2?4  VDC    ", "        VDC    ", " abcdef VDC    ", "12.3 4  VDC    "}) {
+        ASSERT_EQ(std::strlen(frame), 15u);
+        popups_.clear();
+        peer_clear();
+        torv2_dmeasure = 5.0f;
+        answer_frames(std::string(frame) + '\r');
+        EXPECT_EQ(torv2_data(3), 240) << frame;
+        EXPECT_EQ(commands(), std::vector<std::string>(3, "30")) << frame;
+        EXPECT_EQ(popups_.size(), 1u) << frame;
+        EXPECT_STREQ(torv2_smeasure, "") << frame;
+        EXPECT_EQ(torv2_dmeasure, 5.0f) << frame << ": the last good reading is not overwritten";
+        peer_clear();
+        peer_send(std::string(frame) + '\r');
+        EXPECT_EQ(torv2_decode(), 303) << frame;
+    }
 }
 
 TEST_F(Torv2Peer, OverflowFramesAreASuccess) {

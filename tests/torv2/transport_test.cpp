@@ -61,6 +61,7 @@ TEST_P(Torv2Silent, ThreeAttemptsThenOnePopupAndCancelGives240WithTheLinkOpen) {
     open_meter();
     real_budget(c.timeout, 0.01);
     sim_set_fault(SIM_FAULT_NO_ANSWER);
+    torv2_delai(2.0);  // left by an earlier exchange: each operation sets its own
     const double start = Timer();
 
     EXPECT_EQ(c.call(), 240);
@@ -127,8 +128,13 @@ TEST_F(Torv2Sim, SingleAttemptReadsNeverAskTheOperator) {
     open_meter();
     rt_set_wait_scale(0.01);
     sim_set_fault(SIM_FAULT_NO_ANSWER);
-    EXPECT_EQ(torv2_read_eeprom(7, 0), 240);
-    EXPECT_EQ(torv2_data(0), 240);
+    for (const auto& call : {std::function<int()>([] { return torv2_read_eeprom(7, 0); }),
+                             std::function<int()>([] { return torv2_data(0); })}) {
+        torv2_delai(5.0);  // as torv2_send leaves it
+        const double start = Timer();
+        EXPECT_EQ(call(), 240);
+        EXPECT_NEAR(Timer() - start, 0.2 + 1.0, 1e-6) << "one attempt under its own time-out";
+    }
     EXPECT_TRUE(popups_.empty());
     EXPECT_EQ(commands(), (std::vector<std::string>{"1007", "380"}));
 }
@@ -206,4 +212,47 @@ TEST_F(Torv2Sim, AfterClosingEveryOperationGives232WithoutWritingAByte) {
     }
     EXPECT_TRUE(commands().empty());
     EXPECT_TRUE(popups_.empty());
+}
+
+// The attempt counter on its own, with scripted attempt results: a failed
+// write (230) is retried like a missing answer but never asks the operator.
+TEST(Torv2Attempts, CounterRuleOfTheThreeAttemptScheme) {
+    struct Case {
+        const char* name;
+        std::vector<int> results;  // what each attempt gives, in order
+        std::vector<int> answers;  // popup buttons, in order (1 Again, 2 Cancel, 3 closed)
+        int final_code;
+        size_t attempts;
+        size_t popups;
+    };
+    const Case cases[] = {
+        {"silent_then_cancel", {240, 240, 240}, {2}, 240, 3, 1},
+        {"silent_then_closed", {240, 240, 240}, {3}, 240, 3, 1},
+        {"third_attempt_answered", {240, 240, 0}, {}, 0, 3, 0},
+        {"unwritable_never_asks", {230, 230, 230}, {}, 230, 3, 0},
+        {"unwritable_last_attempt_stops_with_230", {240, 240, 230}, {}, 230, 3, 0},
+        {"silent_last_attempt_asks_after_writes_failed", {230, 230, 240}, {2}, 240, 3, 1},
+        {"again_gives_two_more_attempts", {240, 240, 240, 240, 240}, {1, 2}, 240, 5, 2},
+        {"again_then_answered", {240, 240, 240, 0}, {1}, 0, 4, 1},
+        {"again_then_unwritable", {240, 240, 240, 230, 230}, {1}, 230, 5, 1},
+        {"other_codes_are_not_retried", {303}, {}, 303, 1, 0},
+    };
+    for (const Case& c : cases) {
+        size_t attempts = 0;
+        size_t popups = 0;
+        rt_set_popup_responder([&](const PopupRequest&) {
+            PopupAnswer a;
+            a.button = popups < c.answers.size() ? c.answers[popups] : 2;
+            ++popups;
+            return a;
+        });
+        const int result = torv2_essais(
+            [&]() { return attempts < c.results.size() ? c.results[attempts++] : (++attempts, 240); },
+            TORV2_POPUP_LANGUE);
+        rt_set_popup_responder(nullptr);
+        EXPECT_EQ(result, c.final_code) << c.name;
+        EXPECT_EQ(torv2_err, c.final_code) << c.name;
+        EXPECT_EQ(attempts, c.results.size()) << c.name;
+        EXPECT_EQ(popups, c.popups) << c.name;
+    }
 }
