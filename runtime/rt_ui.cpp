@@ -1204,8 +1204,6 @@ int SetCtrlAttribute(int panel, int control, int attribute, const char* text) {
             if (c->caption) {
                 c->caption->setText(rt_mnemonic_label(text));
                 place_caption(*c);
-            } else if (auto* gb = w->findChild<QLabel*>()) {
-                (void)gb;
             }
             break;
         }
@@ -1260,12 +1258,14 @@ int GetCtrlAttribute(int panel, int control, int attribute, int* value) {
         if (auto* n = qobject_cast<QxNumeric*>(w)) *value = n->isIndicator() ? VAL_INDICATOR : VAL_HOT;
         else *value = VAL_HOT;
         return 0;
-    default: {
+    case ATTR_MIN_VALUE:
+    case ATTR_MAX_VALUE: {
         double d = 0;
         const int r = GetCtrlAttribute(panel, control, attribute, &d);
         *value = static_cast<int>(d);
         return r;
     }
+    default: return -2;
     }
 }
 
@@ -1281,7 +1281,6 @@ int GetCtrlAttribute(int panel, int control, int attribute, double* value) {
         return 0;
     }
     int i = 0;
-    if (attribute == ATTR_MIN_VALUE) return -2;
     const int r = GetCtrlAttribute(panel, control, attribute, &i);
     *value = i;
     return r;

@@ -370,3 +370,19 @@ TEST_F(LinkTest, FatalErrorEndsTheProcedureAndKeepsTheCode) {
     ASSERT_EQ(popups.seen.size(), 1u);
     EXPECT_EQ(popups.seen[0].text, "torv2_data (3) : 240");
 }
+
+TEST_F(MainWindowTest, AttributesAControlDoesNotHaveAreRefused) {
+    writeIni(ini("0 1 1 1"));
+    start();
+    const int p = tab_fenetre[P_INPUT];
+    int i = 0;
+    double d = 0;
+    std::string t;
+    EXPECT_NE(GetCtrlAttribute(p, P_INPUT_OK, ATTR_LABEL_TEXT, &i), 0);
+    EXPECT_NE(GetCtrlAttribute(p, P_INPUT_OK, ATTR_TITLE, &d), 0);
+    EXPECT_NE(GetCtrlAttribute(p, P_INPUT_OK, ATTR_WIDTH, &t), 0);
+    EXPECT_NE(GetCtrlAttribute(p, P_INPUT_OK, ATTR_MIN_VALUE, &d), 0);  // a button has no limits
+    EXPECT_EQ(GetCtrlAttribute(p, P_INPUT_OK, ATTR_WIDTH, &d), 0);
+    EXPECT_GT(d, 0);
+    EXPECT_NE(GetCtrlAttribute(p, 999, ATTR_WIDTH, &i), 0);
+}
