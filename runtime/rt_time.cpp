@@ -32,7 +32,7 @@ void rt_pump_draw_events() {
 }
 
 void Delay(double seconds) {
-    if (seconds <= 0) return;
+    if (!(seconds > 0)) return;  // NaN too: it would never end
     if (g_fake) {
         g_fake_now += seconds;
         rt_pump_draw_events();

@@ -38,6 +38,7 @@
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
 
+#include <charconv>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -145,10 +146,11 @@ bool input_allowed(QWidget* w) {
     if (g_popup_stack.empty()) return true;
     Panel* top = panel_of(g_popup_stack.back());
     if (!top || !top->outer) return true;
+    // Dialogs opened by the layer (message popups, file dialogs) stay usable,
+    // with the lists and menus they open in windows of their own.
     for (QWidget* x = w; x; x = x->parentWidget())
-        if (x == top->outer) return true;
-    // Dialogs opened by the layer (message popups, file dialogs) stay usable.
-    return w->window() != nullptr && qobject_cast<QDialog*>(w->window()) != nullptr;
+        if (x == top->outer || qobject_cast<QDialog*>(x)) return true;
+    return false;
 }
 
 // ---------------------------------------------------------------- event filters
@@ -184,7 +186,9 @@ public:
         if (!p) return false;
         if (ev->type() == QEvent::Close && obj == p->outer) {
             ev->ignore();
-            call_panel(p, EVENT_CLOSE);
+            // A close request is user input: not past a modal panel, and not
+            // into a callback still running (it arrives through its waits).
+            if (g_callback_depth == 0 && input_allowed(p->outer)) call_panel(p, EVENT_CLOSE);
             return true;
         }
         if (ev->type() == QEvent::MouseButtonPress && obj == p->content) {
@@ -353,6 +357,13 @@ void place_caption(Control& c) {
     c.caption->setVisible(!c.w->isHidden());
 }
 
+// The program's form of a Qt label: "&X" marks the mnemonic ("__X"), "&&" is a '&'.
+QString label_from_mnemonic(QString t) {
+    return t.replace(QLatin1String("&&"), QLatin1String("\x01"))
+        .replace(QLatin1String("&"), QLatin1String("__"))
+        .replace(QLatin1String("\x01"), QLatin1String("&"));
+}
+
 void set_widget_text_color(QWidget* w, int color) {
     QPalette pal = w->palette();
     const QColor col((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
@@ -360,6 +371,15 @@ void set_widget_text_color(QWidget* w, int color) {
     pal.setColor(QPalette::Text, col);
     pal.setColor(QPalette::ButtonText, col);
     w->setPalette(pal);
+}
+
+// A toggle button with on/off texts shows the text of its state, whoever
+// changed the state (the user, SetCtrlVal, DefaultPanel).
+void show_toggle_text(QAbstractButton* b) {
+    const QString on = b->property("onText").toString();
+    const QString off = b->property("offText").toString();
+    if (on.isEmpty() && off.isEmpty()) return;
+    b->setText(b->isChecked() ? on : off);
 }
 
 QVariant current_value(const Control& c);
@@ -481,12 +501,26 @@ void restore_value(Control& c, const QVariant& v) {
     switch (c.kind) {
     case Kind::Toggle:
     case Kind::Check:
-    case Kind::Switch: static_cast<QAbstractButton*>(w)->setChecked(v.toBool()); break;
+    case Kind::Switch:
+        static_cast<QAbstractButton*>(w)->setChecked(v.toBool());
+        if (c.kind == Kind::Toggle) show_toggle_text(static_cast<QAbstractButton*>(w));
+        break;
     case Kind::Text: static_cast<QLabel*>(w)->setText(v.toString()); break;
     case Kind::String: static_cast<QLineEdit*>(w)->setText(v.toString()); break;
     case Kind::Numeric: static_cast<QxNumeric*>(w)->setValue(v.toDouble()); break;
-    case Kind::Ring: static_cast<QComboBox*>(w)->setCurrentIndex(v.toInt()); break;
-    case Kind::ListBox: static_cast<QListWidget*>(w)->setCurrentRow(v.toInt()); break;
+    // Items filled by the program after loading: the default is the first one.
+    case Kind::Ring: {
+        auto* cb = static_cast<QComboBox*>(w);
+        const int i = v.toInt();
+        cb->setCurrentIndex(i >= 0 && i < cb->count() ? i : (cb->count() > 0 ? 0 : -1));
+        break;
+    }
+    case Kind::ListBox: {
+        auto* lw = static_cast<QListWidget*>(w);
+        const int i = v.toInt();
+        lw->setCurrentRow(i >= 0 && i < lw->count() ? i : (lw->count() > 0 ? 0 : -1));
+        break;
+    }
     case Kind::TextBox: static_cast<QPlainTextEdit*>(w)->setPlainText(v.toString()); break;
     case Kind::Led: static_cast<QxLed*>(w)->setOn(v.toBool()); break;
     case Kind::Picture: static_cast<QxPicture*>(w)->setIndex(v.toInt()); break;
@@ -494,6 +528,18 @@ void restore_value(Control& c, const QVariant& v) {
     case Kind::Progress: static_cast<QProgressBar*>(w)->setValue(v.toInt()); break;
     default: break;
     }
+}
+
+// The number a text begins with (0 when none), with a decimal point whatever
+// the C locale: the program writes its numbers with a point.
+double leading_number(const std::string& s) {
+    const char* p = s.c_str();
+    const char* end = p + s.size();
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    if (p < end && *p == '+') ++p;
+    double v = 0;
+    if (std::from_chars(p, end, v).ec != std::errc()) v = 0;
+    return v;
 }
 
 QWidget* parent_client(int parent) {
@@ -598,13 +644,41 @@ PopupAnswer qt_answer(const PopupRequest& r) {
     return a;
 }
 
+// At most one override cursor of ours: the wait cursor (not over a popup),
+// else the mouse cursor the program chose. Keeping a single entry on Qt's
+// override stack means turning one off can never pop the other.
+int g_popup_depth = 0;
+bool g_cursor_pushed = false;
+
+void apply_cursor() {
+    if (!qApp) return;
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    bool wanted = true;
+    if (g_wait_cursor && g_popup_depth == 0) shape = Qt::WaitCursor;
+    else if (g_mouse_cursor == VAL_HELP_CURSOR) shape = Qt::WhatsThisCursor;
+    else if (g_mouse_cursor == VAL_HOUR_GLASS_CURSOR) shape = Qt::WaitCursor;
+    else if (g_mouse_cursor == VAL_CHECK_CURSOR) shape = Qt::PointingHandCursor;
+    else wanted = false;
+    if (!wanted) {
+        if (g_cursor_pushed) QApplication::restoreOverrideCursor();
+        g_cursor_pushed = false;
+    } else if (g_cursor_pushed) {
+        QApplication::changeOverrideCursor(shape);
+    } else {
+        QApplication::setOverrideCursor(shape);
+        g_cursor_pushed = true;
+    }
+}
+
+struct PopupCursorScope {
+    PopupCursorScope() { ++g_popup_depth; apply_cursor(); }
+    ~PopupCursorScope() { --g_popup_depth; apply_cursor(); }
+};
+
 PopupAnswer ask(const PopupRequest& r) {
     CallbackScope scope;  // no idle callback while a popup is up
-    const bool hadWait = g_wait_cursor;
-    if (hadWait) QApplication::restoreOverrideCursor();
-    PopupAnswer a = g_responder ? g_responder(r) : qt_answer(r);
-    if (hadWait) QApplication::setOverrideCursor(Qt::WaitCursor);
-    return a;
+    PopupCursorScope cursor;
+    return g_responder ? g_responder(r) : qt_answer(r);
 }
 
 // ---------------------------------------------------------------- toolbar
@@ -787,15 +861,9 @@ int LoadPanel(int parentPanel, const char* resourceFile, int resourceId) {
             place_caption(c);
         }
         if (c.kind == Kind::Toggle) {
-            const QString on = w->property("onText").toString();
-            const QString off = w->property("offText").toString();
-            if (!on.isEmpty() || !off.isEmpty()) {
-                auto* b = static_cast<QPushButton*>(w);
-                QObject::connect(b, &QPushButton::toggled, b, [b, on, off](bool v) {
-                    b->setText(v ? on : off);
-                });
-                b->setText(b->isChecked() ? on : off);
-            }
+            auto* b = static_cast<QPushButton*>(w);
+            QObject::connect(b, &QPushButton::toggled, b, [b] { show_toggle_text(b); });
+            show_toggle_text(b);
         }
         if (c.kind == Kind::Ring || c.kind == Kind::ListBox) {
             const int n = c.kind == Kind::Ring ? static_cast<QComboBox*>(w)->count()
@@ -957,7 +1025,10 @@ int SetCtrlVal(int panel, int control, double value) {
     case Kind::Progress: static_cast<QProgressBar*>(w)->setValue(static_cast<int>(value)); break;
     case Kind::Toggle:
     case Kind::Check:
-    case Kind::Switch: static_cast<QAbstractButton*>(w)->setChecked(value != 0); break;
+    case Kind::Switch:
+        static_cast<QAbstractButton*>(w)->setChecked(value != 0);
+        if (c->kind == Kind::Toggle) show_toggle_text(static_cast<QAbstractButton*>(w));
+        break;
     case Kind::Led: static_cast<QxLed*>(w)->setOn(value != 0); break;
     case Kind::Picture: static_cast<QxPicture*>(w)->setIndex(static_cast<int>(value)); break;
     case Kind::Ring:
@@ -1048,7 +1119,7 @@ int GetCtrlVal(int panel, int control, double* value) {
     case Kind::Text: {
         std::string s;
         GetCtrlVal(panel, control, &s);
-        *value = std::atof(s.c_str());
+        *value = leading_number(s);
         break;
     }
     default: return -2;
@@ -1131,7 +1202,7 @@ int SetCtrlAttribute(int panel, int control, int attribute, int value) {
     case ATTR_LEFT: w->move(value, w->y()); place_caption(*c); return 0;
     case ATTR_TOP: w->move(w->x(), value); place_caption(*c); return 0;
     case ATTR_WIDTH: w->resize(value, w->height()); place_caption(*c); return 0;
-    case ATTR_HEIGHT: w->resize(w->width(), value); return 0;
+    case ATTR_HEIGHT: w->resize(w->width(), value); place_caption(*c); return 0;
     case ATTR_TEXT_COLOR: c->textColor = value; set_widget_text_color(w, value); return 0;
     case ATTR_TEXT_BGCOLOR: {
         QPalette pal = w->palette();
@@ -1185,6 +1256,7 @@ int SetCtrlAttribute(int panel, int control, int attribute, double value) {
         else return -2;
         return 0;
     }
+    if (attribute == ATTR_CTRL_VAL) return SetCtrlVal(panel, control, value);
     return SetCtrlAttribute(panel, control, attribute, static_cast<int>(value));
 }
 
@@ -1210,11 +1282,18 @@ int SetCtrlAttribute(int panel, int control, int attribute, const char* text) {
         w->setProperty("qxLabel", t);
         return 0;
     case ATTR_ON_TEXT:
-        if (auto* s = qobject_cast<QxSwitch*>(w)) s->setOnText(t);
+    case ATTR_OFF_TEXT: {
+        const bool on = attribute == ATTR_ON_TEXT;
+        if (auto* s = qobject_cast<QxSwitch*>(w)) {
+            on ? s->setOnText(t) : s->setOffText(t);
+        } else if (c->kind == Kind::Toggle) {
+            w->setProperty(on ? "onText" : "offText", t);
+            show_toggle_text(static_cast<QAbstractButton*>(w));
+        } else {
+            return -2;
+        }
         return 0;
-    case ATTR_OFF_TEXT:
-        if (auto* s = qobject_cast<QxSwitch*>(w)) s->setOffText(t);
-        return 0;
+    }
     default: return -2;
     }
 }
@@ -1250,12 +1329,16 @@ int GetCtrlAttribute(int panel, int control, int attribute, int* value) {
     }
     case ATTR_PRECISION:
         if (auto* n = qobject_cast<QxNumeric*>(w)) *value = n->precision();
+        else return -2;
         return 0;
     case ATTR_CHECK_RANGE:
         if (auto* n = qobject_cast<QxNumeric*>(w)) *value = n->rangeCheck();
+        else return -2;
         return 0;
+    case ATTR_CTRL_VAL: return GetCtrlVal(panel, control, value);
     case ATTR_CTRL_MODE:
         if (auto* n = qobject_cast<QxNumeric*>(w)) *value = n->isIndicator() ? VAL_INDICATOR : VAL_HOT;
+        else if (auto* le = qobject_cast<QLineEdit*>(w)) *value = le->isReadOnly() ? VAL_INDICATOR : VAL_HOT;
         else *value = VAL_HOT;
         return 0;
     case ATTR_MIN_VALUE:
@@ -1280,6 +1363,7 @@ int GetCtrlAttribute(int panel, int control, int attribute, double* value) {
         else return -2;
         return 0;
     }
+    if (attribute == ATTR_CTRL_VAL) return GetCtrlVal(panel, control, value);
     int i = 0;
     const int r = GetCtrlAttribute(panel, control, attribute, &i);
     *value = i;
@@ -1294,21 +1378,21 @@ int GetCtrlAttribute(int panel, int control, int attribute, std::string* text) {
     case ATTR_LABEL_TEXT: {
         QString t;
         if (auto* b = qobject_cast<QAbstractButton*>(w); b && !qobject_cast<QxSwitch*>(w))
-            t = b->text().replace(QLatin1String("&&"), QLatin1String("\x01"))
-                    .replace(QLatin1String("&"), QLatin1String("__"))
-                    .replace(QLatin1String("\x01"), QLatin1String("&"));
+            t = label_from_mnemonic(b->text());
         else if (auto* l = qobject_cast<QLabel*>(w)) t = l->text();
-        else if (c->caption) t = c->caption->text().replace(QLatin1String("&"), QLatin1String("__"));
+        else if (c->caption) t = label_from_mnemonic(c->caption->text());
         else t = w->property("qxLabel").toString();
         *text = rt_to_cp1252(t);
         return 0;
     }
     case ATTR_ON_TEXT:
-        if (auto* s = qobject_cast<QxSwitch*>(w)) *text = rt_to_cp1252(s->onText());
+    case ATTR_OFF_TEXT: {
+        const bool on = attribute == ATTR_ON_TEXT;
+        if (auto* s = qobject_cast<QxSwitch*>(w)) *text = rt_to_cp1252(on ? s->onText() : s->offText());
+        else if (c->kind == Kind::Toggle) *text = rt_to_cp1252(w->property(on ? "onText" : "offText").toString());
+        else return -2;
         return 0;
-    case ATTR_OFF_TEXT:
-        if (auto* s = qobject_cast<QxSwitch*>(w)) *text = rt_to_cp1252(s->offText());
-        return 0;
+    }
     default: return -2;
     }
 }
@@ -1591,10 +1675,7 @@ int GetMenuBarAttribute(int menuBar, int itemId, int attribute, std::string* tex
     if (it == p->menuItems.end() || !it->second) return -2;
     const QVariant stored = it->second->property("qxText");
     if (stored.isValid()) *text = stored.toByteArray().toStdString();
-    else *text = rt_to_cp1252(it->second->text()
-                                  .replace(QLatin1String("&&"), QLatin1String("\x01"))
-                                  .replace(QLatin1String("&"), QLatin1String("__"))
-                                  .replace(QLatin1String("\x01"), QLatin1String("&")));
+    else *text = rt_to_cp1252(label_from_mnemonic(it->second->text()));
     return 0;
 }
 
@@ -1923,21 +2004,17 @@ int GetKey() {
 
 int SetWaitCursor(int on) {
     if (!qApp) return 0;
-    if (on && !g_wait_cursor) QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!on && g_wait_cursor) QApplication::restoreOverrideCursor();
     g_wait_cursor = on != 0;
+    apply_cursor();
     return 0;
 }
 
 int SetMouseCursor(int cursor) {
     if (!qApp) return 0;
-    // Only one override of ours at a time (besides the wait cursor).
-    if (g_mouse_cursor != VAL_DEFAULT_CURSOR) QApplication::restoreOverrideCursor();
-    g_mouse_cursor = cursor;
-    if (cursor == VAL_HELP_CURSOR) QApplication::setOverrideCursor(Qt::WhatsThisCursor);
-    else if (cursor == VAL_HOUR_GLASS_CURSOR) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else if (cursor == VAL_CHECK_CURSOR) QApplication::setOverrideCursor(Qt::PointingHandCursor);
-    else g_mouse_cursor = VAL_DEFAULT_CURSOR;
+    const bool known = cursor == VAL_HELP_CURSOR || cursor == VAL_HOUR_GLASS_CURSOR ||
+                       cursor == VAL_CHECK_CURSOR;
+    g_mouse_cursor = known ? cursor : VAL_DEFAULT_CURSOR;
+    apply_cursor();
     return 0;
 }
 

@@ -13,30 +13,60 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QUrl>
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <map>
 #include <memory>
 
 // ---------------------------------------------------------------- encoding
 
+namespace {
+// Bytes 0x80-0x9F of Windows-1252; the five bytes it leaves undefined map to
+// the C1 controls of the same value, as Windows does, so that every byte
+// comes back unchanged. Our own table: the result must not depend on which
+// code pages the Qt build happens to carry.
+const char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+}  // namespace
+
 QString rt_from_cp1252(const char* text) {
     if (!text) return {};
-    QStringDecoder dec("windows-1252");
-    if (!dec.isValid()) return QString::fromLatin1(text);
-    return dec.decode(QByteArrayView(text, static_cast<qsizetype>(std::strlen(text))));
+    const size_t n = std::strlen(text);
+    QString out;
+    out.reserve(static_cast<qsizetype>(n));
+    for (size_t i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        out += QChar(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b));
+    }
+    return out;
 }
 
 QString rt_from_cp1252(const std::string& text) { return rt_from_cp1252(text.c_str()); }
 
 std::string rt_to_cp1252(const QString& text) {
-    QStringEncoder enc("windows-1252", QStringConverter::Flag::Default);
-    if (!enc.isValid()) return text.toLatin1().toStdString();
-    QByteArray bytes = enc.encode(text);
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    std::string out;
+    out.reserve(static_cast<size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out += static_cast<char>(u);
+            continue;
+        }
+        char c = '?';  // no Windows-1252 byte for it
+        for (int k = 0; k < 32; ++k)
+            if (kCp1252High[k] == u) c = static_cast<char>(0x80 + k);
+        // One '?' for a character outside the basic plane, not one per half.
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+        out += c;
+    }
+    return out;
 }
 
 QString rt_mnemonic_label(const char* text) {
@@ -48,10 +78,21 @@ QString rt_mnemonic_label(const char* text) {
 
 // ---------------------------------------------------------------- Fmt
 
+namespace {
+// Fixed notation with the given decimals, always with a point whatever the C
+// locale, and as long as the value needs (1e300 has 301 digits).
+std::string fixed_text(double value, int decimals) {
+    std::string buf(330 + static_cast<size_t>(decimals), '\0');
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value,
+                                 std::chars_format::fixed, decimals);
+    if (r.ec != std::errc()) return {};
+    buf.resize(static_cast<size_t>(r.ptr - buf.data()));
+    return buf;
+}
+}  // namespace
+
 std::string rt_format_real(double value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6f", value);
-    std::string s = buf;
+    std::string s = fixed_text(value, 6);
     if (s.find('.') != std::string::npos) {
         while (!s.empty() && s.back() == '0') s.pop_back();
         if (!s.empty() && s.back() == '.') s.pop_back();
@@ -89,7 +130,7 @@ std::string vFmtStr(const char* format, va_list args) {
             if (p[1] == '[' && p[2] == 'p') {
                 const char* q = p + 3;
                 int n = 0;
-                while (*q >= '0' && *q <= '9') n = n * 10 + (*q++ - '0');
+                while (*q >= '0' && *q <= '9') n = std::min(n * 10 + (*q++ - '0'), 1000);
                 if (*q == ']') {
                     prec = n;
                     p = q;
@@ -98,9 +139,7 @@ std::string vFmtStr(const char* format, va_list args) {
             if (prec < 0) {
                 out += rt_format_real(v);
             } else {
-                char buf[128];
-                std::snprintf(buf, sizeof buf, "%.*f", prec, v);
-                out += buf;
+                out += fixed_text(v, prec);
             }
             break;
         }

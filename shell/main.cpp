@@ -1,5 +1,6 @@
 // Start-up, main window, Quit, dimming of menus and toolbar, the wait panel
 // and the opening of the serial link.
+#include <clocale>
 #include "shell/shell.h"
 
 #include "calib/calib_pb.h"
@@ -163,6 +164,8 @@ int shell_demarrage(bool splash) {
 
 int qx_main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Qt takes the user's locale; files, the meter and the simulator always use a decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     bool simuler = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--simulate") == 0) simuler = true;

@@ -5,6 +5,7 @@
 // the driver itself fails.
 //
 //   qxtorv2-bench_driver [--readings N]
+#include <clocale>
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -33,6 +34,8 @@ void report(const char* what, double seconds, double floor, double answers_floor
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Qt takes the user's locale; files, the meter and the simulator always use a decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     int readings = 100;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--readings") == 0 && i + 1 < argc) {

@@ -8,6 +8,7 @@
 // PORT is COM1..COM4 (mapped to a device as the program maps it) or a device
 // path. The link popup is answered "Cancel" and printed on stderr, so the
 // tool never waits for a click.
+#include <clocale>
 #include <QCoreApplication>
 #include <QString>
 
@@ -207,6 +208,8 @@ bool confirm(const std::string& port) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Qt takes the user's locale; files, the meter and the simulator always use a decimal point.
+    std::setlocale(LC_NUMERIC, "C");
 
     std::vector<std::string> args;
     bool yes = false;

@@ -1,6 +1,7 @@
 // Renders every panel of the program to PNG files, offscreen, in French and
 // in English, so the panels can be looked at without a display.
 //   qxtorv2-shots OUTDIR [PROGRAM_DIR]
+#include <clocale>
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_time.h"
 #include "runtime/rt_ui.h"
@@ -27,6 +28,8 @@ void grab(const QString& file) {
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Qt takes the user's locale; files, the meter and the simulator always use a decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     if (argc < 2) {
         std::fprintf(stderr, "usage: qxtorv2-shots OUTDIR [PROGRAM_DIR]\n");
         return 2;

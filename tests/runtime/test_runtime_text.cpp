@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 TEST(Fmt, ComposesTheSourcePartOnly) {
@@ -43,6 +44,26 @@ TEST(Fmt, NeverWritesPastTheTarget) {
     EXPECT_EQ(tiny[0], '\0');
 }
 
+TEST(Fmt, RealsAreWrittenWhole) {
+    const double big = 1e100;  // 101 digits before the point
+    const struct {
+        std::string got;
+        size_t size;
+        const char* starts;
+    } cases[] = {
+        {rt_format_real(big), 101, "1000000000000000015902891109759918"},
+        {FmtStr("%s<%f", -big), 102, "-10000000000000000159"},
+        {FmtStr("%s<%f", std::numeric_limits<double>::max()), 309, "17976931348623157"},
+        {FmtStr("%s<%f[p2]", big), 104, "100000000000000001590"},
+        {FmtStr("%s<%f[p200]", 0.5), 202, "0.50000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.got.size(), c.size) << c.got;
+        EXPECT_EQ(c.got.rfind(c.starts, 0), 0u) << c.got;
+    }
+    EXPECT_EQ(FmtStr("%s<%f[p200]", 0.5).find_first_not_of('0', 3), std::string::npos);
+}
+
 TEST(ReadLine, HandlesLineEndsAndLongLines) {
     QTemporaryDir dir;
     const std::string path = (dir.path() + "/f.txt").toStdString();
@@ -74,6 +95,17 @@ TEST(Encoding, Windows1252RoundTripAndMnemonics) {
     const QString q = rt_from_cp1252(bytes);
     EXPECT_EQ(q, QString::fromUtf8("µA °C Vérification"));
     EXPECT_EQ(rt_to_cp1252(q), std::string(bytes));
+    // Every byte comes back, including the five that Windows-1252 leaves undefined.
+    for (int b = 1; b < 256; ++b) {
+        const char one[2] = {static_cast<char>(b), '\0'};
+        EXPECT_EQ(rt_to_cp1252(rt_from_cp1252(one)), std::string(one)) << "byte " << b;
+    }
+    // The punctuation of 0x80-0x9F is not Latin-1.
+    const char punct[] = "\x80\x85\x92\x9C\x8C\x96";
+    EXPECT_EQ(rt_from_cp1252(punct), QString::fromUtf8("\u20AC\u2026\u2019\u0153\u0152\u2013"));
+    EXPECT_EQ(rt_to_cp1252(QString::fromUtf8("\u20AC\u2026\u2019\u0153\u0152\u2013")), std::string(punct));
+    // No byte for it: one '?' per character, even outside the basic plane.
+    EXPECT_EQ(rt_to_cp1252(QString::fromUtf8("a\u2192b\U0001F600c")), "a?b?c");
     EXPECT_EQ(rt_mnemonic_label("__File"), QStringLiteral("&File"));
     EXPECT_EQ(rt_mnemonic_label("V__erification & Adjustment"), QStringLiteral("V&erification && Adjustment"));
 }

@@ -4,6 +4,7 @@
 #include "runtime/rt_time.h"
 
 #include <chrono>
+#include <cmath>
 
 TEST(Clock, FakeDelayAdvancesVirtualTimeOnly) {
     ASSERT_TRUE(rt_fake_clock());
@@ -12,6 +13,10 @@ TEST(Clock, FakeDelayAdvancesVirtualTimeOnly) {
     Delay(2.0);
     Delay(0.2);
     EXPECT_NEAR(Timer() - t0, 2.2, 1e-9);
+    // Nothing to wait for: the clock does not move (a NaN would stop it for good).
+    const double t1 = Timer();
+    for (double nothing : {0.0, -1.0, std::nan("")}) Delay(nothing);
+    EXPECT_EQ(Timer(), t1);
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - real0).count(), 1.0);
 }
 

@@ -1,0 +1,368 @@
+// Panels and controls loaded from a small test resource file: what the
+// program sets shows up right, only the user fires callbacks, a modal panel
+// keeps input to itself, and a panel may go away inside its own callback.
+#include <gtest/gtest.h>
+
+#include "runtime/rt_ui.h"
+#include "runtime/rt_util.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <clocale>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Controls of the test panels (tests/runtime/ui).
+enum { T_ESSAI = 1, T_FENETRE = 2 };
+enum { BASCULE = 2, TENSION = 3, CALIBRE = 4, OK = 5, NOM = 6, TEXTE = 7 };
+enum { FERMER = 2 };
+
+struct Seen {
+    int panel, control, event;
+};
+std::vector<Seen> g_seen;
+std::function<void(int panel, int control, int event)> g_action;
+
+int rt_test_ctrl(int panel, int control, int event, void*, int, int) {
+    g_seen.push_back({panel, control, event});
+    if (g_action) g_action(panel, control, event);
+    return 0;
+}
+
+int count(int panel, int control, int event) {
+    int n = 0;
+    for (const Seen& s : g_seen) n += s.panel == panel && s.control == control && s.event == event;
+    return n;
+}
+
+QWidget* widget(int panel, int control) { return static_cast<QWidget*>(rt_control_widget(panel, control)); }
+QWidget* window(int panel) { return static_cast<QWidget*>(rt_panel_widget(panel)); }
+
+// A left click as the user makes it.
+void click(QWidget* w) {
+    const QPointF at = QRectF(w->rect()).center();
+    const QPointF global = w->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+std::string label_of(int panel, int control) {
+    std::string s;
+    EXPECT_EQ(GetCtrlAttribute(panel, control, ATTR_LABEL_TEXT, &s), 0);
+    return s;
+}
+
+// The caption the layer shows beside a control.
+QLabel* caption(int panel, const char* text) {
+    for (QLabel* l : window(panel)->findChildren<QLabel*>())
+        if (l->text() == QLatin1String(text)) return l;
+    return nullptr;
+}
+
+class Panels : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        RegisterCtrlCallback("rt_test_ctrl", rt_test_ctrl);
+        RegisterCtrlCallback("rt_test_panel", rt_test_ctrl);
+    }
+    void SetUp() override {
+        g_seen.clear();
+        g_action = nullptr;
+        load();
+    }
+    void TearDown() override {
+        g_action = nullptr;
+        rt_reset_ui();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void load() {
+        main_ = LoadPanel(0, QX_RT_TEST_UIR, T_ESSAI);
+        ASSERT_GT(main_, 0);
+        child_ = LoadPanel(main_, QX_RT_TEST_UIR, T_FENETRE);
+        ASSERT_GT(child_, 0);
+    }
+    int main_ = 0, child_ = 0;
+};
+
+}  // namespace
+
+TEST_F(Panels, ToggleShowsTheTextOfItsStateWhoeverSetsIt) {
+    const int p = main_;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"loaded checked", [] {}, "Marche"},
+        {"SetCtrlVal 0", [p] { SetCtrlVal(p, BASCULE, 0); }, "Arr\352t"},
+        {"SetCtrlVal 1", [p] { SetCtrlVal(p, BASCULE, 1); }, "Marche"},
+        {"SetCtrlAttribute value 0", [p] { SetCtrlAttribute(p, BASCULE, ATTR_CTRL_VAL, 0); }, "Arr\352t"},
+        {"DefaultPanel", [p] { DefaultPanel(p); }, "Marche"},
+        {"off text renamed while off",
+         [p] {
+             SetCtrlVal(p, BASCULE, 0);
+             SetCtrlAttribute(p, BASCULE, ATTR_OFF_TEXT, "Coup\351");
+         },
+         "Coup\351"},
+        {"DefaultCtrl", [p] { DefaultCtrl(p, BASCULE); }, "Marche"},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(label_of(p, BASCULE), c.label) << c.what;
+    }
+    std::string off;
+    EXPECT_EQ(GetCtrlAttribute(p, BASCULE, ATTR_OFF_TEXT, &off), 0);
+    EXPECT_EQ(off, "Coup\351");
+    EXPECT_TRUE(g_seen.empty()) << "the program's own changes fire no callback";
+
+    // The user's click flips it, with its text, and fires the callback.
+    DisplayPanel(p);
+    click(widget(p, BASCULE));
+    int on = 1;
+    GetCtrlVal(p, BASCULE, &on);
+    EXPECT_EQ(on, 0);
+    EXPECT_EQ(label_of(p, BASCULE), "Coup\351");
+    EXPECT_EQ(count(p, BASCULE, EVENT_VAL_CHANGED), 1);
+    EXPECT_EQ(count(p, BASCULE, EVENT_COMMIT), 1);
+}
+
+TEST_F(Panels, CaptionFollowsItsControl) {
+    const int p = main_;
+    DisplayPanel(p);
+    QLabel* cap = caption(p, "Tension");
+    ASSERT_NE(cap, nullptr);
+    QWidget* w = widget(p, TENSION);
+    const auto centred = [&] { return std::abs(cap->geometry().center().y() - w->geometry().center().y()) <= 1; };
+    EXPECT_TRUE(centred());
+
+    SetCtrlAttribute(p, TENSION, ATTR_HEIGHT, 60);
+    EXPECT_TRUE(centred()) << "a left caption stays level with the middle of its control";
+    SetCtrlAttribute(p, TENSION, ATTR_LEFT, 250);
+    EXPECT_LT(cap->geometry().right(), w->x());
+    EXPECT_GT(cap->geometry().right(), w->x() - 12);
+
+    SetCtrlAttribute(p, TENSION, ATTR_VISIBLE, 0);
+    EXPECT_FALSE(cap->isVisible());
+    SetCtrlAttribute(p, TENSION, ATTR_TOP, 100);
+    EXPECT_FALSE(cap->isVisible()) << "moving a hidden control does not bring its caption back";
+    SetCtrlAttribute(p, TENSION, ATTR_VISIBLE, 1);
+    EXPECT_TRUE(cap->isVisible());
+    EXPECT_TRUE(centred());
+}
+
+TEST_F(Panels, LabelsComeBackAsTheyWereSet) {
+    const struct {
+        int control;
+        const char* text;
+    } cases[] = {
+        {OK, "R&D __Go"},        // button
+        {TENSION, "R&D __Go"},   // caption at the left
+        {NOM, "A && B \265A"},   // caption on top
+        {TEXTE, "R&D \260C"},    // text message
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(SetCtrlAttribute(main_, c.control, ATTR_LABEL_TEXT, c.text), 0);
+        EXPECT_EQ(label_of(main_, c.control), c.text) << "control " << c.control;
+    }
+}
+
+TEST_F(Panels, ValueAttributeAndAttributesAControlDoesNotHave) {
+    const int p = main_;
+    ASSERT_EQ(SetCtrlAttribute(p, TENSION, ATTR_CTRL_VAL, 2.75), 0);
+    double d = 0;
+    GetCtrlVal(p, TENSION, &d);
+    EXPECT_DOUBLE_EQ(d, 2.75) << "a real value is not cut to an int on its way";
+    d = 0;
+    EXPECT_EQ(GetCtrlAttribute(p, TENSION, ATTR_CTRL_VAL, &d), 0);
+    EXPECT_DOUBLE_EQ(d, 2.75);
+    int i = 0;
+    EXPECT_EQ(GetCtrlAttribute(p, TENSION, ATTR_CTRL_VAL, &i), 0);
+    EXPECT_EQ(i, 3);
+
+    for (int control : {TENSION, NOM}) {
+        for (int mode : {VAL_INDICATOR, VAL_HOT}) {
+            int got = -1;
+            SetCtrlAttribute(p, control, ATTR_CTRL_MODE, mode);
+            EXPECT_EQ(GetCtrlAttribute(p, control, ATTR_CTRL_MODE, &got), 0);
+            EXPECT_EQ(got, mode) << "control " << control;
+        }
+    }
+
+    for (int control : {CALIBRE, NOM}) {
+        for (int attribute : {ATTR_PRECISION, ATTR_CHECK_RANGE}) {
+            int v = -7;
+            EXPECT_NE(GetCtrlAttribute(p, control, attribute, &v), 0) << control << " " << attribute;
+            EXPECT_EQ(v, -7);
+        }
+        std::string t = "unchanged";
+        EXPECT_NE(GetCtrlAttribute(p, control, ATTR_ON_TEXT, &t), 0);
+        EXPECT_NE(SetCtrlAttribute(p, control, ATTR_OFF_TEXT, "x"), 0);
+        EXPECT_EQ(t, "unchanged");
+    }
+    EXPECT_TRUE(g_seen.empty());
+}
+
+TEST_F(Panels, DefaultPanelSelectsTheFirstItemOfARingFilledLater) {
+    const int p = main_;
+    for (int v : {10, 20, 30}) InsertListItem(p, CALIBRE, END_OF_LIST, std::to_string(v).c_str(), v);
+    ASSERT_EQ(SetCtrlIndex(p, CALIBRE, 2), 0);
+    DefaultPanel(p);
+    int index = -1, value = 0;
+    GetCtrlIndex(p, CALIBRE, &index);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(GetCtrlVal(p, CALIBRE, &value), 0);
+    EXPECT_EQ(value, 10);
+
+    ClearListCtrl(p, CALIBRE);
+    DefaultPanel(p);
+    GetCtrlIndex(p, CALIBRE, &index);
+    EXPECT_EQ(index, -1);
+    EXPECT_TRUE(g_seen.empty());
+}
+
+// Numbers shown and read by the layer keep their point when the C library
+// runs in a decimal-comma locale (Qt takes the user's locale on Unix).
+TEST_F(Panels, NumbersKeepTheirPointInADecimalCommaLocale) {
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    bool comma = false;
+    for (const char* name : {"fr_FR.UTF-8", "fr_FR.utf8", "fr_FR", "de_DE.UTF-8", "de_DE.utf8", "French_France.1252"})
+        if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') {
+            comma = true;
+            break;
+        }
+    if (!comma) {
+        std::setlocale(LC_NUMERIC, before.c_str());
+        GTEST_SKIP() << "no installed locale with a decimal comma";
+    }
+    const std::string a = FmtStr("%s<%f V", 1.5), b = FmtStr("%s<%f[p2]", 2.0);
+    SetCtrlVal(main_, TEXTE, 0.25);
+    std::string shown;
+    GetCtrlVal(main_, TEXTE, &shown);
+    SetCtrlVal(main_, NOM, "12.5 V");
+    double read = 0;
+    GetCtrlVal(main_, NOM, &read);
+    std::setlocale(LC_NUMERIC, before.c_str());
+
+    EXPECT_EQ(a, "1.5 V");
+    EXPECT_EQ(b, "2.00");
+    EXPECT_EQ(shown, "0.25");
+    EXPECT_DOUBLE_EQ(read, 12.5);
+}
+
+TEST_F(Panels, ModalPanelKeepsInputAndCloseRequestsToItself) {
+    DisplayPanel(main_);
+    DisplayPanel(child_);
+    ASSERT_EQ(InstallPopup(child_), 0);
+
+    click(widget(main_, OK));
+    EXPECT_EQ(window(main_)->close(), false);
+    EXPECT_EQ(count(main_, OK, EVENT_COMMIT), 0) << "a click outside the modal panel";
+    EXPECT_EQ(count(main_, 0, EVENT_CLOSE), 0) << "closing the window under the modal panel";
+
+    click(widget(child_, FERMER));
+    EXPECT_EQ(count(child_, FERMER, EVENT_COMMIT), 1);
+
+    // A dialog of the layer stays usable, lists and menus it opens included.
+    QDialog dialog;
+    auto* list = new QWidget(&dialog, Qt::Popup);
+    auto* item = new QPushButton(QStringLiteral("item"), list);
+    item->resize(80, 24);
+    int picked = 0;
+    QObject::connect(item, &QPushButton::clicked, [&] { ++picked; });
+    click(item);
+    EXPECT_EQ(picked, 1);
+
+    ASSERT_EQ(RemovePopup(1), 0);
+    click(widget(main_, OK));
+    window(main_)->close();
+    EXPECT_EQ(count(main_, OK, EVENT_COMMIT), 1);
+    EXPECT_EQ(count(main_, 0, EVENT_CLOSE), 1);
+}
+
+TEST_F(Panels, CloseRequestDuringAnotherCallbackIsRefused) {
+    DisplayPanel(main_);
+    // A long operation lets the window repaint; a close request arriving
+    // meanwhile must not run the panel's callback inside the operation.
+    g_action = [this](int panel, int control, int event) {
+        if (control == OK && event == EVENT_COMMIT) window(main_)->close();
+    };
+    click(widget(main_, OK));
+    EXPECT_EQ(count(main_, OK, EVENT_COMMIT), 1);
+    EXPECT_EQ(count(main_, 0, EVENT_CLOSE), 0);
+    g_action = nullptr;
+    window(main_)->close();
+    EXPECT_EQ(count(main_, 0, EVENT_CLOSE), 1);
+}
+
+TEST_F(Panels, PanelDiscardedInsideItsOwnCallback) {
+    const struct {
+        int control, discardOn;
+    } cases[] = {
+        {OK, EVENT_COMMIT},
+        {OK, EVENT_LEFT_CLICK},       // from the mouse press, before the button has seen it
+        {BASCULE, EVENT_VAL_CHANGED}, // its commit must not follow
+    };
+    for (const auto& c : cases) {
+        g_seen.clear();
+        const int p = main_, ch = child_;
+        DisplayPanel(p);
+        QWidget* w = widget(p, c.control);
+        g_action = [&](int panel, int control, int event) {
+            if (panel == p && control == c.control && event == c.discardOn) {
+                EXPECT_EQ(DiscardPanel(panel), 0);
+            }
+        };
+        click(w);
+        g_action = nullptr;
+        EXPECT_EQ(g_seen.empty() ? 0 : g_seen.back().event, c.discardOn) << "nothing after the discard";
+        EXPECT_EQ(rt_panel_widget(p), nullptr);
+        EXPECT_EQ(rt_panel_widget(ch), nullptr) << "the child goes with its parent";
+        EXPECT_NE(SetCtrlVal(p, TENSION, 1.0), 0);
+        const size_t seen = g_seen.size();
+        rt_send_event(p, c.control, EVENT_COMMIT);
+        EXPECT_EQ(g_seen.size(), seen) << "a discarded control has no callback any more";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        load();
+    }
+}
+
+TEST(Cursor, OnlyOneOverrideOfOursWhateverTheOrder) {
+    const auto shape = [] {
+        const QCursor* c = QApplication::overrideCursor();
+        return c ? c->shape() : Qt::CustomCursor;  // CustomCursor: none of ours
+    };
+    ASSERT_EQ(shape(), Qt::CustomCursor);
+    SetMouseCursor(VAL_HELP_CURSOR);
+    EXPECT_EQ(shape(), Qt::WhatsThisCursor);
+    SetWaitCursor(1);
+    EXPECT_EQ(shape(), Qt::WaitCursor);
+
+    Qt::CursorShape during = Qt::CustomCursor;
+    rt_set_popup_responder([&](const PopupRequest&) {
+        during = shape();
+        return PopupAnswer{};
+    });
+    MessagePopup("t", "m");
+    rt_set_popup_responder({});
+    EXPECT_EQ(during, Qt::WhatsThisCursor) << "no wait cursor over a popup";
+    EXPECT_EQ(shape(), Qt::WaitCursor);
+
+    SetMouseCursor(VAL_DEFAULT_CURSOR);
+    EXPECT_EQ(shape(), Qt::WaitCursor) << "leaving help mode keeps the wait cursor";
+    SetMouseCursor(VAL_CHECK_CURSOR);
+    SetWaitCursor(0);
+    EXPECT_EQ(shape(), Qt::PointingHandCursor);
+    SetMouseCursor(VAL_DEFAULT_CURSOR);
+    EXPECT_EQ(shape(), Qt::CustomCursor) << "nothing left on the override stack";
+}
