@@ -126,4 +126,13 @@ protected:
         return t;
     }
     void start() { ASSERT_EQ(shell_demarrage(false), 0); }
+    // The three button labels of a popup and what Enter and Escape stand for.
+    static void expectButtons(const PopupRequest& r, const char* b1, const char* b2, const char* b3,
+                              int enter, int escape) {
+        EXPECT_EQ(r.buttons[0], b1);
+        EXPECT_EQ(r.buttons[1], b2);
+        EXPECT_EQ(r.buttons[2], b3);
+        EXPECT_EQ(r.enterButton, enter);
+        EXPECT_EQ(r.escapeButton, escape);
+    }
 };

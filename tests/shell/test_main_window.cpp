@@ -266,11 +266,7 @@ TEST_F(MainWindowTest, LinkOpeningLetsTheOperatorPickAPort) {
     EXPECT_EQ(init_rs232(0, 0, 0), -1);
     ASSERT_EQ(popups.seen.size(), 2u);
     EXPECT_EQ(popups.seen[0].title, "Communication error");
-    EXPECT_EQ(popups.seen[0].buttons[0], "COM1");
-    EXPECT_EQ(popups.seen[0].buttons[1], "COM2");
-    EXPECT_EQ(popups.seen[0].buttons[2], "Cancel");
-    EXPECT_EQ(popups.seen[0].enterButton, 1);
-    EXPECT_EQ(popups.seen[0].escapeButton, 3);
+    expectButtons(popups.seen[0], "COM1", "COM2", "Cancel", 1, 3);
     EXPECT_EQ(calib_port, 2);
     EXPECT_EQ(checked(22), 1);
     EXPECT_EQ(checked(21), 0);

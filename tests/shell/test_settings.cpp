@@ -134,11 +134,7 @@ TEST_F(QuitTest, CancelLeavesSettingsFileUntouched) {
     cf_menu_quitte(menuBar(), 8, nullptr, 0);
     ASSERT_EQ(popups.seen.size(), 1u);
     EXPECT_EQ(popups.seen[0].title, "Attention!");
-    EXPECT_EQ(popups.seen[0].buttons[0], "OK");
-    EXPECT_EQ(popups.seen[0].buttons[1], "Annuler");
-    EXPECT_EQ(popups.seen[0].buttons[2], "");
-    EXPECT_EQ(popups.seen[0].enterButton, 1);
-    EXPECT_EQ(popups.seen[0].escapeButton, 2);
+    expectButtons(popups.seen[0], "OK", "Annuler", "", 1, 2);
     EXPECT_EQ(readIni(), before);
 }
 
