@@ -2,10 +2,12 @@
 // its reading must fall in, and how its reading becomes coefficient words.
 #include "calib/convert.h"
 
+#include "calib/calib.h"
+#include "calib/liaison.h"
 #include "calib/rms.h"
 #include "runtime/rt_ui.h"
 #include "runtime/rt_util.h"
-#include "shell/shell.h"
+#include "shell/messages.h"
 #include "torv2/torv2.h"
 
 #include <charconv>
@@ -13,13 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-int calib_indice = 0;
-int calib_type = 0;
-unsigned char calib_connexion = 0;
-int pb_ajust = 0;
-int repare_provisoire = 0;
-int indice_pb_provisoire = 0;
 
 namespace {
 

@@ -18,16 +18,8 @@
 // the procedure drops the point at Next.
 #pragma once
 
+#include "calib/calib.h"
 #include "calib/table.h"
-
-// ---------------------------------------------------------------- procedure state
-// Shared with the procedure driver and the panel checks.
-extern int calib_indice;              // current row of the point table
-extern int calib_type;                // 1 prepare, 2 compute
-extern unsigned char calib_connexion; // input connection of the last prepared point
-extern int pb_ajust;                  // 1: the current point proved impossible to adjust
-extern int repare_provisoire;         // provisional "meter needs repair"
-extern int indice_pb_provisoire;      // row that raised it
 
 // ---------------------------------------------------------------- coefficient words
 constexpr int TAILLE_MOT = 5;  // four characters and the NUL

@@ -6,7 +6,10 @@
 #include "runtime/rt_ui.h"
 #include "runtime/rt_util.h"
 #include "shell/messages.h"
-#include "shell/shell.h"
+#include "shell/aide.h"
+#include "shell/erreur.h"
+#include "shell/fenetres.h"
+#include "shell/reglages.h"
 
 #include <charconv>
 #include <cstdio>

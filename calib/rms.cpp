@@ -2,9 +2,12 @@
 // trim code, fitted with straight lines on each side.
 #include "calib/rms.h"
 
+#include "calib/calib.h"
 #include "calib/convert.h"
+#include "calib/liaison.h"
 #include "runtime/rt_time.h"
-#include "shell/shell.h"
+#include "shell/fenetres.h"
+#include "shell/messages.h"
 #include "torv2/torv2.h"
 
 #include <cmath>
@@ -14,7 +17,6 @@
 #include <vector>
 
 float residu_rms = 0.0f;
-int flag_active_calibration = 0;
 
 namespace {
 

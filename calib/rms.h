@@ -5,12 +5,6 @@
 #pragma once
 
 extern float residu_rms;               // residue at the chosen code / 10
-extern int flag_active_calibration;    // in-tolerance readings counted by the panel
-
-// Rotary-switch check of the procedure panel: 0 when the switch is where the
-// current point needs it, 1 when the operator had to turn it, else the
-// driver's code after a failed status request.
-int test_position_commut();
 
 // Tries codes on the shorted inputs, fits the V-shaped response with two
 // pairs of lines and writes the code at their intersection. 0 on success;

@@ -273,7 +273,7 @@ int print_with_qt(const std::string& path, const std::string& text, const char* 
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(qpath(outputFile));
     } else {
-        if (QPrinterInfo::defaultPrinter().isNull()) return -1;
+        if (QPrinterInfo::defaultPrinter().isNull()) return RT_PAS_D_IMPRIMANTE;
         printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
     }
     printer.setDocName(qpath(path));
@@ -308,6 +308,21 @@ int print_with_qt(const std::string& path, const std::string& text, const char* 
     return 0;
 }
 }  // namespace
+
+namespace {
+std::map<int, int> g_print_attributes;
+}
+
+int SetPrintAttributeEx(int attribute, int value) {
+    if (attribute < 1300 || attribute > 1310) return -1;
+    g_print_attributes[attribute] = value;
+    return 0;
+}
+
+int rt_print_attribute(int attribute) {
+    auto it = g_print_attributes.find(attribute);
+    return it == g_print_attributes.end() ? 0 : it->second;
+}
 
 PrintHook rt_set_print_hook(PrintHook hook) {
     PrintHook old = std::move(g_print_hook);

@@ -61,6 +61,12 @@ void rt_split_path(const std::string& path, std::string* directory, std::string*
 // Prints a text file on the default printer, fixed-pitch font; form feeds
 // start a new page. Returns 0 or a negative error.
 int PrintTextFile(const char* path, const char* outputFile /*"" = printer*/);
+// Result of PrintTextFile when the machine has no printer to print on.
+enum { RT_PAS_D_IMPRIMANTE = -3 };
+// Text-print attributes (identifiers 1300 to 1310) for the next prints.
+// Returns 0, or -1 for an identifier outside them.
+int SetPrintAttributeEx(int attribute, int value);
+int rt_print_attribute(int attribute);  // the value set, 0 when none
 // Tests replace the printer: the hook receives the file's text.
 using PrintHook = std::function<int(const std::string& path, const std::string& text)>;
 PrintHook rt_set_print_hook(PrintHook hook);

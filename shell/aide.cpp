@@ -1,11 +1,14 @@
 // Help: help-cursor mode for the menu commands, right-click help on every
 // control, the general help panel, and the About box.
-#include "shell/shell.h"
+#include "shell/aide.h"
 
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_time.h"
 #include "runtime/rt_util.h"
+#include "shell/fenetres.h"
+#include "shell/messages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 

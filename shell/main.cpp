@@ -3,8 +3,10 @@
 #include <clocale>
 #include "shell/shell.h"
 
+#include "calib/calib.h"
 #include "calib/calib_pb.h"
 #include "calib/etalon.h"
+#include "reports/impr.h"
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_serial.h"
 #include "runtime/rt_time.h"
@@ -20,20 +22,11 @@
 #include <cstring>
 #include <string>
 
-int tab_fenetre[NB_FENETRES];
-ToolbarType gToolbar = 0;
-int nb_item_toolbar = 0;
-int provenance_cf_menu_imprimer = 0;
 
 namespace {
 
 const char* const FICHIER_UIR = "qx_torv2.uir";
 constexpr int NB_ITEMS_TOOLBAR = 16;
-
-// Wait panel controls.
-constexpr int ATTENTE_BARRE = 2;
-constexpr int ATTENTE_TEXTE = 3;
-constexpr int ATTENTE_LIBELLE = 4;
 
 struct ItemToolbar {
     int type;
@@ -62,12 +55,6 @@ const ItemToolbar items_toolbar[NB_ITEMS_TOOLBAR] = {
 // Panels loaded as children of the main window, in this order.
 const int panels_enfants[] = {P_INFOS, P_CALIB, P_ATTENTE, P_AIDE, P_AIDE_TEXTE,
                               P_MODIF, P_CONSTAT, P_INPUT, P_INPUT_2};
-
-void centrer(int panel, int control, int largeurPanel) {
-    int w = 0;
-    GetCtrlAttribute(panel, control, ATTR_WIDTH, &w);
-    SetCtrlAttribute(panel, control, ATTR_LEFT, static_cast<int>(std::abs(largeurPanel - w) / 2));
-}
 
 // --simulate: a simulated meter on COM1 for this run, driven from a loopback port.
 void demarrer_simulateur() {
@@ -109,7 +96,7 @@ void shell_register_callbacks() {
     RegisterCtrlCallback("cf_button_aide_non", cf_button_aide_non);
     RegisterCtrlCallback("cf_button_aide_quitter", cf_button_aide_quitter);
     RegisterCtrlCallback("Presentation", Presentation);
-    etalon_register_callbacks();
+    procedures_register_callbacks();
     aide_enregistrer_controles();  // last: real callbacks take precedence
 }
 
@@ -219,62 +206,4 @@ int cf_panel_principal(int panel, int, int event, void*, int, int) {
     // Closing the main window is the Quit command.
     if (event == EVENT_CLOSE) cf_menu_quitte(GetPanelMenuBar(panel), 8, nullptr, panel);
     return 0;
-}
-
-int desactive_menu(int dim) {
-    const int mb = GetPanelMenuBar(tab_fenetre[P_PRINCIPAL]);
-    for (int menu : {2, 9, 14, 18, 29}) SetMenuBarAttribute(mb, menu, ATTR_DIMMED, dim);
-    desactive_toolbar(dim);
-    return 0;
-}
-
-int desactive_toolbar(int dim) {
-    for (int i = 1; i <= nb_item_toolbar; ++i) Toolbar_DimItem(gToolbar, i, dim);
-    return 0;
-}
-
-void attente_on(const char* text) {
-    const int p = tab_fenetre[P_ATTENTE];
-    SetWaitCursor(1);
-    SetCtrlAttribute(p, ATTENTE_BARRE, ATTR_VISIBLE, 0);
-    if (text) SetCtrlVal(p, ATTENTE_TEXTE, text);
-    int largeur = 0;
-    GetPanelAttribute(p, ATTR_WIDTH, &largeur);
-    for (int c : {ATTENTE_TEXTE, ATTENTE_LIBELLE, ATTENTE_BARRE}) centrer(p, c, largeur);
-    ProcessDrawEvents();
-    DisplayPanel(p);
-}
-
-void set_attente_pourc(int percent) {
-    const int p = tab_fenetre[P_ATTENTE];
-    SetCtrlAttribute(p, ATTENTE_BARRE, ATTR_VISIBLE, 1);
-    SetCtrlVal(p, ATTENTE_BARRE, percent);
-}
-
-void attente_off() {
-    const int p = tab_fenetre[P_ATTENTE];
-    SetWaitCursor(0);
-    HidePanel(p);
-    SetCtrlVal(p, ATTENTE_TEXTE, "");
-}
-
-int init_rs232(int model, int variant, int init) {
-    for (;;) {
-        if (torv2_init(calib_port, model, variant, init) == 0) return 0;
-        attente_off();
-        if (torv2_err == 223) {
-            calib_affiche_erreur(6);
-            desactive_menu(0);
-            return 223;
-        }
-        const int r = GenericMessagePopup(T(msg_com_titre), T(msg_com_msg), T(msg_com_com1), T(msg_com_com2),
-                                          T(msg_calib_cancel), 1, 1, 3);
-        if (r != 1 && r != 2) {
-            desactive_menu(0);
-            return -1;
-        }
-        const int mb = GetPanelMenuBar(tab_fenetre[P_PRINCIPAL]);
-        cf_menu_com(mb, 20 + r, nullptr, tab_fenetre[P_PRINCIPAL]);
-        attente_on(nullptr);
-    }
 }

@@ -23,10 +23,7 @@ void cf_menu_com(int menuBar, int menuItem, void*, int) {
         calib_affiche_aide(menuItem == 21 ? 12 : 13);
         return;
     }
-    calib_port = static_cast<short>(menuItem - 20);
-    SetMenuBarAttribute(menuBar, 21, ATTR_CHECKED, 0);
-    SetMenuBarAttribute(menuBar, 22, ATTR_CHECKED, 0);
-    SetMenuBarAttribute(menuBar, menuItem, ATTR_CHECKED, 1);
+    calib_selection_port(menuItem - 20);
 }
 
 void cf_menu_langue(int menuBar, int menuItem, void*, int) {

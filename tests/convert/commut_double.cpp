@@ -3,7 +3,7 @@
 #include "calib/rms.h"
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_ui.h"
-#include "shell/shell.h"
+#include "shell/fenetres.h"
 
 CommutDouble commut_double;
 

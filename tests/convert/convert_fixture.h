@@ -15,7 +15,9 @@
 #include "runtime/rt_time.h"
 #include "runtime/rt_ui.h"
 #include "runtime/rt_util.h"
-#include "shell/shell.h"
+#include "calib/liaison.h"
+#include "common/programme.h"
+#include "shell/messages.h"
 #include "sim/sim_meter.h"
 #include "torv2/torv2.h"
 
@@ -147,7 +149,7 @@ protected:
         for (const QString& f : QDir(QStringLiteral(QX_BIN_DIR "/toolbar")).entryList(QDir::Files))
             QFile::copy(QStringLiteral(QX_BIN_DIR "/toolbar/") + f, dir.path() + "/toolbar/" + f);
         rt_set_project_dir(rt_to_cp1252(QDir::toNativeSeparators(dir.path())));
-        ASSERT_EQ(shell_demarrage(false), 0);
+        ASSERT_EQ(charger_panneaux_programme(), 0);
         popups.clear();
         sim_set_switch(4);
         sim_apply(SIM_SHORT, 0.0);
@@ -156,9 +158,7 @@ protected:
 
     void TearDown() override {
         MeterTest::TearDown();
-        rt_reset_ui();
-        for (int& h : tab_fenetre) h = 0;
-        gToolbar = 0;
+        liberer_panneaux_programme();
     }
 
     // Codes written into word 35, in order.

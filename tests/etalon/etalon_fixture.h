@@ -21,7 +21,9 @@
 #include "runtime/rt_ui.h"
 #include "runtime/rt_util.h"
 #include "shell/messages.h"
-#include "shell/shell.h"
+#include "shell/aide.h"
+#include "shell/fenetres.h"
+#include "shell/reglages.h"
 
 struct EtatLigne {
     int actif, actif_sauve;

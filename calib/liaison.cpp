@@ -1,0 +1,47 @@
+// Opening the link and ending a procedure on a failed exchange.
+#include "calib/liaison.h"
+
+#include "resources/qx_torv2_ids.h"
+#include "runtime/rt_util.h"
+#include "shell/erreur.h"
+#include "shell/fenetres.h"
+#include "shell/messages.h"
+#include "shell/reglages.h"
+#include "torv2/torv2.h"
+
+char calib_texte_erreur_fatale[256];
+
+void calib_affiche_erreur_fatale(const char* step, int code) {
+    Fmt(calib_texte_erreur_fatale, "%s<%s : %d", step ? step : "", code);
+    attente_off();
+    set_attente_pourc(100);
+    HidePanel(tab_fenetre[P_CALIB]);
+    desactive_menu(0);
+    // Closing succeeds and would clear the code that callers go on to return.
+    const int erreur = torv2_err;
+    torv2_close();
+    torv2_err = erreur;
+    // Once everything is closed, tell the operator which exchange failed, so
+    // the procedure is not seen to vanish without a reason.
+    MessagePopup(T(msg_err_fatal_titre), calib_texte_erreur_fatale);
+}
+
+int init_rs232(int model, int variant, int init) {
+    for (;;) {
+        if (torv2_init(calib_port, model, variant, init) == 0) return 0;
+        attente_off();
+        if (torv2_err == 223) {
+            calib_affiche_erreur(6);
+            desactive_menu(0);
+            return 223;
+        }
+        const int r = GenericMessagePopup(T(msg_com_titre), T(msg_com_msg), T(msg_com_com1), T(msg_com_com2),
+                                          T(msg_calib_cancel), 1, 1, 3);
+        if (r != 1 && r != 2) {
+            desactive_menu(0);
+            return -1;
+        }
+        calib_selection_port(r);
+        attente_on(nullptr);
+    }
+}

@@ -1,0 +1,26 @@
+// Writing a file whole or not at all. Every file the program and its tools
+// write goes through here: the bytes go into a temporary file beside the
+// target, every write and the close are checked, the data is flushed to the
+// disk, then the temporary file replaces the target in one rename. A full
+// disk, a killed process or a power cut leaves the previous file as it was.
+//
+// Paths are in the file system's encoding (UTF-8 on Linux and Windows).
+#pragma once
+
+#include <string>
+
+enum {
+    RT_ECRITURE_BINAIRE = 0,  // bytes as given
+    RT_ECRITURE_TEXTE = 1,    // "\n" becomes "\r\n" on Windows, as a text stream writes it
+};
+
+// 0, or -1 when the file could not be written (the target is untouched and
+// no temporary file is left behind).
+int rt_ecrire_fichier(const std::string& path, const std::string& bytes, int mode = RT_ECRITURE_TEXTE);
+
+// The whole content of a file; false when it cannot be read.
+bool rt_lire_fichier(const std::string& path, std::string* bytes);
+
+// Tests: the next writes fail once `octets` bytes of a file have been
+// written (-1 turns the fault off).
+void rt_set_ecriture_defaillante(long long octets);
