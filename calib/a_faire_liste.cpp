@@ -8,10 +8,6 @@ pt_mesure pt_mesure_init{};
 int index_pt_mesure_liste = -1;
 pt_mesure* pt_mesure_liste = nullptr;
 char verif_fichier_liste[TAILLE_CHEMIN];
-const int32_t t_correspond_c_v[NB_FONCTIONS_LISTE][NB_GAMMES_LISTE] = {};
-const char* const libelle_fonction_liste[NB_FONCTIONS_LISTE] = {};
-int nb_gammes_liste(int) { return 0; }
-const char* libelle_gamme_liste(int, int) { return ""; }
 void creer_chaine(pt_mesure*) {}
 void dupliquer_liste_courante() {}
 void verif_liste_liberer(pt_mesure** liste) { *liste = nullptr; }
