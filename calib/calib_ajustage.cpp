@@ -1,0 +1,210 @@
+// An adjustment point on the procedure panel: what to apply, the meter set
+// up by the row's range function, and the readings before and after the
+// adjustment.
+#include "calib/calib_interne.h"
+#include "calib/convert.h"
+#include "calib/liaison.h"
+#include "resources/qx_torv2_ids.h"
+#include "runtime/rt_util.h"
+#include "shell/fenetres.h"
+#include "shell/messages.h"
+#include "shell/reglages.h"
+#include "torv2/torv2.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const char* texte(message_groupe g) { return g ? T(g) : ""; }
+
+// Row 8, the RMS zero, is run only on meters of version 0 and only with row 9.
+bool a_sauter(int ligne) {
+    if (calib_etalon[ligne].actif == 0) return true;
+    return ligne == LIGNE_RMS && (torv2_version != 0 || calib_etalon[LIGNE_MVAC].actif == 0);
+}
+
+bool sans_500ua(int modele) { return modele == 0 || modele == 8; }
+
+// The meters without the 500 uA range: the notice, then rows 21 and 22 are
+// left out for the phase (their selection comes back at the end).
+void retirer_500ua() {
+    calib_old_500ua_offset = static_cast<unsigned char>(calib_etalon[21].actif);
+    calib_old_500ua_pente = static_cast<unsigned char>(calib_etalon[22].actif);
+    nb_calibration -= calib_etalon[21].actif + calib_etalon[22].actif;
+    calib_etalon[21].actif = 0;
+    calib_etalon[22].actif = 0;
+    char t[512];
+    Fmt(t, "%s<%s %s %s", T(msg_dispo1), calib_etalon[22].libelle, T(msg_dispo2));
+    GenericMessagePopup(T(msg_attention_titre), t, T(msg_calib_ok), "", "", 1, 1, 1);
+}
+
+void jauge_limites(const point_etalon& pt) {
+    const int p = panneau_calib();
+    SetCtrlAttribute(p, P_CALIB_JAUGE, ATTR_MIN_VALUE, static_cast<double>(pt.limite_min));
+    SetCtrlAttribute(p, P_CALIB_JAUGE, ATTR_MAX_VALUE, static_cast<double>(pt.limite_max));
+    SetCtrlVal(p, P_CALIB_JAUGE, static_cast<double>(pt.etalon));
+    SetCtrlAttribute(p, P_CALIB_JAUGE, ATTR_PRECISION, std::max(0, calib_nb_decimal));
+    SetCtrlAttribute(p, P_CALIB_VALEUR_INJECTEE, ATTR_PRECISION, std::max(0, calib_nb_decimal));
+    SetCtrlVal(p, P_CALIB_VALEUR_INJECTEE, static_cast<double>(pt.etalon));
+}
+
+}  // namespace
+
+int calib_calibration_panel() {
+    const int p = panneau_calib();
+    arreter_boucle();
+    pb_ajust = 0;
+    for (;;) {
+        while (calib_indice < NB_POINTS_AJUSTAGE && a_sauter(calib_indice)) ++calib_indice;
+        if (calib_indice >= NB_POINTS_AJUSTAGE) return FIN_AJUSTAGE;
+        // The 500 uA points cannot be set up on these meters: the driver
+        // refuses the range at their switch position.
+        if (calib_indice == 21 && sans_500ua(torv2_point)) {
+            retirer_500ua();
+            continue;
+        }
+        break;
+    }
+    message_calib("");
+    point_etalon& pt = calib_etalon[calib_indice];
+    SetCtrlVal(p, P_CALIB_POINT, pt.libelle);
+    test_position_connexion();
+    if (flag_traitement != 1) return 0;
+    SetCtrlVal(p, P_CALIB_COMMUT, static_cast<int>(calib_commut_image_modele(calib_indice, torv2_point)));
+    const int commut = test_position_commut();
+    if (commut != 0 && commut != 1) return commut;
+
+    char consigne[1024];
+    if (pt.avec_valeur == 0)
+        Fmt(consigne, "%s<%s%s\n", texte(pt.message), T(msg_calib_vi_ajustage));
+    else if (calib_indice == LIGNE_MVAC)
+        Fmt(consigne, "%s<%s %f%s%s.\n%s", T(msg_calib_val_injec), static_cast<double>(pt.etalon),
+            texte(pt.message), T(msg_calib_vi_400hz), T(msg_calib_aide_ajustage));
+    else
+        Fmt(consigne, "%s<%s %f%s.\n%s", T(msg_calib_val_injec), static_cast<double>(pt.etalon),
+            texte(pt.message), T(msg_calib_aide_ajustage));
+    message_calib(consigne);
+
+    if (calib_indice == LIGNE_RMS) {
+        desactive_droit(1);
+        griser(P_CALIB_ACTION, 0);
+        return 0;
+    }
+
+    calib_type = 1;
+    if (torv2_measurement_mode(1) != 0) {
+        const int code = torv2_err;
+        calib_affiche_erreur_fatale("torv2_measurement_mode (1)", code);
+        return code;
+    }
+    if (!pt.fonction_ajustage || pt.fonction_ajustage() != 0) return 1;
+    DisplayPanel(p);
+    SetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_TEXT_COLOR, VAL_BLACK);
+
+    if (calib_nb_decimal == -1) {
+        for (;;) {
+            if (torv2_data(3) != 0) {
+                const int code = torv2_err;
+                calib_affiche_erreur_fatale("torv2_data (3)", code);
+                return code;
+            }
+            if (lecture_presente()) break;
+            SetCtrlVal(p, P_CALIB_MESURE_AVANT, " .OL ");
+            SetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_TEXT_COLOR, VAL_RED);
+            griser(P_CALIB_SUITE, 0);
+            ProcessDrawEvents();
+        }
+        calib_nb_decimal = precision(torv2_smeasure);
+    }
+
+    for (int c : {P_CALIB_AVANCEMENT, P_CALIB_AUX, P_CALIB_MESURE_AVANT, P_CALIB_REPRISE, P_CALIB_SUITE})
+        griser(c, 0);
+    for (int c : {P_CALIB_JAUGE, P_CALIB_MESURE_APRES, P_CALIB_JAUGE_MIN, P_CALIB_JAUGE_MAX,
+                  P_CALIB_VALEUR_INJECTEE, P_CALIB_ACTION})
+        griser(c, 1);
+    SetActiveCtrl(p, P_CALIB_REPRISE);
+
+    calib_limites_etalon(calib_indice, torv2_point);
+    jauge_limites(pt);
+    flag_active_calibration = 0;
+    installer_boucle(ProcessLoopAvant, 1000);
+    SetCtrlVal(p, P_CALIB_MESURE_APRES, "");
+    return 0;
+}
+
+// Green: the reading can be adjusted (inside the window); red: it cannot.
+// Five readings in a row inside the tolerance bring the Adjustment button
+// to the front.
+void boucle_avant_ajustage() {
+    const int p = panneau_calib();
+    const point_etalon& pt = calib_etalon[calib_indice];
+    float v = 0.0f;
+    const bool presente = lecture_presente() && valeur_lecture(torv2_smeasure, &v);
+    if (presente) torv2_dmeasure = v;
+    if (presente && v >= pt.limite_min && v <= pt.limite_max) {
+        ++flag_active_calibration;
+        SetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_TEXT_COLOR, VAL_GREEN);
+        SetCtrlVal(p, P_CALIB_MESURE_AVANT, torv2_smeasure);
+        griser(P_CALIB_ACTION, 0);
+    } else {
+        flag_active_calibration = 0;
+        SetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_TEXT_COLOR, VAL_RED);
+        if (!presente) {
+            SetCtrlVal(p, P_CALIB_MESURE_AVANT, " .OL ");
+            griser(P_CALIB_ACTION, 1);
+            ProcessDrawEvents();
+        } else {
+            griser(P_CALIB_ACTION, 0);
+            const bool hors_fenetre = v > pt.fenetre_max || v < pt.fenetre_min;
+            SetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_TEXT_COLOR, hors_fenetre ? VAL_RED : VAL_GREEN);
+            SetCtrlVal(p, P_CALIB_MESURE_AVANT, torv2_smeasure);
+        }
+    }
+    if (flag_active_calibration == 5) {
+        griser(P_CALIB_ACTION, 0);
+        SetActiveCtrl(p, P_CALIB_ACTION);
+    }
+}
+
+void boucle_apres_ajustage() {
+    const int p = panneau_calib();
+    const point_etalon& pt = calib_etalon[calib_indice];
+    SetCtrlVal(p, P_CALIB_MESURE_APRES, torv2_smeasure);
+    if (torv2_smeasure[0] == '-' && torv2_smeasure[1] == ' ') {
+        torv2_smeasure[0] = ' ';
+        torv2_smeasure[1] = '-';
+    }
+    float v = 0.0f;
+    const bool presente = lecture_presente() && valeur_lecture(torv2_smeasure, &v);
+    if (presente) torv2_dmeasure = v;
+    if (presente && v >= pt.limite_min && v <= pt.limite_max) {
+        SetCtrlVal(p, P_CALIB_JAUGE, static_cast<double>(v));
+        SetCtrlAttribute(p, P_CALIB_MESURE_APRES, ATTR_TEXT_COLOR, VAL_GREEN);
+        ++flag_active_suite;
+    } else {
+        flag_active_suite = 0;
+        SetCtrlAttribute(p, P_CALIB_MESURE_APRES, ATTR_TEXT_COLOR, VAL_RED);
+        if (!presente) {
+            SetCtrlVal(p, P_CALIB_MESURE_APRES, " .OL ");
+            // Off the scale.
+            SetCtrlVal(p, P_CALIB_JAUGE, pt.etalon == 0.0f ? 100.0 : 20.0 * pt.etalon);
+        }
+        char t[1024];
+        if (pt.avec_valeur == 0)
+            Fmt(t, "%s<%s%s", texte(pt.message2), T(msg_calib_aide_reprise));
+        else
+            Fmt(t, "%s<%s %f %s.\n%s.", T(msg_calib_val_injec), static_cast<double>(pt.etalon),
+                texte(pt.message), T(msg_calib_aide_reprise));
+        message_calib(t);
+        if (presente) {
+            SetCtrlVal(p, P_CALIB_JAUGE, static_cast<double>(v));
+            griser(P_CALIB_SUITE, 0);
+        }
+    }
+    if (flag_active_suite == 5) {
+        message_calib(T(msg_calib_aide_suite));
+        griser(P_CALIB_SUITE, 0);
+        SetActiveCtrl(p, P_CALIB_SUITE);
+    }
+}
