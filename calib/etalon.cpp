@@ -4,6 +4,7 @@
 #include "calib/table.h"
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_ui.h"
+#include "runtime/rt_fichier.h"
 #include "runtime/rt_util.h"
 #include "shell/messages.h"
 #include "shell/aide.h"
@@ -11,12 +12,16 @@
 #include "shell/fenetres.h"
 #include "shell/reglages.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 int calib_flag_modif_etalon = 0;
 
@@ -43,8 +48,6 @@ constexpr int ERR_SAUVE_ETALON = 3;
 // Cancel copies back at most 245 characters of the start-up directory.
 constexpr size_t MAX_CAR_REPERTOIRE = 128;
 constexpr size_t MAX_CAR_ANCIEN_REPERTOIRE = 245;
-// Longest number text taken from the file.
-constexpr size_t MAX_CAR_NOMBRE = 512;
 
 int panel_input() { return tab_fenetre[P_INPUT]; }
 
@@ -152,96 +155,127 @@ bool blanc(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// Reads numbers the way "%d %f" does, but always in the "C" format: any
-// white space before a number, and only as much of the file as needed.
+bool chiffre(char c) { return c >= '0' && c <= '9'; }
+
+// Too large or too small for its type: infinity or zero, as the C library
+// reads it. Which of the two follows from the power of ten of the first
+// significant digit.
+template <typename T> T hors_limites(const std::string& s) {
+    size_t i = 0;
+    const bool negatif = !s.empty() && s[0] == '-';
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) ++i;
+    const size_t fin_mantisse = s.find_first_of("eE", i);
+    const std::string m = s.substr(i, fin_mantisse == std::string::npos ? std::string::npos : fin_mantisse - i);
+    const size_t point = m.find('.');
+    const size_t entiers = point == std::string::npos ? m.size() : point;
+    const size_t premier = m.find_first_of("123456789");
+    long long puissance = 0;
+    if (premier != std::string::npos)
+        puissance = premier < entiers ? static_cast<long long>(entiers - premier - 1)
+                                      : -static_cast<long long>(premier - entiers);
+    long long exposant = 0;
+    if (fin_mantisse != std::string::npos) {
+        size_t k = fin_mantisse + 1;
+        bool neg = false;
+        if (k < s.size() && (s[k] == '+' || s[k] == '-')) neg = s[k++] == '-';
+        for (; k < s.size() && chiffre(s[k]); ++k)
+            if (exposant < 1000000000LL) exposant = exposant * 10 + (s[k] - '0');
+        if (neg) exposant = -exposant;
+    }
+    const T r = premier != std::string::npos && puissance + exposant > 0 ? std::numeric_limits<T>::infinity() : T(0);
+    return negatif ? -r : r;
+}
+
+// Numbers of the adjustment points file, read the way "%d" and "%f" read
+// them, but always with a decimal point whatever the locale.
 struct lecteur {
-    std::FILE* f;
+    const std::string& t;
+    size_t i = 0;
 
-    int suivant() { return std::getc(f); }
-    void rendre(int c) {
-        if (c != EOF) std::ungetc(c, f);
-    }
     void sauter_blancs() {
-        int c;
-        while ((c = suivant()) != EOF && blanc(static_cast<char>(c))) {
-        }
-        rendre(c);
+        while (i < t.size() && blanc(t[i])) ++i;
     }
-    // Appends the characters for which accepte() holds.
-    template <typename F> void prendre(std::string& s, F accepte) {
-        int c;
-        while (s.size() < MAX_CAR_NOMBRE && (c = suivant()) != EOF) {
-            if (!accepte(c)) {
-                rendre(c);
-                return;
-            }
-            s += static_cast<char>(c);
-        }
+    size_t signe() {
+        return i < t.size() && (t[i] == '+' || t[i] == '-') ? 1 : 0;
     }
-    void prendre_signe(std::string& s) {
-        const int c = suivant();
-        if (c == '+' || c == '-') s += static_cast<char>(c);
-        else rendre(c);
-    }
-    static bool chiffre(int c) { return c >= '0' && c <= '9'; }
-
+    // An integer too large for an int saturates, as strtol does.
     bool lire_entier(int* v) {
         sauter_blancs();
-        std::string s;
-        prendre_signe(s);
-        prendre(s, chiffre);
-        return convertir(s, v);
+        const size_t debut = i;
+        size_t j = i + signe();
+        const size_t chiffres = j;
+        while (j < t.size() && chiffre(t[j])) ++j;
+        if (j == chiffres) return false;
+        i = j;
+        const bool negatif = t[debut] == '-';
+        long long x = 0;
+        for (size_t k = chiffres; k < j; ++k) {
+            x = x * 10 + (t[k] - '0');
+            if (x > std::numeric_limits<int>::max()) {
+                x = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
+                break;
+            }
+        }
+        if (negatif) x = -x;
+        *v = static_cast<int>(std::clamp<long long>(x, std::numeric_limits<int>::min(),
+                                                    std::numeric_limits<int>::max()));
+        return true;
     }
     bool lire_reel(float* v) {
         sauter_blancs();
-        std::string s;
-        prendre_signe(s);
-        const int c = suivant();
-        rendre(c);
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-            // inf, infinity, nan, nan(...)
-            prendre(s, [](int x) {
-                return chiffre(x) || (x >= 'a' && x <= 'z') || (x >= 'A' && x <= 'Z') ||
-                       x == '_' || x == '(' || x == ')';
-            });
-        } else {
-            prendre(s, chiffre);
-            prendre(s, [n = 0](int x) mutable { return x == '.' && n++ == 0; });
-            prendre(s, chiffre);
-            prendre(s, [n = 0](int x) mutable { return (x == 'e' || x == 'E') && n++ == 0; });
-            if (!s.empty() && (s.back() == 'e' || s.back() == 'E')) {
-                prendre_signe(s);
-                prendre(s, chiffre);
-            }
+        const size_t debut = i;
+        size_t j = i + signe();
+        // inf, infinity, nan, nan(...)
+        auto lettres = [&](const char* mot) {
+            const size_t n = std::strlen(mot);
+            if (t.size() - j < n) return false;
+            for (size_t k = 0; k < n; ++k)
+                if (std::tolower(static_cast<unsigned char>(t[j + k])) != mot[k]) return false;
+            return true;
+        };
+        if (lettres("infinity") || lettres("inf")) {
+            i = j + (lettres("infinity") ? 8 : 3);
+            *v = t[debut] == '-' ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+            return true;
         }
-        return convertir(s, v);
-    }
-    // The whole text must be the number, but for an exponent mark without
-    // digits ("1e"), which is left out as the C library does.
-    template <typename T> static bool convertir(const std::string& s, T* v) {
-        const char* debut = s.data();
-        const char* fin = debut + s.size();
-        if (debut != fin && *debut == '+') ++debut;
-        if (debut == fin) return false;
-        T x{};
-        std::from_chars_result r;
-        if constexpr (std::is_floating_point_v<T>) {
-            r = std::from_chars(debut, fin, x, std::chars_format::general);
-            if (r.ec == std::errc::result_out_of_range) {
-                // Too large or too small for a float: infinity or zero, as strtof gives.
-                double d = 0;
-                r = std::from_chars(debut, fin, d, std::chars_format::general);
-                x = static_cast<T>(d);
+        if (lettres("nan")) {
+            j += 3;
+            if (j < t.size() && t[j] == '(') {
+                const size_t ferme = t.find(')', j);
+                if (ferme != std::string::npos) j = ferme + 1;
             }
-            const std::string reste(r.ptr, fin);
-            if (r.ec == std::errc() && r.ptr != fin &&
-                (reste == "e" || reste == "E" || reste == "e+" || reste == "e-" ||
-                 reste == "E+" || reste == "E-"))
-                r.ptr = fin;
-        } else {
-            r = std::from_chars(debut, fin, x);
+            i = j;
+            *v = std::numeric_limits<float>::quiet_NaN();
+            return true;
         }
-        if (r.ec != std::errc() || r.ptr != fin) return false;
+        const size_t mantisse = j;
+        while (j < t.size() && chiffre(t[j])) ++j;
+        if (j < t.size() && t[j] == '.') {
+            ++j;
+            while (j < t.size() && chiffre(t[j])) ++j;
+        }
+        // A lone point or sign is no number.
+        if (j == mantisse || (j == mantisse + 1 && t[mantisse] == '.')) return false;
+        // An exponent mark without digits is consumed but not used, as the
+        // C library reads "1e".
+        size_t fin_nombre = j;
+        if (j < t.size() && (t[j] == 'e' || t[j] == 'E')) {
+            size_t k = j + 1;
+            if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
+            if (k < t.size() && chiffre(t[k])) {
+                while (k < t.size() && chiffre(t[k])) ++k;
+                fin_nombre = k;
+            }
+            j = k;
+        }
+        i = j;
+        std::string s = t.substr(debut, fin_nombre - debut);
+        const char* d = s.data();
+        if (*d == '+') ++d;
+        float x = 0.0f;
+        const auto r = std::from_chars(d, s.data() + s.size(), x, std::chars_format::general);
+        if (r.ec == std::errc::result_out_of_range) x = hors_limites<float>(s);
+        else if (r.ec != std::errc()) return false;
         *v = x;
         return true;
     }
@@ -271,6 +305,8 @@ void enregistrer_etalon() {
                                       T(msg_sauve_etalon_titre), VAL_SAVE_BUTTON, 0, 0, 1, 0,
                                       &chemin);
     if (choix != VAL_EXISTING_FILE_SELECTED && choix != VAL_NEW_FILE_SELECTED) return;
+    // Its name goes into the settings file, one line.
+    if (!chemin_accepte(chemin.c_str())) return;
     calib_etalon_lecture_panel();
     if (!prendre_chemin(chemin) || calib_etalon_sauve(calib_fichier_etalon) != 0)
         calib_affiche_erreur(ERR_SAUVE_ETALON);
@@ -336,30 +372,36 @@ void calib_etalon_lecture_panel() {
 
 // ================================================================ file
 
-int calib_etalon_sauve(const char* chemin) {
-    FilePtr f(rt_fopen(chemin ? chemin : "", "w"));
-    if (!f) return -1;
+std::vector<ligne_etalon> calib_etalon_decoder(const std::string& texte) {
+    std::vector<ligne_etalon> lignes;
+    lecteur l{texte};
     for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) {
-        const std::string ligne = ligne_fichier(calib_etalon[i].actif, calib_etalon[i].etalon);
-        std::fputs(ligne.c_str(), f.get());
+        ligne_etalon e;
+        // A row is taken only whole; the first bad pair ends the reading.
+        if (!l.lire_entier(&e.actif) || !l.lire_reel(&e.etalon)) break;
+        lignes.push_back(e);
     }
-    // A full disk must not pass for a saved file.
-    const bool erreur = std::ferror(f.get()) != 0;
-    if (std::fclose(f.release()) != 0 || erreur) return -1;
-    return 0;
+    return lignes;
+}
+
+std::string calib_etalon_encoder() {
+    std::string texte;
+    for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) texte += ligne_fichier(calib_etalon[i].actif, calib_etalon[i].etalon);
+    return texte;
+}
+
+int calib_etalon_sauve(const char* chemin) {
+    if (!chemin || !*chemin) return -1;
+    return rt_ecrire_fichier(chemin, calib_etalon_encoder(), RT_ECRITURE_TEXTE) == 0 ? 0 : -1;
 }
 
 int calib_etalon_charge(const char* chemin) {
-    FilePtr f(rt_fopen(chemin ? chemin : "", "r"));
-    if (!f) return -1;
-    lecteur l{f.get()};
-    for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) {
-        int a = 0;
-        float e = 0.0f;
-        // A row is taken only whole; the first bad pair ends the reading.
-        if (!l.lire_entier(&a) || !l.lire_reel(&e)) break;
-        calib_etalon[i].actif = a;
-        calib_etalon[i].etalon = e;
+    std::string texte;
+    if (!chemin || !rt_lire_fichier(chemin, &texte)) return -1;
+    const std::vector<ligne_etalon> lignes = calib_etalon_decoder(texte);
+    for (size_t i = 0; i < lignes.size(); ++i) {
+        calib_etalon[i].actif = lignes[i].actif;
+        calib_etalon[i].etalon = lignes[i].etalon;
     }
     return 0;
 }
@@ -449,6 +491,7 @@ int cf_button_input_charger(int panel, int control, int event, void* callbackDat
                                       T(msg_charge_etalon_titre), VAL_LOAD_BUTTON, 0, 0, 1, 0,
                                       &chemin);
     if (choix != VAL_EXISTING_FILE_SELECTED) return 0;
+    if (!chemin_accepte(chemin.c_str())) return 0;
     if (!prendre_chemin(chemin)) {
         calib_affiche_erreur(ERR_CHARGE_ETALON);
         return 0;

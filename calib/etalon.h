@@ -5,6 +5,9 @@
 // that Cancel can put it back.
 #pragma once
 
+#include <string>
+#include <vector>
+
 // 1 = rows 0-26 hold choices not yet saved to a file. Also set by the
 // point value modification during a run.
 extern int calib_flag_modif_etalon;
@@ -23,6 +26,17 @@ int calib_etalon_sauve(const char* chemin);
 // Reads rows 0-26 in order; a row that cannot be read keeps its values and
 // so do all the rows after it. 0, or -1 when the file cannot be opened.
 int calib_etalon_charge(const char* chemin);
+
+// The file's text: the pairs "actif etalon" read in order, up to the first
+// that cannot be read (at most 27). A number too large or too small for a
+// float reads as infinity or zero, as the C library reads it.
+struct ligne_etalon {
+    int actif = 0;
+    float etalon = 0.0f;
+};
+std::vector<ligne_etalon> calib_etalon_decoder(const std::string& texte);
+// The text written for rows 0-26.
+std::string calib_etalon_encoder();
 
 // Offers to save unsaved changes: 0 to go on, -1 when the operator cancelled.
 int calib_test_sauve_etalon();

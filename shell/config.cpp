@@ -2,6 +2,7 @@
 #include "shell/shell.h"
 
 #include "calib/etalon.h"
+#include "runtime/rt_fichier.h"
 #include "runtime/rt_util.h"
 
 #include <cctype>
@@ -12,8 +13,6 @@
 
 
 namespace {
-
-using FilePtr = std::unique_ptr<std::FILE, RtFileCloser>;
 
 // Lines 7 to 30 of the file, in order (line 16 is the threshold).
 struct LigneTexte {
@@ -40,29 +39,6 @@ const LigneTexte lignes_17_30[] = {
 };
 
 std::string chemin_config() { return MakePathname(GetProjectDir(), "qx_torv2.ini"); }
-
-// Reads a small non-negative integer, skipping any white space; false at
-// the end of the file or on anything else.
-bool lire_entier(std::FILE* f, short* out) {
-    int c;
-    do c = std::fgetc(f);
-    while (c != EOF && std::isspace(static_cast<unsigned char>(c)));
-    if (c == EOF || !std::isdigit(static_cast<unsigned char>(c))) return false;
-    long v = 0;
-    while (c != EOF && std::isdigit(static_cast<unsigned char>(c))) {
-        if (v < 100000) v = v * 10 + (c - '0');
-        c = std::fgetc(f);
-    }
-    if (c != EOF) std::ungetc(c, f);
-    *out = static_cast<short>(v > 32767 ? 32767 : v);
-    return true;
-}
-
-// One line of the file into a field of `size` bytes, at most maxChars kept;
-// a missing line leaves the field empty.
-void lire_ligne(std::FILE* f, char* field, size_t size, size_t maxChars) {
-    if (rt_read_line(f, field, size, maxChars) < 0) field[0] = '\0';
-}
 
 void coller_lignes(const LigneTexte* lignes, size_t n, bool versAncienne) {
     for (size_t i = 0; i < n; ++i) {
@@ -133,49 +109,92 @@ void calib_restaure_config_initiale() {
     calib_seuil = calib_old_seuil;
 }
 
+config_lue calib_config_decoder(const std::string& t) {
+    config_lue c;
+    size_t i = 0;
+    auto blanc = [](char x) { return x == ' ' || x == '\t' || x == '\n' || x == '\r' || x == '\v' || x == '\f'; };
+    // Six integers as "%d" reads them: any white space before each, a sign, digits.
+    for (; c.nb_entiers < 6; ++c.nb_entiers) {
+        while (i < t.size() && blanc(t[i])) ++i;
+        size_t j = i;
+        const bool negatif = j < t.size() && t[j] == '-';
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+        const size_t chiffres = j;
+        long long v = 0;
+        for (; j < t.size() && t[j] >= '0' && t[j] <= '9'; ++j)
+            if (v <= 1000000000LL) v = v * 10 + (t[j] - '0');  // beyond that it is out of range anyway
+        if (j == chiffres) break;
+        c.entiers[c.nb_entiers] = negatif ? -v : v;
+        i = j;
+    }
+    if (c.nb_entiers < 6) return c;
+    // The rest of the line of the sixth integer.
+    const size_t fin = t.find('\n', i);
+    i = fin == std::string::npos ? t.size() : fin + 1;
+    while (i < t.size() && c.lignes.size() < 27) {
+        size_t f = t.find('\n', i);
+        if (f == std::string::npos) f = t.size();
+        std::string ligne = t.substr(i, f - i);
+        if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
+        const size_t n = c.lignes.size();
+        const size_t garder = n < 3 ? MAX_CAR_CHEMIN : MAX_CAR_TEXTE;  // lines 4-6 are paths
+        if (ligne.size() > garder) ligne.resize(garder);
+        c.lignes.push_back(ligne);
+        i = f + 1;
+    }
+    return c;
+}
+
+bool calib_seuil_decoder(const std::string& ligne, int* seuil) {
+    size_t i = 0;
+    while (i < ligne.size() && (ligne[i] == ' ' || ligne[i] == '\t')) ++i;
+    const bool negatif = i < ligne.size() && ligne[i] == '-';
+    if (i < ligne.size() && (ligne[i] == '+' || ligne[i] == '-')) ++i;
+    const size_t debut = i;
+    long long v = 0;
+    for (; i < ligne.size() && ligne[i] >= '0' && ligne[i] <= '9'; ++i)
+        if (v <= 1000000LL) v = v * 10 + (ligne[i] - '0');
+    if (i == debut) return false;
+    if (negatif) v = -v;
+    // A percentage of the tolerance: anything else is a damaged line.
+    *seuil = v >= 0 && v <= 100 ? static_cast<int>(v) : 70;
+    return true;
+}
+
 void calib_lecture_config() {
     const std::string chemin = chemin_config();
     calib_fichier_etalon[0] = '\0';
     calib_langue = 0;
 
-    FilePtr f(rt_fopen(chemin, "rb"));
-    if (!f) {
+    std::string texte;
+    if (!rt_lire_fichier(chemin, &texte)) {
         // Always in French: the language is not known yet.
         MessagePopup(msg_attention_titre[0], calib_mess_err[4 * 0 + 0]);
         calib_charge_valeur_defaut();
         calib_ecriture_config();
     } else {
+        const config_lue c = calib_config_decoder(texte);
+        // Each setting read so far takes its value; one outside what it can
+        // hold takes its default.
         short* entiers[] = {&calib_flag_config, &calib_langue,       &calib_port,
                             &calib_flag_pv,     &flag_rapport_verif, &flag_constat_verif};
-        int lus = 0;
-        for (short* e : entiers) {
-            if (!lire_entier(f.get(), e)) break;
-            ++lus;
-        }
-        if (lus < 6) {
+        const short defauts[] = {0, 0, 1, 1, 1, 1};
+        for (int k = 0; k < c.nb_entiers; ++k)
+            *entiers[k] = c.entiers[k] >= 0 && c.entiers[k] <= 255 ? static_cast<short>(c.entiers[k]) : defauts[k];
+        if (c.nb_entiers < 6) {
             calib_affiche_erreur(0);
             calib_charge_valeur_defaut();
-            f.reset();
             calib_ecriture_config();
         } else {
-            // The rest of the line of the six integers.
-            char reste[TAILLE_CHEMIN];
-            rt_read_line(f.get(), reste, sizeof reste, sizeof reste - 1);
-            lire_ligne(f.get(), calib_fichier_etalon, TAILLE_CHEMIN, MAX_CAR_CHEMIN);
-            lire_ligne(f.get(), calib_repertoire_etalon, TAILLE_CHEMIN, MAX_CAR_CHEMIN);
-            lire_ligne(f.get(), calib_repertoire_pv, TAILLE_CHEMIN, MAX_CAR_CHEMIN);
-            for (const auto& l : lignes_7_15) lire_ligne(f.get(), l.valeur, TAILLE_TEXTE, MAX_CAR_TEXTE);
-            char seuil[TAILLE_TEXTE];
-            lire_ligne(f.get(), seuil, sizeof seuil, MAX_CAR_TEXTE);
-            {
-                const char* p = seuil;
-                while (*p == ' ' || *p == '\t') ++p;
-                char* fin = nullptr;
-                const long v = std::strtol(p, &fin, 10);
-                if (fin != p) calib_seuil = static_cast<int>(v);
-            }
-            for (const auto& l : lignes_17_30) lire_ligne(f.get(), l.valeur, TAILLE_TEXTE, MAX_CAR_TEXTE);
-            f.reset();
+            auto ligne = [&](size_t n) { return n < c.lignes.size() ? c.lignes[n] : std::string(); };
+            CopyString(calib_fichier_etalon, ligne(0).c_str());
+            CopyString(calib_repertoire_etalon, ligne(1).c_str());
+            CopyString(calib_repertoire_pv, ligne(2).c_str());
+            size_t n = 3;
+            for (const auto& l : lignes_7_15) CopyString(l.valeur, TAILLE_TEXTE, ligne(n++).c_str());
+            int seuil = calib_seuil;
+            if (calib_seuil_decoder(ligne(n++), &seuil)) calib_seuil = seuil;
+            for (const auto& l : lignes_17_30) CopyString(l.valeur, TAILLE_TEXTE, ligne(n++).c_str());
         }
     }
     // Values the menus cannot show would index past the tables: take the defaults.
@@ -195,20 +214,23 @@ void calib_lecture_config() {
     calib_sauve_config_initiale();
 }
 
+std::string calib_config_encoder() {
+    // A value with a line break would shift every line after it: it is
+    // left out (the dialogs refuse such names before they get here).
+    auto ligne = [](const char* v) { return std::string(chemin_stockable(v) ? v : "") + "\n"; };
+    std::string t;
+    t += std::to_string(calib_flag_config) + " " + std::to_string(calib_langue) + " " + std::to_string(calib_port) +
+         " " + std::to_string(calib_flag_pv) + "\n";
+    t += std::to_string(flag_rapport_verif) + "\n" + std::to_string(flag_constat_verif) + "\n";
+    t += ligne(calib_fichier_etalon) + ligne(calib_repertoire_etalon) + ligne(calib_repertoire_pv);
+    for (const auto& l : lignes_7_15) t += ligne(l.valeur);
+    t += std::to_string(calib_seuil) + "\n";
+    for (const auto& l : lignes_17_30) t += ligne(l.valeur);
+    return t;
+}
+
 int calib_ecriture_config() {
-    FilePtr f(rt_fopen(chemin_config(), "w"));
-    if (!f) {
-        calib_affiche_erreur(1);
-        return -1;
-    }
-    std::FILE* o = f.get();
-    std::fprintf(o, "%d %d %d %d\n", calib_flag_config, calib_langue, calib_port, calib_flag_pv);
-    std::fprintf(o, "%d\n%d\n", flag_rapport_verif, flag_constat_verif);
-    std::fprintf(o, "%s\n%s\n%s\n", calib_fichier_etalon, calib_repertoire_etalon, calib_repertoire_pv);
-    for (const auto& l : lignes_7_15) std::fprintf(o, "%s\n", l.valeur);
-    std::fprintf(o, "%d\n", calib_seuil);
-    for (const auto& l : lignes_17_30) std::fprintf(o, "%s\n", l.valeur);
-    if (std::fflush(o) != 0 || std::ferror(o)) {
+    if (rt_ecrire_fichier(chemin_config(), calib_config_encoder(), RT_ECRITURE_TEXTE) != 0) {
         calib_affiche_erreur(1);
         return -1;
     }

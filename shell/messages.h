@@ -364,3 +364,10 @@ struct MsgEntry {
 };
 extern const MsgEntry msg_catalogue[];
 extern const int msg_catalogue_count;
+
+// ---------------------------------------------------------------- the program's own texts
+// Texts of what this program does beyond the original message set (file
+// names refused, backups of the meter's words, PDF output, the simulated
+// bench). German and Spanish are empty, as for most of the catalogue.
+extern const char* const msg_chemin_saut_ligne[NB_LANGUES];
+extern const char* const msg_sauvegarde_eeprom_echec[NB_LANGUES];

@@ -2,7 +2,9 @@
 #include "shell/reglages.h"
 
 #include "resources/qx_torv2_ids.h"
+#include "shell/erreur.h"
 #include "shell/fenetres.h"
+#include "shell/messages.h"
 
 #include <cstring>
 
@@ -60,4 +62,15 @@ int precision(const char* text) {
     const char* point = std::strchr(text, '.');
     if (!point) return 0;
     return static_cast<int>(std::strlen(point + 1));
+}
+
+bool chemin_stockable(const char* chemin) {
+    return chemin && std::strpbrk(chemin, "\r\n") == nullptr;
+}
+
+bool chemin_accepte(const char* chemin) {
+    if (chemin_stockable(chemin)) return true;
+    attente_off();
+    MessagePopup(T(titre_mess_err), T(msg_chemin_saut_ligne));
+    return false;
 }

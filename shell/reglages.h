@@ -55,5 +55,11 @@ extern int calib_old_seuil;
 // COM1 / COM2 menu items (port 1 or 2).
 void calib_selection_port(int port);
 
+// A path can be kept in the settings file only when it holds no line break
+// (it would shift the lines after it).
+bool chemin_stockable(const char* chemin);
+// Refuses such a path with a message: true when the path can be kept.
+bool chemin_accepte(const char* chemin);
+
 // Number of characters after the decimal point of a text, 0 without one.
 int precision(const char* text);

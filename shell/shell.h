@@ -13,6 +13,7 @@
 #include "shell/reglages.h"
 
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------- main
 // Start-up and event loop; returns when the program ends.
@@ -48,6 +49,19 @@ void calib_maj_titre_calib();
 
 // ---------------------------------------------------------------- config (settings file)
 void calib_lecture_config();
+// The settings file's text: the six leading integers as read (nb_entiers
+// fewer than six when the file is damaged), then lines 4 to 30 cut to what
+// each field keeps (fewer when the file ends early).
+struct config_lue {
+    int nb_entiers = 0;
+    long long entiers[6] = {};
+    std::vector<std::string> lignes;
+};
+config_lue calib_config_decoder(const std::string& texte);
+// The leading integer of the threshold line; false when it holds none. A
+// number outside 0-100 gives the default 70.
+bool calib_seuil_decoder(const std::string& ligne, int* seuil);
+std::string calib_config_encoder();
 int calib_ecriture_config();
 void calib_charge_valeur_defaut();
 // Takes the snapshot / puts it back (Quit with "Save settings on exit" unticked).

@@ -2,6 +2,11 @@
 // damaged files, and independence from the locale's decimal separator.
 #include "etalon_fixture.h"
 
+#include "runtime/rt_fichier.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 #include <clocale>
 #include <cmath>
 #include <locale>
@@ -85,6 +90,91 @@ TEST_F(FichierEtalon, ShortOrDamagedFileKeepsTheRowsAfterTheFirstBadPair) {
             }
         }
     }
+}
+
+// "%d %f" pairs: a number too large or too small for a float reads as
+// infinity or zero and the reading goes on.
+TEST(TexteEtalon, NumbersBeyondAFloatReadAsInfinityOrZeroAndTheRowsGoOn) {
+    const std::string six_cents(600, '7');
+    struct Cas {
+        std::string texte;
+        size_t lues;
+        float premiere;
+    } cas[] = {
+        {"1 1e400\n0 2.5\n", 2, INFINITY},
+        {"1 -1e400\n0 2.5\n", 2, -INFINITY},
+        {"1 1e-400\n0 2.5\n", 2, 0.0f},
+        {"1 " + six_cents + "\n0 2.5\n", 2, INFINITY},
+        {"1 0." + std::string(600, '0') + "1\n0 2.5\n", 2, 0.0f},
+        {"1 4e38\n0 2.5\n", 2, INFINITY},
+        {"1 +3.5\n0 2.5\n", 2, 3.5f},
+        {"1 1e\n0 2.5\n", 2, 1.0f},
+        {"99999999999 1.5\n0 2.5\n", 2, 1.5f},
+        {"1 .\n0 2.5\n", 0, 0.0f},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte.substr(0, 40));
+        const std::vector<ligne_etalon> l = calib_etalon_decoder(c.texte);
+        ASSERT_EQ(l.size(), c.lues);
+        if (c.lues == 0) continue;
+        EXPECT_EQ(l[0].etalon, c.premiere);
+        EXPECT_EQ(l[1].actif, 0);
+        EXPECT_EQ(l[1].etalon, 2.5f);
+    }
+    EXPECT_EQ(calib_etalon_decoder("99999999999 1.5\n")[0].actif, 2147483647);
+    EXPECT_EQ(calib_etalon_decoder("-99999999999 1.5\n")[0].actif, -2147483647 - 1);
+}
+
+TEST_F(FichierEtalon, FailedSaveLeavesThePreviousFileByteForByte) {
+    ASSERT_EQ(calib_etalon_sauve(chemin("garde.cfg").c_str()), 0);
+    const std::string avant = lire_texte(chemin("garde.cfg"));
+    calib_etalon[4].etalon = 5.125f;
+    for (long long n : {0LL, 1LL, 100LL, static_cast<long long>(avant.size()) - 1}) {
+        SCOPED_TRACE(n);
+        rt_set_ecriture_defaillante(n);
+        const int r = calib_etalon_sauve(chemin("garde.cfg").c_str());
+        rt_set_ecriture_defaillante(-1);
+        EXPECT_EQ(r, -1);
+        EXPECT_EQ(lire_texte(chemin("garde.cfg")), avant);
+    }
+    EXPECT_EQ(QDir(QString::fromStdString(repertoire())).entryList(QDir::Files | QDir::Hidden).size(), 1)
+        << "no temporary file left behind";
+}
+
+TEST_F(FichierEtalon, SaveThatFailsHalfWayIsReportedAndTheNameIsNotTaken) {
+    ASSERT_EQ(calib_etalon_sauve(chemin("garde.cfg").c_str()), 0);
+    const std::string avant = lire_texte(chemin("garde.cfg"));
+    ouvrir_editeur();
+    fichier(chemin("garde.cfg"), VAL_EXISTING_FILE_SELECTED);
+    rt_set_ecriture_defaillante(50);
+    presser(P_INPUT_ENREGISTRER);
+    rt_set_ecriture_defaillante(-1);
+    EXPECT_EQ(lire_texte(chemin("garde.cfg")), avant);
+    ASSERT_FALSE(vus_.empty());
+    EXPECT_EQ(vus_.back().text, calib_mess_err[4 * 3 + calib_langue]);
+}
+
+TEST_F(FichierEtalon, ANameWithALineBreakIsRefusedWithAMessage) {
+    ouvrir_editeur();
+    const std::string nom = chemin("deux\nlignes.cfg");
+    fichier(nom, VAL_NEW_FILE_SELECTED);
+    presser(P_INPUT_ENREGISTRER);
+    EXPECT_FALSE(rt_file_exists(nom));
+    EXPECT_STRNE(calib_fichier_etalon, nom.c_str());
+    ASSERT_EQ(vus_.size(), 2u);
+    EXPECT_EQ(vus_[1].text, T(msg_chemin_saut_ligne));
+}
+
+TEST_F(FichierEtalon, FileUnderANonLatinFolderWithSpaces) {
+    const QString sous = QString::fromStdString(repertoire()) + QString::fromUtf8("/dossier avec espaces");
+    ASSERT_TRUE(QDir().mkpath(sous));
+    const std::string nom = QFile::encodeName(sous + QString::fromUtf8("/\u03A9-m\u00E8tre.cfg")).toStdString();
+    calib_etalon[3].etalon = 0.25f;
+    ASSERT_EQ(calib_etalon_sauve(nom.c_str()), 0);
+    EXPECT_TRUE(QFileInfo::exists(sous + QString::fromUtf8("/\u03A9-m\u00E8tre.cfg")));
+    calib_etalon[3].etalon = 9.0f;
+    ASSERT_EQ(calib_etalon_charge(nom.c_str()), 0);
+    EXPECT_EQ(calib_etalon[3].etalon, 0.25f);
 }
 
 TEST_F(FichierEtalon, FileThatCannotBeOpenedOrCreatedGivesMinusOne) {

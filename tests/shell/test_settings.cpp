@@ -2,6 +2,9 @@
 #include "shell_fixture.h"
 
 #include "calib/table.h"
+#include "runtime/rt_fichier.h"
+
+#include <QFileInfo>
 
 using SettingsTest = ShellTest;
 
@@ -190,4 +193,106 @@ TEST_F(SettingsTest, MissingAdjustmentPointsFileFallsBackToPanelDefaults) {
     EXPECT_STREQ(calib_old_fichier_etalon, "");
     EXPECT_FLOAT_EQ(calib_etalon[5].etalon, 49.0f);  // the panel's default for 50 VDC
     EXPECT_EQ(calib_etalon[5].actif, 1);
+}
+
+// The file's text read as the format reads it: signs, overflowing numbers.
+TEST(SettingsText, IntegersAndThresholdAreReadAsTheFormatReadsThem) {
+    struct Cas {
+        const char* texte;
+        int nb_entiers;
+        long long premier;
+    } cas[] = {
+        {"+1 1 2 0\n1\n1\n", 6, 1},
+        {"0 -1 1 1 1 1\n", 6, 0},
+        {"1\n\n1\t2 0 1 1 trailing\n", 6, 1},
+        {"1 1 x 0 1 1\n", 2, 1},
+        {"", 0, 0},
+        {"+\n", 0, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte);
+        const config_lue l = calib_config_decoder(c.texte);
+        EXPECT_EQ(l.nb_entiers, c.nb_entiers);
+        if (c.nb_entiers > 0) EXPECT_EQ(l.entiers[0], c.premier);
+    }
+    struct Seuil {
+        const char* ligne;
+        bool lu;
+        int seuil;
+    } seuils[] = {
+        {"55", true, 55},   {"  +40 %", true, 40}, {"99999999999", true, 70}, {"-5", true, 70},
+        {"101", true, 70},  {"100", true, 100},    {"0", true, 0},            {"abc", false, 0},
+        {"", false, 0},
+    };
+    for (const Seuil& s : seuils) {
+        SCOPED_TRACE(s.ligne);
+        int v = 0;
+        EXPECT_EQ(calib_seuil_decoder(s.ligne, &v), s.lu);
+        if (s.lu) EXPECT_EQ(v, s.seuil);
+    }
+}
+
+TEST_F(SettingsTest, PlusSignIsANumberAndKeepsTheInformationTexts) {
+    writeIni(ini("+1 1 2 0"));
+    start();
+    EXPECT_TRUE(popups.seen.empty());
+    EXPECT_EQ(calib_flag_config, 1);
+    EXPECT_STREQ(calib_ste_calib, "field7");
+    EXPECT_STREQ(calib_commentaire, "field30");
+}
+
+TEST_F(SettingsTest, HugeThresholdTakesTheDefault) {
+    std::string t = ini("0 1 1 1");
+    t.replace(t.find("\n55\n"), 4, "\n99999999999\n");
+    writeIni(t);
+    start();
+    EXPECT_EQ(calib_seuil, 70);
+    EXPECT_STREQ(calib_periodicite, "field17");
+}
+
+TEST_F(SettingsTest, FailedWriteLeavesThePreviousFileAndSaysSo) {
+    writeIni(ini("0 1 1 1"));
+    start();
+    const std::string avant = readIni();
+    CopyString(calib_ste_calib, "a new centre");
+    popups.seen.clear();
+    rt_set_ecriture_defaillante(40);
+    const int r = calib_ecriture_config();
+    rt_set_ecriture_defaillante(-1);
+    EXPECT_NE(r, 0);
+    EXPECT_EQ(readIni(), avant);
+    ASSERT_EQ(popups.seen.size(), 1u);
+    EXPECT_EQ(popups.seen[0].text, calib_mess_err[4 * 1 + calib_langue]);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter("qx_torv2.ini").size(), 1)
+        << "no temporary file left beside it";
+}
+
+TEST_F(SettingsTest, AValueWithALineBreakNeverShiftsTheLinesAfterIt) {
+    writeIni(ini("0 1 1 1"));
+    start();
+    CopyString(calib_repertoire_pv, "/tmp/two\nlines");
+    ASSERT_EQ(calib_ecriture_config(), 0);
+    const auto lines = iniLines();
+    ASSERT_EQ(lines.size(), 30u);
+    EXPECT_EQ(lines[5], "");
+    EXPECT_EQ(lines[6], "field7");
+    EXPECT_EQ(lines[15], "55");
+}
+
+TEST_F(SettingsTest, SettingsFileUnderANonLatinFolderWithSpaces) {
+    const QString sous = dir.path() + QString::fromUtf8("/dossier avec espaces/\u03A9-m\u00E8tre");
+    ASSERT_TRUE(QDir().mkpath(sous));
+    for (const QString& f : {QStringLiteral("qx_torv2.uir")}) QFile::copy(dir.path() + "/" + f, sous + "/" + f);
+    QDir(sous).mkpath("toolbar");
+    for (const QString& f : QDir(dir.path() + "/toolbar").entryList(QDir::Files))
+        QFile::copy(dir.path() + "/toolbar/" + f, sous + "/toolbar/" + f);
+    const std::string rep = QFile::encodeName(sous).toStdString();
+    rt_set_project_dir(rep);
+    start();
+    EXPECT_TRUE(QFileInfo::exists(sous + "/qx_torv2.ini"));
+    calib_flag_config = 1;
+    ASSERT_EQ(calib_ecriture_config(), 0);
+    std::string texte;
+    ASSERT_TRUE(rt_lire_fichier(rep + "/qx_torv2.ini", &texte));
+    EXPECT_EQ(texte.substr(0, 8), "1 0 1 1\n");
 }

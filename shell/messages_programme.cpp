@@ -1,0 +1,12 @@
+// The program's own texts (see messages.h), Windows-1252.
+#include "messages.h"
+
+const char* const msg_chemin_saut_ligne[NB_LANGUES] = {
+    "Ce nom de fichier contient un saut de ligne et ne peut pas \xEAtre retenu.\nChoisissez un autre nom.",
+    "This file name holds a line break and cannot be kept.\nChoose another name.", "", ""};
+const char* const msg_sauvegarde_eeprom_echec[NB_LANGUES] = {
+    "Impossible d'enregistrer la copie des coefficients du multim\xE8tre :\n%s\nL'ajustage est abandonn\xE9 "
+    "avant toute \xE9" "criture dans le multim\xE8tre.",
+    "The copy of the multimeter's coefficients could not be saved:\n%s\nThe adjustment is stopped before "
+    "anything is written into the multimeter.",
+    "", ""};
