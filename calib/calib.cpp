@@ -49,6 +49,7 @@ bool calib_phase_ajustage() { return MODE == 0 || (MODE == 2 && SOUS_MODE == 0);
 // ================================================================ the procedure driver
 
 #include "calib/calib_interne.h"
+#include "calib/calibrateur.h"
 #include "calib/constat.h"
 #include "calib/liaison.h"
 #include "calib/modif.h"
@@ -356,6 +357,7 @@ int suite_ajustage(int panel) {
         avancement(nb_calib_effectue, nb_calibration);
         calib_nb_decimal = -1;
         if (pause != PAUSE_AUCUNE) {
+            calibrateur_attente();
             if (MODE == 0) griser(P_CALIB_REPRISE, 1);
             message_calib(pause == PAUSE_TENSION ? T(msg_1000V_msg) : T(msg_10A_msg));
             desactive_droit(1);
@@ -404,6 +406,7 @@ int suite_verification(int panel) {
             const bool tension = ligne_haute_tension(calib_indice);
             const bool courant = ligne_fort_courant(calib_indice);
             if (tension || courant) {
+                calibrateur_attente();
                 griser(P_CALIB_REPRISE, 1);
                 message_calib(tension ? T(msg_1000V_msg) : T(msg_10A_msg));
                 desactive_droit(1);
@@ -439,6 +442,7 @@ int suite_verification(int panel) {
 
 int abandon_confirme() {
     const int p = panneau_calib();
+    calibrateur_attente();
     if (!calib_phase_ajustage()) {
         cesser_procedure();
         return 0;

@@ -2,6 +2,7 @@
 // up by the row's range function, and the readings before and after the
 // adjustment.
 #include "calib/calib_interne.h"
+#include "calib/calibrateur.h"
 #include "calib/convert.h"
 #include "calib/liaison.h"
 #include "resources/qx_torv2_ids.h"
@@ -87,6 +88,7 @@ int calib_calibration_panel() {
     message_calib(consigne);
 
     if (calib_indice == LIGNE_RMS) {
+        calibrateur_point_ajustage();
         desactive_droit(1);
         griser(P_CALIB_ACTION, 0);
         return 0;
@@ -99,6 +101,8 @@ int calib_calibration_panel() {
         return code;
     }
     if (!pt.fonction_ajustage || pt.fonction_ajustage() != 0) return 1;
+    // Once the meter is on its range, the standard may be applied.
+    calibrateur_point_ajustage();
     DisplayPanel(p);
     SetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_TEXT_COLOR, VAL_BLACK);
 

@@ -3,6 +3,7 @@
 // verification, and the hand-over between the phases of the combined
 // procedure.
 #include "calib/calib_interne.h"
+#include "calib/calibrateur.h"
 #include "calib/constat.h"
 #include "calib/etalon.h"
 #include "calib/liaison.h"
@@ -135,6 +136,7 @@ int lire_memoire_sauvee() {
 
 int calib_fin_ajustage() {
     arreter_boucle();
+    calibrateur_attente();
     griser(P_CALIB_REPRISE, 1);
     griser(P_CALIB_ABANDON, 1);
     // "MM-DD-YYYY": word 61 "00" and the day, word 62 the month and the year's last two digits.
@@ -228,6 +230,7 @@ int calib_suite_fin_ajustage() {
 int calib_fin_verification() {
     appuis_enregistrer = 1;
     if (action_suite == 1) return calib_suite_fin_verification();
+    calibrateur_attente();
     ++nb_verif_effectue;
     avancement(nb_verif_effectue, nb_verification);
     if (calib_indice == LIGNE_TEST_LIGNE) {

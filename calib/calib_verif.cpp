@@ -3,6 +3,7 @@
 // temperature, what to connect and apply, the meter set up, and the live
 // reading coloured against the limits and the adjustment threshold band.
 #include "calib/calib_interne.h"
+#include "calib/calibrateur.h"
 #include "calib/liaison.h"
 #include "reports/impr.h"
 #include "resources/qx_torv2_ids.h"
@@ -214,6 +215,7 @@ int montrer_test_ligne() {
         T(msg_calib_vi_test_line), T(msg_calib_aide_verification_test_line));
     message_calib(t);
     if ((e.bis ? testlignebis() : testligne()) != 0) return 1;
+    calibrateur_point_verification();
     griser(P_CALIB_SUITE, e.suite ? 0 : 1);
     desactive_droit_test_line(0);
     desactive_mesure_enregistree_test_line(1);
@@ -291,6 +293,7 @@ int verif_verification_panel() {
     const std::string valeur = cinq_digits(texte_f(pm->valeur));
     message_calib(consigne(calib_indice, *pm, valeur).c_str());
     if (!ligne.fonction_mesure || ligne.fonction_mesure() != 0) return 1;
+    calibrateur_point_verification();
     DisplayPanel(p);
     if (calib_nb_decimal == -1) {
         const int r = decimales();

@@ -1,6 +1,8 @@
 // Opening the link and ending a procedure on a failed exchange.
 #include "calib/liaison.h"
 
+#include "calib/calibrateur.h"
+
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_util.h"
 #include "shell/erreur.h"
@@ -13,6 +15,7 @@ char calib_texte_erreur_fatale[256];
 
 void calib_affiche_erreur_fatale(const char* step, int code) {
     Fmt(calib_texte_erreur_fatale, "%s<%s : %d", step ? step : "", code);
+    calibrateur_attente();
     attente_off();
     set_attente_pourc(100);
     HidePanel(tab_fenetre[P_CALIB]);

@@ -4,6 +4,8 @@
 #include "shell/shell.h"
 
 #include "calib/calib.h"
+#include "calib/calibrateur.h"
+#include "shell/banc_simule.h"
 #include "calib/calib_pb.h"
 #include "calib/etalon.h"
 #include "reports/impr.h"
@@ -64,6 +66,8 @@ void demarrer_simulateur() {
         return;
     }
     rt_set_com_device(1, device);
+    // The bench around the meter: standards applied and the switch turned as each point asks.
+    calib_calibrateur_installer(&calibrateur_simule);
     int port = 0;
     if (sim_control_listen(0, &port) == 0)
         std::fprintf(stderr,

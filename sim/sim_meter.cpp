@@ -116,6 +116,10 @@ std::string damaged(std::string frame) {
 
 // ---------------------------------------------------------------- answers
 
+constexpr int kConfigTestLigne = 25;
+constexpr double kBruitTestLigne = 20.0;  // volts RMS
+constexpr double kCreteTestLigne = 60.0;
+
 std::string status_frame() {
     const SimMeter& m = g_meter;
     int model = m.eeprom[60] & 15;
@@ -135,7 +139,15 @@ std::string status_frame() {
     s += nibble_char(m.keyboard);
     s += nibble_char(sim_model_range(m));
     s += bits(f.lrhd, f.mem, f.surv, f.rel);
-    s += bits(f.ranging, f.type, f.zoom, f.bip);
+    // On the line test the two bits are the noise and peak indications of
+    // the alternating voltage on the line.
+    bool zoom = f.zoom, bip = f.bip;
+    if (m.config == kConfigTestLigne) {
+        const bool ac = m.signal.quantity == SIM_VOLT && m.signal.frequency > 0.0;
+        zoom = ac && m.signal.value >= kBruitTestLigne;
+        bip = ac && m.signal.value >= kCreteTestLigne;
+    }
+    s += bits(f.ranging, f.type, zoom, bip);
     s += bits(f.Ze, f.reject, f.sensorpt, f.degre);
     s += bits(f.resol, f.fuse1, f.fuse2, f.batt);
     if (m.version == 0) {
