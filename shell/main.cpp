@@ -5,7 +5,7 @@
 
 #include "calib/calib.h"
 #include "calib/calibrateur.h"
-#include "shell/banc_simule.h"
+#include "sim/banc_simule.h"
 #include "calib/calib_pb.h"
 #include "calib/etalon.h"
 #include "reports/impr.h"

@@ -1,4 +1,4 @@
-#include "shell/banc_simule.h"
+#include "sim/banc_simule.h"
 
 #include "sim/sim_meter.h"
 
