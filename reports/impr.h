@@ -2,6 +2,8 @@
 // File > Print, and the three report files.
 #pragma once
 
+#include "shell/reglages.h"
+
 #include <cstddef>
 #include <string>
 
@@ -21,12 +23,17 @@ std::string deux_chiffres_apres_virgule(const std::string& source);
 
 // ---------------------------------------------------------------- printing
 extern int provenance_cf_menu_imprimer;  // 1 while File > Print runs
+// The program's directory, where the page file of a print is collected.
+extern char rep_qxtorv2[TAILLE_CHEMIN];
 // The eleven text-print attributes set before every print.
 void impr_reglages();
 // Asks "Confirm hardcopy running ?" (unless from File > Print), then prints.
 void imprimer(const char* path);
-// Prints the file page by page, one job per page, at its form feeds.
+// Prints the file page by page, one job per page, at its form feeds; text
+// after the last form feed is not printed. Without a printer, offers to
+// write the pages left into one PDF file.
 void impr_saut_page(const char* path);
+// File > Print: choose a report, view it, print it on request.
 void cf_menu_imprimer(int menuBar, int menuItem, void* callbackData, int panel);
 
 // ---------------------------------------------------------------- report files

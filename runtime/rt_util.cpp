@@ -337,7 +337,8 @@ int PrintTextFile(const char* path, const char* outputFile) {
     char buf[4096];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) text.append(buf, n);
-    if (g_print_hook) return g_print_hook(path, text);
+    const bool vers_fichier = outputFile && *outputFile;
+    if (g_print_hook && !vers_fichier) return g_print_hook(path, text);
     return print_with_qt(path, text, outputFile);
 }
 

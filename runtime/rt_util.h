@@ -67,7 +67,8 @@ enum { RT_PAS_D_IMPRIMANTE = -3 };
 // Returns 0, or -1 for an identifier outside them.
 int SetPrintAttributeEx(int attribute, int value);
 int rt_print_attribute(int attribute);  // the value set, 0 when none
-// Tests replace the printer: the hook receives the file's text.
+// Tests replace the printer: the hook receives the file's text. Output to a
+// PDF file is not the printer and is always written.
 using PrintHook = std::function<int(const std::string& path, const std::string& text)>;
 PrintHook rt_set_print_hook(PrintHook hook);
 

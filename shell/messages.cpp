@@ -542,6 +542,12 @@ const char* const msg_alt_tab[NB_LANGUES] = {
     " WARNING: to run hardcopy, you must come back to this panel (by plugging on alt+tab) "
     "to do it properly. ",
     "", ""};
+// Printing to a PDF file where the machine has no printer.
+const char* const msg_impr_pdf_titre[NB_LANGUES] = {
+    "Pas d'imprimante : nom du fichier PDF ", "No printer: file name for the PDF ", "", ""};
+const char* const msg_impr_pdf_fait[NB_LANGUES] = {
+    "Pas d'imprimante : le document a \351t\351 enregistr\351 en PDF dans le fichier",
+    "No printer: the document was saved as a PDF in the file", "", ""};
 
 // Reports and verification statement.
 const char* const msg_constat_mesure_titre[NB_LANGUES] = {
@@ -1034,6 +1040,8 @@ const MsgEntry msg_catalogue[] = {
     MSG_ENTRY(msg_impr_titre),
     MSG_ENTRY(msg_impression),
     MSG_ENTRY(msg_alt_tab),
+    MSG_ENTRY(msg_impr_pdf_titre),
+    MSG_ENTRY(msg_impr_pdf_fait),
     MSG_ENTRY(msg_constat_mesure_titre),
     MSG_ENTRY(msg_delivre_a),
     MSG_ENTRY(msg_instrument_verifie),

@@ -248,6 +248,8 @@ extern const char* const msg_nb_verif1_msg2[NB_LANGUES];
 extern const char* const msg_impr_titre[NB_LANGUES];
 extern const char* const msg_impression[NB_LANGUES];
 extern const char* const msg_alt_tab[NB_LANGUES];
+extern const char* const msg_impr_pdf_titre[NB_LANGUES];
+extern const char* const msg_impr_pdf_fait[NB_LANGUES];
 extern const char* const msg_constat_mesure_titre[NB_LANGUES];
 extern const char* const msg_delivre_a[NB_LANGUES];
 extern const char* const msg_instrument_verifie[NB_LANGUES];
