@@ -213,7 +213,9 @@ TEST(SettingsText, IntegersAndThresholdAreReadAsTheFormatReadsThem) {
         SCOPED_TRACE(c.texte);
         const config_lue l = calib_config_decoder(c.texte);
         EXPECT_EQ(l.nb_entiers, c.nb_entiers);
-        if (c.nb_entiers > 0) EXPECT_EQ(l.entiers[0], c.premier);
+        if (c.nb_entiers > 0) {
+            EXPECT_EQ(l.entiers[0], c.premier);
+        }
     }
     struct Seuil {
         const char* ligne;
@@ -228,7 +230,9 @@ TEST(SettingsText, IntegersAndThresholdAreReadAsTheFormatReadsThem) {
         SCOPED_TRACE(s.ligne);
         int v = 0;
         EXPECT_EQ(calib_seuil_decoder(s.ligne, &v), s.lu);
-        if (s.lu) EXPECT_EQ(v, s.seuil);
+        if (s.lu) {
+            EXPECT_EQ(v, s.seuil);
+        }
     }
 }
 
