@@ -136,6 +136,10 @@ int32_t vers_int32(double d) {
 
 // ---------------------------------------------------------------- validation
 
+// A field marks a value out of its limits when the value is written: written
+// again once the limits of the new range are set, it shows them.
+void montrer_contre_limites(int champ, double valeur) { SetCtrlVal(panneau(), champ, valeur); }
+
 void valider_valeur() {
     pt_mesure* e = g_edition;
     if (!e) return;
@@ -155,6 +159,7 @@ void valider_valeur() {
         if (val_def != 1) SetCtrlAttribute(p, P_INPUT_2_VALEUR, ATTR_CHECK_RANGE, VAL_NOTIFY);
         if (e->fonction != F_TEST_LIGNE) SetCtrlAttribute(p, P_INPUT_2_VALEUR, ATTR_DIMMED, 0);
     }
+    montrer_contre_limites(P_INPUT_2_VALEUR, champ);
     // Written so that a value that is not a number is outside too.
     if (!(v >= mn && v <= mx)) {
         flag_valeur_oor = 1;
@@ -181,6 +186,7 @@ void valider_frequence() {
     if (GetCtrlAttribute(p, P_INPUT_2_FREQUENCE, ATTR_MAX_VALUE, &actuel) != 0 || actuel != mx)
         SetCtrlAttribute(p, P_INPUT_2_FREQUENCE, ATTR_MAX_VALUE, static_cast<double>(mx));
     if (val_def != 1) SetCtrlAttribute(p, P_INPUT_2_FREQUENCE, ATTR_CHECK_RANGE, VAL_NOTIFY);
+    montrer_contre_limites(P_INPUT_2_FREQUENCE, champ);
     if (e->frequence < mn || e->frequence > mx) {
         coller_actif(false);
         SetActiveCtrl(p, P_INPUT_2_FREQUENCE);

@@ -117,11 +117,13 @@ TEST_F(Liste, RefusedValueTakesTheFocusAndKeepsPasteOffUntilCorrected) {
     EXPECT_EQ(flag_valeur_oor, 1);
     EXPECT_EQ(grise(P_INPUT_2_COLLER), 1);
     EXPECT_EQ(GetActiveCtrl(panel_), P_INPUT_2_VALEUR);
+    EXPECT_TRUE(rouge(P_INPUT_2_VALEUR));
     double mx = 0;
     GetCtrlAttribute(panel_, P_INPUT_2_VALEUR, ATTR_MAX_VALUE, &mx);
     EXPECT_EQ(mx, static_cast<double>(499.99f));
 
     valeur(450.0);
+    EXPECT_FALSE(rouge(P_INPUT_2_VALEUR));
     EXPECT_EQ(flag_valeur_oor, 0);
     EXPECT_EQ(grise(P_INPUT_2_COLLER), 0);
     presser(P_INPUT_2_COLLER);
@@ -133,6 +135,7 @@ TEST_F(Liste, RefusedValueTakesTheFocusAndKeepsPasteOffUntilCorrected) {
     EXPECT_EQ(points(liste_courante).size(), 1u);
     EXPECT_EQ(flag_valeur_oor_f, 1);
     EXPECT_EQ(GetActiveCtrl(panel_), P_INPUT_2_FREQUENCE);
+    EXPECT_TRUE(rouge(P_INPUT_2_FREQUENCE));
 }
 
 TEST_F(Liste, FrequencyFieldFollowsTheFunction) {
@@ -237,6 +240,8 @@ TEST_F(Liste, CopyAndCutWorkOnTheSelectedPoint) {
     EXPECT_EQ(edition(), (Pt{F_VAC, 2, 3.0f, 20000}));
     EXPECT_EQ(entier(P_INPUT_2_GAMME), 2);
     EXPECT_EQ(entier(P_INPUT_2_FREQUENCE), 20000);
+    // Shown against the limits of its own range, not those of the point before.
+    EXPECT_FALSE(rouge(P_INPUT_2_FREQUENCE));
     EXPECT_EQ(points(liste_courante).size(), 2u);
     EXPECT_EQ(lignes(), chaines());
     EXPECT_EQ(selection(), 1);

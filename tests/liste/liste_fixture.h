@@ -22,6 +22,7 @@
 #include "runtime/rt_fichier.h"
 #include "runtime/rt_ui.h"
 #include "runtime/rt_util.h"
+#include "runtime/rt_widgets.h"
 #include "shell/aide.h"
 #include "shell/fenetres.h"
 #include "shell/messages.h"
@@ -186,6 +187,11 @@ protected:
         int v = -1;
         GetCtrlAttribute(panel_, id, ATTR_DIMMED, &v);
         return v;
+    }
+    // A numeric field shows a value out of its limits in red.
+    bool rouge(int id) const {
+        auto* n = qobject_cast<QxNumeric*>(static_cast<QWidget*>(rt_control_widget(panel_, id)));
+        return n && n->palette().color(QPalette::Text) == QColor(200, 0, 0);
     }
     int entier(int id) const {
         int v = -1;
