@@ -54,7 +54,7 @@ constexpr int ERR_SAUVE_LISTE = 5;
 constexpr size_t MAX_CAR_REPERTOIRE = MAX_CAR_CHEMIN;
 constexpr size_t MAX_CAR_ANCIEN_REPERTOIRE = MAX_CAR_COPIE_CHEMIN;
 
-const char* const SPEC_MES = "*.mes";
+const char* const MASQUE_MES = "*.mes";
 const char* const EXTENSION_MES = ".mes";
 
 // Disabled while Open and Default values fill the list.
@@ -641,7 +641,7 @@ int cf_button_input_2_charger(int panel, int control, int event, void* callbackD
     griser_boutons(1);
     ProcessSystemEvents();
     std::string chemin;
-    const int choix = FileSelectPopup(calib_repertoire_etalon, SPEC_MES, "",
+    const int choix = FileSelectPopup(calib_repertoire_etalon, MASQUE_MES, "",
                                       T(msg_charge_liste_titre), VAL_LOAD_BUTTON, 0, 0, 1, 0,
                                       &chemin);
     if (choix == VAL_EXISTING_FILE_SELECTED) {
@@ -664,7 +664,7 @@ int cf_button_input_2_enregistrer(int panel, int control, int event, void* callb
     if (aide_clic_droit(event, AIDE_ENREGISTRER)) return -1;
     if (event != EVENT_COMMIT) return 0;
     std::string chemin;
-    const int choix = FileSelectPopup(calib_repertoire_etalon, SPEC_MES, "",
+    const int choix = FileSelectPopup(calib_repertoire_etalon, MASQUE_MES, "",
                                       T(msg_sauve_liste_titre), VAL_SAVE_BUTTON, 0, 0, 1, 0,
                                       &chemin);
     if (choix != VAL_EXISTING_FILE_SELECTED && choix != VAL_NEW_FILE_SELECTED) return 0;
