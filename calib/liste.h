@@ -42,6 +42,10 @@ extern int index_pt_mesure_liste;      // selection in the editor's list box
 extern pt_mesure* pt_mesure_liste;     // its predecessor in the chain (none: the first)
 extern char verif_fichier_liste[TAILLE_CHEMIN];
 
+// Start-up values: pt_mesure_init as the program starts with it, an empty
+// current list and no backup.
+void liste_init_demarrage();
+
 // Point-table row of a function and range.
 extern const int32_t t_correspond_c_v[NB_FONCTIONS_LISTE][NB_GAMMES_LISTE];
 // Labels (the same in every language).
@@ -72,8 +76,54 @@ struct enregistrement_mes {
     float valeur;
     int32_t frequence;
 };
+constexpr int TAILLE_ENREGISTREMENT_MES = 16;
+// The records of a file, in order, up to the first incomplete one. Records
+// whose function or range is not in the tables above are left out.
 std::vector<enregistrement_mes> verif_liste_decoder(const std::string& octets);
 std::string verif_liste_encoder(const pt_mesure* liste);
+
+// The built-in list put in by Default values.
+constexpr int NB_VALEURS_DEFAUT = 55;
+extern const enregistrement_mes valeur_defaut[NB_VALEURS_DEFAUT];
+
+// ---------------------------------------------------------------- limits of a point
+// Value limits of the editor for a function and range (singles, as stored);
+// during Open and Default values the wide limits apply instead.
+constexpr float VALEUR_MIN_LARGE = -9999.9f;
+constexpr float VALEUR_MAX_LARGE = 9999.9f;
+void limites_valeur_liste(int fonction, int gamme, float* minimum, float* maximum);
+// Frequency limits (Hz).
+void limites_frequence_liste(int fonction, int gamme, int* minimum, int* maximum);
+// The operator chooses the frequency of these functions only.
+bool frequence_modifiable(int fonction);
+// What the frequency field shows for a function: the point's own frequency
+// when it can be chosen, 5000 for the line test, 400 otherwise.
+int32_t frequence_regle(int fonction, int32_t frequence);
+// A value as the editor keeps it: written "%f", cut to five significant
+// digits, read back. Not a number when it is none.
+float valeur_cinq_digits(double valeur);
+
+// ---------------------------------------------------------------- editor state
+extern int activation_liste_defaut;  // 1 while Open or Default values fill the list
+extern int val_def;                  // 1 while Default values runs
+extern int touche;                   // 1: the next range refresh selects the record's range
+extern int appuis_coller;            // 1 while Paste runs: validating stores the value
+extern int flag_valeur_oor;          // the value lies outside its limits
+extern int flag_valeur_oor_f;        // the frequency lies outside its limits
+extern int pb_mem;                   // a point could not be allocated
+
+// Refresh of the editing fields from the editing record.
+void maj_FONCTION_P_INPUT_2();
+void maj_GAMME_P_INPUT_2();
+void maj_VALEUR_P_INPUT_2();
+void maj_FREQUENCE_P_INPUT_2();
+// Fills the editor from the current list: a new editing record, the list
+// box, the last point selected.
+void verif_liste_init();
+
+// Tests: the allocation of a pasted point fails once `reussies` more have
+// succeeded (-1 turns the fault off).
+void verif_liste_set_allocation_defaillante(int reussies);
 
 // ---------------------------------------------------------------- editor callbacks
 void cf_menu_pts_mesure(int menuBar, int menuItem, void* callbackData, int panel);
