@@ -8,6 +8,7 @@
 #include "sim/banc_simule.h"
 #include "calib/calib_pb.h"
 #include "calib/etalon.h"
+#include "calib/liste.h"
 #include "reports/impr.h"
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_serial.h"
@@ -148,6 +149,7 @@ int shell_demarrage(bool splash) {
     Toolbar_Display(gToolbar);
 
     calib_flag_modif_etalon = 0;
+    liste_init_demarrage();
     provenance_cf_menu_imprimer = 0;
     torv2_touche_echap = touche_echap;
     return 0;
