@@ -9,7 +9,6 @@
 #include "calib/convert.h"
 #include "calib/rms.h"
 #include "calib/table.h"
-#include "commut_double.h"
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_serial.h"
 #include "runtime/rt_time.h"
@@ -23,10 +22,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -65,7 +67,6 @@ protected:
         residu_rms = 0.0f;
         pb_ajust = repare_provisoire = indice_pb_provisoire = 0;
         calib_texte_erreur_fatale[0] = '\0';
-        commut_double.remettre();
     }
 
     void TearDown() override {
@@ -123,6 +124,17 @@ protected:
         });
     }
 
+    // Waits (real time) until the commands received so far satisfy pred.
+    static bool attendre_commandes(const std::function<bool(const std::vector<std::string>&)>& pred,
+                                   double secondes = 20.0) {
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(secondes);
+        while (std::chrono::steady_clock::now() < fin) {
+            if (pred(sim_log_commands())) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
     int warnings() const {
         int n = 0;
         for (const PopupRequest& p : popups)
@@ -136,9 +148,60 @@ protected:
 
 inline std::string MeterTest::s_device;
 
+// Writes of EEPROM word 35 (address "23" on the wire): one per code tried.
+inline bool ecriture_mot35(const std::string& c) { return c.size() == 8 && c.compare(0, 4, "0023") == 0; }
+inline size_t nb_ecritures_mot35(const std::vector<std::string>& c) {
+    size_t n = 0;
+    for (const std::string& x : c) n += ecriture_mot35(x);
+    return n;
+}
+
 class RmsTest : public MeterTest {
 protected:
     QTemporaryDir dir;
+
+    // What the wait panel shows at each rotary-switch check of a reading
+    // (the status request right after a code is written into word 35). The
+    // note is taken on the interface thread at its next pause (every
+    // exchange with the meter has one), before the reading goes on.
+    struct Releve {
+        size_t codes_ecrits;
+        int pourcent;
+        std::string message;
+        bool visible;
+    };
+    std::vector<Releve> releves;  // interface thread only
+    std::atomic<bool> fin_suivi{false};
+    std::thread suivi;
+
+    void noter() {
+        Releve r{nb_ecritures_mot35(sim_log_commands()), -1, "", attente_visible()};
+        GetCtrlVal(tab_fenetre[P_ATTENTE], P_ATTENTE_POURCENT, &r.pourcent);
+        GetCtrlVal(tab_fenetre[P_ATTENTE], P_ATTENTE_MESSAGE, &r.message);
+        releves.push_back(r);
+    }
+    void suivre_controles() {
+        releves.clear();
+        fin_suivi = false;
+        // The answers wait a little, so that the note is posted in time.
+        sim_set_answer_delay(0.02);
+        suivi = std::thread([this] {
+            size_t vus = 0;
+            while (!fin_suivi) {
+                const std::vector<std::string> c = sim_log_commands();
+                for (; vus < c.size(); ++vus)
+                    if (vus > 0 && c[vus] == "35" && ecriture_mot35(c[vus - 1]))
+                        QMetaObject::invokeMethod(qApp, [this] { noter(); }, Qt::QueuedConnection);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    void arreter_suivi() {
+        fin_suivi = true;
+        if (suivi.joinable()) suivi.join();
+        QCoreApplication::processEvents();
+        sim_set_answer_delay(0.0);
+    }
 
     void SetUp() override {
         MeterTest::SetUp();
@@ -157,6 +220,7 @@ protected:
     }
 
     void TearDown() override {
+        arreter_suivi();
         MeterTest::TearDown();
         liberer_panneaux_programme();
     }

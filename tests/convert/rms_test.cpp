@@ -55,7 +55,7 @@ TEST_F(RmsTest, FindsTheCodeAndResidueOfTheConverter) {
         SCOPED_TRACE(k.nom);
         installer(k.conv);
         ASSERT_NO_FATAL_FAILURE(ouvrir());
-        commut_double.remettre();
+        suivre_controles();
         calib_connexion = 3;
         flag_active_calibration = 4;
         const double debut = Timer();
@@ -81,8 +81,18 @@ TEST_F(RmsTest, FindsTheCodeAndResidueOfTheConverter) {
         EXPECT_TRUE(sim_state().flags.type) << "readings without correction";
         // Five readings, each after 5 s of settling on the program's clock.
         EXPECT_GE(Timer() - debut, 25.0);
-        EXPECT_EQ(commut_double.progression, (std::vector<int>{0, 10, 20, 40, 50}));
-        for (const std::string& m : commut_double.messages) EXPECT_EQ(m, T(msg_attente_calib_rms));
+        // Each of the five codes read is checked against the rotary switch
+        // first, under the wait panel and its progress.
+        arreter_suivi();
+        ASSERT_EQ(releves.size(), 5u);
+        std::vector<int> progression;
+        for (size_t k = 0; k < releves.size(); ++k) {
+            EXPECT_EQ(releves[k].codes_ecrits, k + 1) << "note taken late";
+            EXPECT_EQ(releves[k].message, T(msg_attente_calib_rms));
+            EXPECT_TRUE(releves[k].visible);
+            progression.push_back(releves[k].pourcent);
+        }
+        EXPECT_EQ(progression, (std::vector<int>{0, 10, 20, 40, 50}));
         EXPECT_FALSE(attente_visible());
         EXPECT_EQ(attente(P_ATTENTE_POURCENT), 100);
         // With the code and the residue in place the meter reads zero.
@@ -95,8 +105,32 @@ TEST_F(RmsTest, FindsTheCodeAndResidueOfTheConverter) {
 TEST_F(RmsTest, SwitchTurnedHalfWayStartsAgainFromTheBeginning) {
     installer({1, 600, 1.0, 3.0});
     ouvrir();
-    commut_double.reponses = {0, 0, 1};  // at the middle reading
-    EXPECT_EQ(calib_rms(), 1);
+    // At the middle reading the switch is found away from 4, then turned
+    // back. The answers wait a little so that each turn lands in time.
+    sim_set_answer_delay(0.02);
+    std::thread operateur([] {
+        const bool tourne = attendre_commandes([](const std::vector<std::string>& c) {
+            if (nb_ecritures_mot35(c) < 3) return false;
+            sim_set_switch(6);
+            return true;
+        });
+        const bool ramene = tourne && attendre_commandes([](const std::vector<std::string>& c) {
+            size_t vus = 0;
+            for (size_t i = 0; i < c.size(); ++i) {
+                vus += ecriture_mot35(c[i]);
+                if (vus == 3 && c[i] == "35") {
+                    sim_set_switch(4);
+                    return true;
+                }
+            }
+            return false;
+        });
+        EXPECT_TRUE(ramene);
+    });
+    const int r = calib_rms();
+    operateur.join();
+    sim_set_answer_delay(0.0);
+    EXPECT_EQ(r, 1);
     const std::vector<int> c = codes();
     ASSERT_EQ(c.size(), 9u);
     EXPECT_EQ((std::vector<int>(c.begin(), c.begin() + 6)), (std::vector<int>{0, 1023, 461, 0, 1023, 461}));
