@@ -22,11 +22,12 @@ int panel_calib() { return tab_fenetre[P_CALIB]; }
 
 // ---------------------------------------------------------------- control groups
 
+// The line test's three columns: frames, titles, indications.
 constexpr int kLigneTest[] = {
-    P_CALIB_NP_AVANT,    P_CALIB_NP_APRES,    P_CALIB_NP_IDEAL,
+    P_CALIB_NP_AVANT,       P_CALIB_NP_APRES,       P_CALIB_NP_IDEAL,
     P_CALIB_TL_TITRE_AVANT, P_CALIB_TL_TITRE_APRES, P_CALIB_TL_TITRE_IDEAL,
-    P_CALIB_NOISE_AVANT, P_CALIB_NOISE_APRES, P_CALIB_NOISE_IDEAL,
-    P_CALIB_PEAK_AVANT,  P_CALIB_PEAK_APRES,  P_CALIB_PEAK_IDEAL,
+    P_CALIB_NOISE_AVANT,    P_CALIB_NOISE_APRES,    P_CALIB_NOISE_IDEAL,
+    P_CALIB_PEAK_AVANT,     P_CALIB_PEAK_APRES,     P_CALIB_PEAK_IDEAL,
 };
 // The saved column of the line test.
 constexpr int kLigneTestEnregistree[] = {
@@ -47,7 +48,9 @@ void griser(int control, int k) { SetCtrlAttribute(panel_calib(), control, ATTR_
 void griser(std::span<const int> controls, int k) {
     for (int c : controls) griser(c, k);
 }
-void griser(std::initializer_list<int> controls, int k) { griser(std::span<const int>(controls.begin(), controls.size()), k); }
+void griser(std::initializer_list<int> controls, int k) {
+    griser(std::span<const int>(controls.begin(), controls.size()), k);
+}
 void montrer(int control, int visible) { SetCtrlAttribute(panel_calib(), control, ATTR_VISIBLE, visible); }
 void montrer(std::span<const int> controls, int visible) {
     for (int c : controls) montrer(c, visible);

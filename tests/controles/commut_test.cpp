@@ -59,7 +59,9 @@ protected:
     }
     int commut_observe() {
         int r = -1;
-        a_chaque_pause([this] { noter_si_alerte(); }, [&] { r = test_position_commut(); });
+        a_chaque_pause([this] { noter_si_alerte(); });
+        r = test_position_commut();
+        sans_pauses();
         return r;
     }
 };
@@ -182,7 +184,7 @@ TEST_F(Commut, SwitchAlreadyRightAnswersAtOnce) {
         SetCtrlVal(calib(), P_CALIB_MESSAGE, kAvant);
         tourner({c.position, c.autre, c.autre, c.autre});
         EXPECT_EQ(test_position_commut(), 0);
-        arreter_operateur();
+        sans_pauses();
         EXPECT_EQ(commandes(), (std::vector<std::string>{"35"}));
         EXPECT_EQ(texte(calib(), P_CALIB_MESSAGE), kAvant);
         EXPECT_EQ(visible(calib(), P_CALIB_COMMUT_ALERTE), 0);
@@ -264,7 +266,7 @@ TEST_F(Commut, FailedStatusEndsTheProcedure) {
 
         const int r = test_position_commut();
 
-        arreter_operateur();
+        sans_pauses();
         EXPECT_EQ(r, 240);
         EXPECT_EQ(std::string(calib_texte_erreur_fatale), "torv2_status() : 240");
         EXPECT_EQ(torv2_port, 0);

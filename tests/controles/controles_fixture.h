@@ -27,11 +27,13 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <QWidget>
 
+#include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +67,12 @@ protected:
         rt_set_wait_scale(0.1);
         rt_set_project_dir(QX_BIN_DIR);
         ASSERT_EQ(charger_panneaux_programme(), 0) << "resource file not found in " << QX_BIN_DIR;
+        // The main window shown and active, so that the focus can be seen.
+        DisplayPanel(tab_fenetre[P_PRINCIPAL]);
+        if (auto* w = static_cast<QWidget*>(rt_panel_widget(tab_fenetre[P_PRINCIPAL]))) {
+            w->activateWindow();
+            QCoreApplication::processEvents();
+        }
         calib_langue = 1;
         calib_port = 1;
         calib_flag_aide = 0;
@@ -94,12 +102,11 @@ protected:
 
     void TearDown() override {
         if (IsSkipped()) return;
-        arreter_operateur();
+        sans_pauses();
         if (torv2_port != 0) torv2_close();
         rt_set_popup_responder(nullptr);
         rt_set_wait_scale(0.02);
         sim_set_fault(SIM_FAULT_NONE);
-        sim_set_answer_delay(0.0);
         liberer_liste();
         liberer_panneaux_programme();
         for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) {
@@ -134,40 +141,44 @@ protected:
         return n;
     }
 
-    // The rotary switch as the operator turns it: position[0] now, then
-    // position[k] from the (k+1)-th command the meter receives on. The
-    // answers wait a little so that each turn is in place in time.
+    // What happens at the meter while the program talks to it is done on
+    // the interface thread at its pauses: every exchange begins with one
+    // (the pause before each command), and the switch check repaints
+    // between its status requests. An action run there with the commands
+    // received so far acts before the next command is sent.
+    void a_chaque_pause(std::function<void()> f) {
+        if (!minuterie) {
+            minuterie = std::make_unique<QTimer>();
+            minuterie->setInterval(0);
+            QObject::connect(minuterie.get(), &QTimer::timeout, [this] {
+                for (const auto& a : actions) a();
+            });
+        }
+        actions.push_back(std::move(f));
+        minuterie->start();
+    }
+    void sans_pauses() {
+        if (minuterie) minuterie->stop();
+        actions.clear();
+    }
+    // The rotary switch as the operator turns it: position[k] for the
+    // (k+1)-th command the meter receives, the last one from then on.
     void tourner(std::vector<int> positions) {
         ASSERT_FALSE(positions.empty());
-        arreter_operateur();
         sim_set_switch(positions[0]);
-        sim_set_answer_delay(0.02);
-        fin_operateur = false;
-        operateur = std::thread([this, positions] {
-            for (size_t k = 1; k < positions.size() && !fin_operateur; ++k) {
-                while (!fin_operateur && !sim_wait_commands(k, 0.05)) {
-                }
-                sim_set_switch(positions[k]);
-            }
+        a_chaque_pause([positions] {
+            const size_t n = std::min(sim_log_commands().size(), positions.size() - 1);
+            if (sim_switch() != positions[n]) sim_set_switch(positions[n]);
         });
     }
-    void arreter_operateur() {
-        fin_operateur = true;
-        if (operateur.joinable()) operateur.join();
-    }
-    // After the n-th command received, the meter stops answering.
+    // From the (n+1)-th command on, the meter does not answer.
     void muet_apres(size_t n) {
-        arreter_operateur();
         if (n == 0) {
             sim_set_fault(SIM_FAULT_NO_ANSWER);
             return;
         }
-        sim_set_answer_delay(0.02);
-        fin_operateur = false;
-        operateur = std::thread([this, n] {
-            while (!fin_operateur && !sim_wait_commands(n, 0.05)) {
-            }
-            sim_set_fault(SIM_FAULT_NO_ANSWER);
+        a_chaque_pause([n] {
+            if (sim_fault() == SIM_FAULT_NONE && sim_log_commands().size() >= n) sim_set_fault(SIM_FAULT_NO_ANSWER);
         });
     }
 
@@ -230,17 +241,6 @@ protected:
         return d;
     }
 
-    // Runs f on the interface thread each time it stops to repaint (inside
-    // every wait of an exchange with the meter) while `pendant` runs.
-    void a_chaque_pause(const std::function<void()>& f, const std::function<void()>& pendant) {
-        QTimer t;
-        t.setInterval(0);
-        QObject::connect(&t, &QTimer::timeout, f);
-        t.start();
-        pendant();
-        t.stop();
-    }
-
     int nb_popups(const std::string& titre) const {
         int n = 0;
         for (const PopupRequest& p : popups) n += p.title == titre;
@@ -250,8 +250,8 @@ protected:
     static std::string s_device;
     std::vector<PopupRequest> popups;
     std::array<EtatLigne, NB_POINTS_AJUSTAGE> lignes{};
-    std::thread operateur;
-    std::atomic<bool> fin_operateur{false};
+    std::unique_ptr<QTimer> minuterie;
+    std::vector<std::function<void()>> actions;
 };
 
 inline std::string ControlesTest::s_device;

@@ -22,13 +22,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
+#include <QTimer>
 #include <QTemporaryDir>
 
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -124,17 +124,6 @@ protected:
         });
     }
 
-    // Waits (real time) until the commands received so far satisfy pred.
-    static bool attendre_commandes(const std::function<bool(const std::vector<std::string>&)>& pred,
-                                   double secondes = 20.0) {
-        const auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(secondes);
-        while (std::chrono::steady_clock::now() < fin) {
-            if (pred(sim_log_commands())) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
-
     int warnings() const {
         int n = 0;
         for (const PopupRequest& p : popups)
@@ -160,47 +149,49 @@ class RmsTest : public MeterTest {
 protected:
     QTemporaryDir dir;
 
-    // What the wait panel shows at each rotary-switch check of a reading
-    // (the status request right after a code is written into word 35). The
-    // note is taken on the interface thread at its next pause (every
-    // exchange with the meter has one), before the reading goes on.
+    // Actions run on the interface thread at each of its pauses: every
+    // exchange with the meter begins with one, so an action sees the
+    // commands received so far and acts before the next one is sent.
+    std::unique_ptr<QTimer> minuterie;
+    std::vector<std::function<void(const std::vector<std::string>&)>> actions;
+    void a_chaque_pause(std::function<void(const std::vector<std::string>&)> f) {
+        if (!minuterie) {
+            minuterie = std::make_unique<QTimer>();
+            minuterie->setInterval(0);
+            QObject::connect(minuterie.get(), &QTimer::timeout, [this] {
+                const std::vector<std::string> c = sim_log_commands();
+                for (const auto& a : actions) a(c);
+            });
+        }
+        actions.push_back(std::move(f));
+        minuterie->start();
+    }
+    void sans_pauses() {
+        if (minuterie) minuterie->stop();
+        actions.clear();
+    }
+
+    // What the wait panel shows at each rotary-switch check of a reading:
+    // noted at the first pause after the check's status request (the one
+    // right after a code is written into word 35), before the reading goes on.
     struct Releve {
         size_t codes_ecrits;
         int pourcent;
         std::string message;
         bool visible;
     };
-    std::vector<Releve> releves;  // interface thread only
-    std::atomic<bool> fin_suivi{false};
-    std::thread suivi;
-
-    void noter() {
-        Releve r{nb_ecritures_mot35(sim_log_commands()), -1, "", attente_visible()};
-        GetCtrlVal(tab_fenetre[P_ATTENTE], P_ATTENTE_POURCENT, &r.pourcent);
-        GetCtrlVal(tab_fenetre[P_ATTENTE], P_ATTENTE_MESSAGE, &r.message);
-        releves.push_back(r);
-    }
+    std::vector<Releve> releves;
     void suivre_controles() {
         releves.clear();
-        fin_suivi = false;
-        // The answers wait a little, so that the note is posted in time.
-        sim_set_answer_delay(0.02);
-        suivi = std::thread([this] {
-            size_t vus = 0;
-            while (!fin_suivi) {
-                const std::vector<std::string> c = sim_log_commands();
-                for (; vus < c.size(); ++vus)
-                    if (vus > 0 && c[vus] == "35" && ecriture_mot35(c[vus - 1]))
-                        QMetaObject::invokeMethod(qApp, [this] { noter(); }, Qt::QueuedConnection);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
+        a_chaque_pause([this, note = size_t{0}](const std::vector<std::string>& c) mutable {
+            const size_t n = c.size();
+            if (n < 2 || n == note || c[n - 1] != "35" || !ecriture_mot35(c[n - 2])) return;
+            note = n;
+            Releve r{nb_ecritures_mot35(c), -1, "", attente_visible()};
+            GetCtrlVal(tab_fenetre[P_ATTENTE], P_ATTENTE_POURCENT, &r.pourcent);
+            GetCtrlVal(tab_fenetre[P_ATTENTE], P_ATTENTE_MESSAGE, &r.message);
+            releves.push_back(r);
         });
-    }
-    void arreter_suivi() {
-        fin_suivi = true;
-        if (suivi.joinable()) suivi.join();
-        QCoreApplication::processEvents();
-        sim_set_answer_delay(0.0);
     }
 
     void SetUp() override {
@@ -220,7 +211,7 @@ protected:
     }
 
     void TearDown() override {
-        arreter_suivi();
+        sans_pauses();
         MeterTest::TearDown();
         liberer_panneaux_programme();
     }

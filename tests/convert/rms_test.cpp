@@ -83,11 +83,11 @@ TEST_F(RmsTest, FindsTheCodeAndResidueOfTheConverter) {
         EXPECT_GE(Timer() - debut, 25.0);
         // Each of the five codes read is checked against the rotary switch
         // first, under the wait panel and its progress.
-        arreter_suivi();
+        sans_pauses();
         ASSERT_EQ(releves.size(), 5u);
         std::vector<int> progression;
         for (size_t k = 0; k < releves.size(); ++k) {
-            EXPECT_EQ(releves[k].codes_ecrits, k + 1) << "note taken late";
+            EXPECT_EQ(releves[k].codes_ecrits, k + 1);
             EXPECT_EQ(releves[k].message, T(msg_attente_calib_rms));
             EXPECT_TRUE(releves[k].visible);
             progression.push_back(releves[k].pourcent);
@@ -105,31 +105,21 @@ TEST_F(RmsTest, FindsTheCodeAndResidueOfTheConverter) {
 TEST_F(RmsTest, SwitchTurnedHalfWayStartsAgainFromTheBeginning) {
     installer({1, 600, 1.0, 3.0});
     ouvrir();
-    // At the middle reading the switch is found away from 4, then turned
-    // back. The answers wait a little so that each turn lands in time.
-    sim_set_answer_delay(0.02);
-    std::thread operateur([] {
-        const bool tourne = attendre_commandes([](const std::vector<std::string>& c) {
-            if (nb_ecritures_mot35(c) < 3) return false;
-            sim_set_switch(6);
-            return true;
-        });
-        const bool ramene = tourne && attendre_commandes([](const std::vector<std::string>& c) {
-            size_t vus = 0;
-            for (size_t i = 0; i < c.size(); ++i) {
-                vus += ecriture_mot35(c[i]);
-                if (vus == 3 && c[i] == "35") {
-                    sim_set_switch(4);
-                    return true;
-                }
-            }
-            return false;
-        });
-        EXPECT_TRUE(ramene);
+    // At the middle reading's check the switch is found away from 4, and
+    // turned back while the check waits.
+    a_chaque_pause([](const std::vector<std::string>& c) {
+        size_t ecrits = 0;
+        bool demande = false;
+        for (const std::string& x : c) {
+            if (ecriture_mot35(x)) ++ecrits;
+            else if (ecrits == 3 && x == "35") demande = true;
+        }
+        if (ecrits < 3) return;
+        const int position = demande ? 4 : 6;
+        if (sim_switch() != position) sim_set_switch(position);
     });
     const int r = calib_rms();
-    operateur.join();
-    sim_set_answer_delay(0.0);
+    sans_pauses();
     EXPECT_EQ(r, 1);
     const std::vector<int> c = codes();
     ASSERT_EQ(c.size(), 9u);
