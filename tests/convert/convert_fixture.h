@@ -9,7 +9,6 @@
 #include "calib/convert.h"
 #include "calib/rms.h"
 #include "calib/table.h"
-#include "commut_double.h"
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_serial.h"
 #include "runtime/rt_time.h"
@@ -23,10 +22,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -65,7 +67,6 @@ protected:
         residu_rms = 0.0f;
         pb_ajust = repare_provisoire = indice_pb_provisoire = 0;
         calib_texte_erreur_fatale[0] = '\0';
-        commut_double.remettre();
     }
 
     void TearDown() override {
@@ -136,9 +137,62 @@ protected:
 
 inline std::string MeterTest::s_device;
 
+// Writes of EEPROM word 35 (address "23" on the wire): one per code tried.
+inline bool ecriture_mot35(const std::string& c) { return c.size() == 8 && c.compare(0, 4, "0023") == 0; }
+inline size_t nb_ecritures_mot35(const std::vector<std::string>& c) {
+    size_t n = 0;
+    for (const std::string& x : c) n += ecriture_mot35(x);
+    return n;
+}
+
 class RmsTest : public MeterTest {
 protected:
     QTemporaryDir dir;
+
+    // Actions run on the interface thread at each of its pauses: every
+    // exchange with the meter begins with one, so an action sees the
+    // commands received so far and acts before the next one is sent.
+    std::unique_ptr<QTimer> minuterie;
+    std::vector<std::function<void(const std::vector<std::string>&)>> actions;
+    void a_chaque_pause(std::function<void(const std::vector<std::string>&)> f) {
+        if (!minuterie) {
+            minuterie = std::make_unique<QTimer>();
+            minuterie->setInterval(0);
+            QObject::connect(minuterie.get(), &QTimer::timeout, [this] {
+                const std::vector<std::string> c = sim_log_commands();
+                for (const auto& a : actions) a(c);
+            });
+        }
+        actions.push_back(std::move(f));
+        minuterie->start();
+    }
+    void sans_pauses() {
+        if (minuterie) minuterie->stop();
+        actions.clear();
+    }
+
+    // What the wait panel shows at each rotary-switch check of a reading:
+    // noted at the first pause after the check's status request (the one
+    // right after a code is written into word 35), before the reading goes on.
+    struct Releve {
+        size_t codes_ecrits;
+        int pourcent;
+        std::string message;
+        bool visible;
+    };
+    std::vector<Releve> releves;
+    void suivre_controles() {
+        releves.clear();
+        a_chaque_pause([this, note = size_t{0}](const std::vector<std::string>& c) mutable {
+            const size_t n = c.size();
+            if (n < 2 || n == note || c[n - 1] != "35" || !ecriture_mot35(c[n - 2])) return;
+            note = n;
+            Releve r{nb_ecritures_mot35(c), -1, "", attente_visible()};
+            GetCtrlVal(tab_fenetre[P_ATTENTE], P_ATTENTE_POURCENT, &r.pourcent);
+            GetCtrlVal(tab_fenetre[P_ATTENTE], P_ATTENTE_MESSAGE, &r.message);
+            releves.push_back(r);
+        });
+    }
 
     void SetUp() override {
         MeterTest::SetUp();
@@ -157,6 +211,7 @@ protected:
     }
 
     void TearDown() override {
+        sans_pauses();
         MeterTest::TearDown();
         liberer_panneaux_programme();
     }

@@ -55,7 +55,7 @@ TEST_F(RmsTest, FindsTheCodeAndResidueOfTheConverter) {
         SCOPED_TRACE(k.nom);
         installer(k.conv);
         ASSERT_NO_FATAL_FAILURE(ouvrir());
-        commut_double.remettre();
+        suivre_controles();
         calib_connexion = 3;
         flag_active_calibration = 4;
         const double debut = Timer();
@@ -81,8 +81,18 @@ TEST_F(RmsTest, FindsTheCodeAndResidueOfTheConverter) {
         EXPECT_TRUE(sim_state().flags.type) << "readings without correction";
         // Five readings, each after 5 s of settling on the program's clock.
         EXPECT_GE(Timer() - debut, 25.0);
-        EXPECT_EQ(commut_double.progression, (std::vector<int>{0, 10, 20, 40, 50}));
-        for (const std::string& m : commut_double.messages) EXPECT_EQ(m, T(msg_attente_calib_rms));
+        // Each of the five codes read is checked against the rotary switch
+        // first, under the wait panel and its progress.
+        sans_pauses();
+        ASSERT_EQ(releves.size(), 5u);
+        std::vector<int> progression;
+        for (size_t k = 0; k < releves.size(); ++k) {
+            EXPECT_EQ(releves[k].codes_ecrits, k + 1);
+            EXPECT_EQ(releves[k].message, T(msg_attente_calib_rms));
+            EXPECT_TRUE(releves[k].visible);
+            progression.push_back(releves[k].pourcent);
+        }
+        EXPECT_EQ(progression, (std::vector<int>{0, 10, 20, 40, 50}));
         EXPECT_FALSE(attente_visible());
         EXPECT_EQ(attente(P_ATTENTE_POURCENT), 100);
         // With the code and the residue in place the meter reads zero.
@@ -95,8 +105,22 @@ TEST_F(RmsTest, FindsTheCodeAndResidueOfTheConverter) {
 TEST_F(RmsTest, SwitchTurnedHalfWayStartsAgainFromTheBeginning) {
     installer({1, 600, 1.0, 3.0});
     ouvrir();
-    commut_double.reponses = {0, 0, 1};  // at the middle reading
-    EXPECT_EQ(calib_rms(), 1);
+    // At the middle reading's check the switch is found away from 4, and
+    // turned back while the check waits.
+    a_chaque_pause([](const std::vector<std::string>& c) {
+        size_t ecrits = 0;
+        bool demande = false;
+        for (const std::string& x : c) {
+            if (ecriture_mot35(x)) ++ecrits;
+            else if (ecrits == 3 && x == "35") demande = true;
+        }
+        if (ecrits < 3) return;
+        const int position = demande ? 4 : 6;
+        if (sim_switch() != position) sim_set_switch(position);
+    });
+    const int r = calib_rms();
+    sans_pauses();
+    EXPECT_EQ(r, 1);
     const std::vector<int> c = codes();
     ASSERT_EQ(c.size(), 9u);
     EXPECT_EQ((std::vector<int>(c.begin(), c.begin() + 6)), (std::vector<int>{0, 1023, 461, 0, 1023, 461}));

@@ -1,0 +1,207 @@
+// Before a point is measured: the leads in the right terminals, the rotary
+// switch in the right position; and the groups of P_CALIB controls that the
+// procedure panels switch on and off together.
+#include "calib/calib.h"
+
+#include "calib/liaison.h"
+#include "calib/liste.h"
+#include "resources/qx_torv2_ids.h"
+#include "runtime/rt_ui.h"
+#include "shell/fenetres.h"
+#include "shell/messages.h"
+#include "torv2/torv2.h"
+
+#include <initializer_list>
+#include <iterator>
+#include <span>
+#include <string>
+
+namespace {
+
+int panel_calib() { return tab_fenetre[P_CALIB]; }
+
+// ---------------------------------------------------------------- control groups
+
+// The line test's three columns: frames, titles, indications.
+constexpr int kLigneTest[] = {
+    P_CALIB_NP_AVANT,       P_CALIB_NP_APRES,       P_CALIB_NP_IDEAL,
+    P_CALIB_TL_TITRE_AVANT, P_CALIB_TL_TITRE_APRES, P_CALIB_TL_TITRE_IDEAL,
+    P_CALIB_NOISE_AVANT,    P_CALIB_NOISE_APRES,    P_CALIB_NOISE_IDEAL,
+    P_CALIB_PEAK_AVANT,     P_CALIB_PEAK_APRES,     P_CALIB_PEAK_IDEAL,
+};
+// The saved column of the line test.
+constexpr int kLigneTestEnregistree[] = {
+    P_CALIB_NP_APRES, P_CALIB_TL_TITRE_APRES, P_CALIB_NOISE_APRES, P_CALIB_PEAK_APRES,
+};
+// The measurement group, without the action button.
+constexpr int kMesure[] = {
+    P_CALIB_MESURE_AVANT, P_CALIB_MESURE_APRES, P_CALIB_JAUGE,
+    P_CALIB_JAUGE_MIN,    P_CALIB_JAUGE_MAX,    P_CALIB_VALEUR_INJECTEE,
+};
+
+// Top of the action button: adjustment layout, verification layout, line test.
+constexpr int HAUT_ACTION_AJUSTAGE = 115;
+constexpr int HAUT_ACTION_VERIFICATION = 222;
+constexpr int HAUT_ACTION_LIGNE_TEST = 122;
+
+void griser(int control, int k) { SetCtrlAttribute(panel_calib(), control, ATTR_DIMMED, k); }
+void griser(std::span<const int> controls, int k) {
+    for (int c : controls) griser(c, k);
+}
+void griser(std::initializer_list<int> controls, int k) {
+    griser(std::span<const int>(controls.begin(), controls.size()), k);
+}
+void montrer(int control, int visible) { SetCtrlAttribute(panel_calib(), control, ATTR_VISIBLE, visible); }
+void montrer(std::span<const int> controls, int visible) {
+    for (int c : controls) montrer(c, visible);
+}
+void montrer(std::initializer_list<int> controls, int visible) {
+    montrer(std::span<const int>(controls.begin(), controls.size()), visible);
+}
+
+// ---------------------------------------------------------------- connection
+
+struct connexion_def {
+    int douilles[4];                // V/Ohm, COM, uA/mA, 10 A
+    message_groupe ajustage;        // adjustment phase
+    message_groupe premier_point;   // verification, first point of the list
+    message_groupe autre_point;     // verification, the others
+};
+
+// By connection: 0 V/Ohm and COM, 1 uA/mA and COM, 2 10 A and COM, 3 inputs free.
+const connexion_def kConnexions[] = {
+    {{1, 1, 0, 0}, msg_connexion_volt1, msg_connexion_volt1, msg_connexion_volt},
+    {{0, 1, 1, 0}, msg_connexion_mampere, msg_connexion_mampere1, msg_connexion_mampere},
+    {{0, 1, 0, 1}, msg_connexion_ampere, msg_connexion_ampere1, msg_connexion_ampere},
+    {{0, 0, 0, 0}, msg_connexion_nulle, msg_connexion_nulle1, msg_connexion_nulle},
+};
+constexpr int kDouilles[] = {P_CALIB_DOUILLE_1, P_CALIB_DOUILLE_2, P_CALIB_DOUILLE_3, P_CALIB_DOUILLE_4};
+
+// The connection the current point needs; -1 when the row is unknown.
+int connexion_demandee() {
+    if (!calib_phase_ajustage()) return connexion;
+    if (calib_indice < 0 || calib_indice >= NB_POINTS_ETALON) return -1;
+    return calib_etalon[calib_indice].connexion;
+}
+
+// ---------------------------------------------------------------- switch
+
+// The closing of the link resets torv2_err: the code is kept first.
+int statut_ou_fatale() {
+    if (torv2_status() == 0) return 0;
+    const int code = torv2_err;
+    calib_affiche_erreur_fatale("torv2_status()", code);
+    return code;
+}
+
+bool commutateur_en_place() {
+    return torv2_commut == calib_commut_code_modele(calib_indice, torv2_point);
+}
+
+}  // namespace
+
+int test_position_connexion() {
+    const int n = connexion_demandee();
+    if (n >= 0 && n < static_cast<int>(std::size(kConnexions)) && n != calib_connexion) {
+        const connexion_def& c = kConnexions[n];
+        griser(P_CALIB_REPRISE, 1);
+        for (int i = 0; i < 4; ++i) SetCtrlVal(panel_calib(), kDouilles[i], c.douilles[i]);
+        const bool verification = !calib_phase_ajustage();
+        const bool premier = pt_mesure_courante != nullptr && pt_mesure_courante == liste_courante;
+        message_groupe m = !verification ? c.ajustage : premier ? c.premier_point : c.autre_point;
+        SetCtrlVal(panel_calib(), P_CALIB_MESSAGE, T(m));
+        // A verification lets Next go on without a saved measurement.
+        if (verification) appuis_enregistrer = 1;
+        calib_connexion = static_cast<unsigned char>(n);
+        flag_traitement = 0;
+    }
+    desactive_droit(1);
+    griser(P_CALIB_SUITE, 0);
+    return 0;
+}
+
+int test_position_commut() {
+    std::string message;
+    GetCtrlVal(panel_calib(), P_CALIB_MESSAGE, &message);
+
+    if (const int e = statut_ou_fatale()) return e;
+    if (commutateur_en_place()) return 0;
+
+    if (calib_indice == LIGNE_TEST_LIGNE) {
+        droit_test_line_invisible(0);
+        desactive_droit_test_line(1);
+    } else {
+        desactive_droit(1);
+    }
+    // No way out of the panel until the switch is right.
+    griser({P_CALIB_ABANDON, P_CALIB_REPRISE}, 1);
+    montrer(P_CALIB_COMMUT_ALERTE, 1);
+    SetCtrlVal(panel_calib(), P_CALIB_MESSAGE, T(msg_calib_commut_not_ok));
+    DisplayPanel(panel_calib());
+
+    // A switch on its way through the position must not count: two answers
+    // in a row must report it. The panel repaints meanwhile but takes no input.
+    int de_suite = 0;
+    while (de_suite < 2) {
+        ProcessDrawEvents();
+        if (const int e = statut_ou_fatale()) return e;
+        de_suite = commutateur_en_place() ? de_suite + 1 : 0;
+    }
+
+    griser({P_CALIB_ABANDON, P_CALIB_REPRISE, P_CALIB_AUX, P_CALIB_MESURE_AVANT}, 0);
+    montrer(P_CALIB_COMMUT_ALERTE, 0);
+    SetCtrlVal(panel_calib(), P_CALIB_MESSAGE, message);
+    DisplayPanel(panel_calib());
+    return 1;
+}
+
+// ---------------------------------------------------------------- control groups
+
+void desactive_droit(int k) {
+    griser({P_CALIB_MESURE_AVANT, P_CALIB_ACTION, P_CALIB_SUITE}, k);
+    // Hidden while it changes, so that it repaints at once.
+    montrer(P_CALIB_MESURE_APRES, 0);
+    griser(P_CALIB_MESURE_APRES, k);
+    montrer(P_CALIB_MESURE_APRES, 1);
+    griser({P_CALIB_JAUGE, P_CALIB_JAUGE_MIN, P_CALIB_JAUGE_MAX, P_CALIB_VALEUR_INJECTEE, P_CALIB_AUX}, k);
+}
+
+void desactive_droit_test_line(int k) {
+    if (k == 0) {
+        griser(kMesure, 0);
+        montrer(kMesure, 0);
+    }
+    montrer(P_CALIB_TL_ECART, 0);
+    griser(kLigneTest, k);
+    griser(P_CALIB_AUX, k);
+    montrer(P_CALIB_ACTION, 0);
+}
+
+void desactive_mesure_enregistree_test_line(int k) { griser(kLigneTestEnregistree, k); }
+
+void droit_test_line_invisible(int k) {
+    if (k == 1) {
+        griser(kLigneTest, 0);
+        montrer(kLigneTest, 0);
+        griser(P_CALIB_TL_ECART, 0);
+        montrer(P_CALIB_TL_ECART, 0);
+        SetCtrlAttribute(panel_calib(), P_CALIB_ACTION, ATTR_TOP,
+                         calib_phase_ajustage() ? HAUT_ACTION_AJUSTAGE : HAUT_ACTION_VERIFICATION);
+        griser(kMesure, 1);
+        griser(P_CALIB_ACTION, 1);
+        montrer(kMesure, 1);
+        montrer(P_CALIB_ACTION, 1);
+    } else {
+        griser(kMesure, 0);
+        griser({P_CALIB_ACTION, P_CALIB_AUX}, 0);
+        montrer(kMesure, 0);
+        montrer({P_CALIB_ACTION, P_CALIB_AUX}, 0);
+        montrer(P_CALIB_TL_ECART, 0);
+        griser(kLigneTest, 1);
+        montrer(kLigneTest, 1);
+        SetCtrlAttribute(panel_calib(), P_CALIB_ACTION, ATTR_TOP, HAUT_ACTION_LIGNE_TEST);
+    }
+    griser(P_CALIB_AUX, 1);
+    montrer(P_CALIB_AUX, 1);
+    griser(P_CALIB_ACTION, 1);
+}
