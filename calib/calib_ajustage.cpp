@@ -107,19 +107,8 @@ int calib_calibration_panel() {
     SetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_TEXT_COLOR, VAL_BLACK);
 
     if (calib_nb_decimal == -1) {
-        for (;;) {
-            if (torv2_data(3) != 0) {
-                const int code = torv2_err;
-                calib_affiche_erreur_fatale("torv2_data (3)", code);
-                return code;
-            }
-            if (lecture_presente()) break;
-            SetCtrlVal(p, P_CALIB_MESURE_AVANT, " .OL ");
-            SetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_TEXT_COLOR, VAL_RED);
-            griser(P_CALIB_SUITE, 0);
-            ProcessDrawEvents();
-        }
-        calib_nb_decimal = precision(torv2_smeasure);
+        const int r = premiere_lecture();
+        if (r != 0) return r;
     }
 
     for (int c : {P_CALIB_AVANCEMENT, P_CALIB_AUX, P_CALIB_MESURE_AVANT, P_CALIB_REPRISE, P_CALIB_SUITE})
@@ -143,6 +132,7 @@ int calib_calibration_panel() {
 void boucle_avant_ajustage() {
     const int p = panneau_calib();
     const point_etalon& pt = calib_etalon[calib_indice];
+    prendre_decimales();
     float v = 0.0f;
     const bool presente = lecture_presente() && valeur_lecture(torv2_smeasure, &v);
     if (presente) torv2_dmeasure = v;

@@ -3,6 +3,8 @@
 #include "calib/calib_interne.h"
 #include "calib/convert.h"
 #include "calib/liaison.h"
+#include "resources/qx_torv2_ids.h"
+#include "shell/reglages.h"
 #include "torv2/torv2.h"
 
 #include <cstring>
@@ -20,6 +22,34 @@ int lire_boucle() {
         torv2_smeasure[1] = '-';
     }
     return 0;
+}
+
+// The first reading of a phase gives the number of decimals shown. While
+// the meter shows an overload the point is shown all the same, with Next
+// available, and the measurement loop takes the decimals from the first
+// reading that comes: the operator is never held in a wait he cannot leave.
+int premiere_lecture() {
+    const int p = panneau_calib();
+    if (torv2_data(3) != 0) {
+        const int code = torv2_err;
+        calib_affiche_erreur_fatale("torv2_data (3)", code);
+        return code;
+    }
+    if (lecture_presente()) {
+        calib_nb_decimal = precision(torv2_smeasure);
+        return 0;
+    }
+    SetCtrlVal(p, P_CALIB_MESURE_AVANT, " .OL ");
+    SetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_TEXT_COLOR, VAL_RED);
+    griser(P_CALIB_SUITE, 0);
+    return 0;
+}
+
+void prendre_decimales() {
+    if (calib_nb_decimal != -1 || !lecture_presente()) return;
+    calib_nb_decimal = precision(torv2_smeasure);
+    SetCtrlAttribute(panneau_calib(), P_CALIB_JAUGE, ATTR_PRECISION, calib_nb_decimal);
+    SetCtrlAttribute(panneau_calib(), P_CALIB_VALEUR_INJECTEE, ATTR_PRECISION, calib_nb_decimal);
 }
 
 bool lecture_presente() { return std::strlen(torv2_smeasure) > 1; }

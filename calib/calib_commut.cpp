@@ -2,6 +2,7 @@
 // switch in the right position; and the groups of P_CALIB controls that the
 // procedure panels switch on and off together.
 #include "calib/calib.h"
+#include "calib/calibrateur.h"
 
 #include "calib/liaison.h"
 #include "calib/liste.h"
@@ -138,6 +139,8 @@ int test_position_commut() {
     montrer(P_CALIB_COMMUT_ALERTE, 1);
     SetCtrlVal(panel_calib(), P_CALIB_MESSAGE, T(msg_calib_commut_not_ok));
     DisplayPanel(panel_calib());
+    // A bench that can turn the switch does it now; otherwise the operator does.
+    calibrateur_commutateur(calib_commut_code_modele(calib_indice, torv2_point));
 
     // A switch on its way through the position must not count: two answers
     // in a row must report it. The panel repaints meanwhile but takes no input.

@@ -22,6 +22,11 @@ int colonne_modele();
 // One reading of the meter in a loop: 0, or the driver's code after the
 // procedure was ended. The text's "- " is turned into " -".
 int lire_boucle();
+// The first reading of a phase (decimals shown); 0 or the driver's code
+// after the procedure was ended. An overload leaves the decimals to the loop.
+int premiere_lecture();
+// Takes the decimals from the reading just made, when still unknown.
+void prendre_decimales();
 // True when the text is a reading (two characters or more).
 bool lecture_presente();
 // The number of a reading text; false when it holds none.

@@ -150,25 +150,6 @@ std::string consigne(int ligne, const pt_mesure& pm, const std::string& valeur) 
     return std::string(t) + T(msg_calib_aide_verification);
 }
 
-// First reading of a phase: the number of decimals shown.
-int decimales() {
-    const int p = panneau_calib();
-    for (;;) {
-        if (torv2_data(3) != 0) {
-            const int code = torv2_err;
-            calib_affiche_erreur_fatale("torv2_data (3)", code);
-            return code;
-        }
-        if (lecture_presente()) break;
-        SetCtrlVal(p, P_CALIB_MESURE_AVANT, " .OL ");
-        SetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_TEXT_COLOR, VAL_RED);
-        griser(P_CALIB_SUITE, 0);
-        ProcessDrawEvents();
-    }
-    calib_nb_decimal = precision(torv2_smeasure);
-    return 0;
-}
-
 struct etape_test_ligne {
     const char* valeur;
     int bruit, crete;
@@ -296,7 +277,7 @@ int verif_verification_panel() {
     calibrateur_point_verification();
     DisplayPanel(p);
     if (calib_nb_decimal == -1) {
-        const int r = decimales();
+        const int r = premiere_lecture();
         if (r != 0) return r;
     }
     limites_point_liste(pm);
@@ -322,6 +303,7 @@ void boucle_avant_verification() {
     const int p = panneau_calib();
     pt_mesure* pm = pt_mesure_courante;
     if (!pm) return;
+    prendre_decimales();
     float v = torv2_dmeasure;
     const bool presente = lecture_presente();
     // The frequency rows keep the value the driver decoded.
