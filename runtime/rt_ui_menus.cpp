@@ -35,7 +35,18 @@ void collect_menu(Panel* p, QMenu* menu) {
             p->menuCallbacks[id] = fn;
         }
         const int ph = p->handle;
-        QObject::connect(a, &QAction::triggered, a, [ph, id] { rt_activate_menu_item(ph, id); });
+        // Qt flips a checkable action before it reports the choice; the
+        // checkmark is the program's to set (ATTR_CHECKED), so it goes back
+        // to what was set before the command runs.
+        a->setProperty("qxChecked", a->isChecked());
+        QAction* action = a;
+        QObject::connect(a, &QAction::triggered, a, [ph, id, action] {
+            if (action->isCheckable()) {
+                const QSignalBlocker block(action);
+                action->setChecked(action->property("qxChecked").toBool());
+            }
+            rt_activate_menu_item(ph, id);
+        });
     }
 }
 
@@ -71,6 +82,7 @@ int SetMenuBarAttribute(int menuBar, int itemId, int attribute, int value) {
     case ATTR_CHECKED:
         a->setCheckable(true);
         a->setChecked(value != 0);
+        a->setProperty("qxChecked", value != 0);
         return 0;
     case ATTR_DIMMED:
     case ATTR_MENU_DIMMED: a->setEnabled(value == 0); return 0;
@@ -193,7 +205,7 @@ int Toolbar_InsertItem(ToolbarType toolbar, int position, int itemType, int acti
         a->setText(rt_from_cp1252(item.description));
         if (imageFile && *imageFile) {
             std::string path = imageFile;
-            if (!QFileInfo(rt_from_cp1252(path)).isAbsolute()) path = MakePathname(GetProjectDir(), path);
+            if (!QFileInfo(rt_chemin_vers_qt(path)).isAbsolute()) path = MakePathname(GetProjectDir(), path);
             const QImage img = rt_load_toolbar_image(path);
             if (!img.isNull()) a->setIcon(QIcon(QPixmap::fromImage(img)));
         }

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 namespace rt_interne {
 
@@ -55,7 +56,7 @@ namespace {
 int g_next_panel = 1;
 std::map<std::string, CtrlCallbackPtr> g_ctrl_callbacks;
 std::map<std::string, MenuCallbackPtr> g_menu_callbacks;
-std::vector<std::string> g_registered_resources;
+std::vector<QString> g_registered_resources;  // index = root
 
 // ---------------------------------------------------------------- loading
 
@@ -119,10 +120,12 @@ Kind kind_of(QWidget* w) {
     return Kind::Decoration;
 }
 
+// The resource file's path: relative names are looked for in the program's
+// directory. Paths are in the file system's encoding.
 bool resolve_resource(const char* file, QString* out) {
-    QString name = rt_from_cp1252(file ? file : "");
+    const QString name = rt_chemin_vers_qt(file ? file : "");
     QFileInfo fi(name);
-    if (fi.isRelative()) fi = QFileInfo(QDir(rt_from_cp1252(GetProjectDir())), name);
+    if (fi.isRelative()) fi = QFileInfo(QDir(rt_chemin_vers_qt(GetProjectDir())), name);
     if (fi.exists()) {
         *out = fi.absoluteFilePath();
         return true;
@@ -138,13 +141,37 @@ bool resolve_resource(const char* file, QString* out) {
     return false;
 }
 
-bool register_resource(const QString& path) {
-    const std::string key = path.toStdString();
-    for (const auto& r : g_registered_resources)
-        if (r == key) return true;
-    if (!QResource::registerResource(path, QStringLiteral("/qx"))) return false;
-    g_registered_resources.push_back(key);
-    return true;
+// Each resource file gets a root of its own, so that two files loaded in one
+// run never mix their panels. Returns the root, empty when it cannot be read.
+QString register_resource(const QString& path) {
+    for (size_t i = 0; i < g_registered_resources.size(); ++i)
+        if (g_registered_resources[i] == path) return QStringLiteral("/qx/%1").arg(i);
+    const QString root = QStringLiteral("/qx/%1").arg(g_registered_resources.size());
+    if (!QResource::registerResource(path, root)) return {};
+    g_registered_resources.push_back(path);
+    return root;
+}
+
+// The description of a panel of the resource file: 0, -1 when the file cannot
+// be found or read, -2 when it has no panel of that id.
+int panel_ui(const char* resourceFile, int resourceId, QByteArray* ui) {
+    QString path;
+    if (!resolve_resource(resourceFile, &path)) return -1;
+    const QString root = register_resource(path);
+    if (root.isEmpty()) return -1;
+    QFile f(QStringLiteral(":%1/panels/panel_%2.ui").arg(root).arg(resourceId));
+    if (!f.open(QIODevice::ReadOnly)) return -2;
+    *ui = f.readAll();
+    return 0;
+}
+
+// Widgets of a panel description, parentless; null when it does not load.
+std::unique_ptr<QWidget> load_ui(const QByteArray& ui) {
+    QBuffer buffer;
+    buffer.setData(ui);
+    buffer.open(QIODevice::ReadOnly);
+    Loader loader;
+    return std::unique_ptr<QWidget>(loader.load(&buffer, nullptr));
 }
 
 void hook_signals(Panel* p, Control& c) {
@@ -222,6 +249,7 @@ QWidget* parent_client(int parent) {
 
 }  // namespace
 
+
 // ================================================================ registry
 
 void RegisterCtrlCallback(const char* name, CtrlCallbackPtr fn) { g_ctrl_callbacks[name] = fn; }
@@ -235,14 +263,57 @@ MenuCallbackPtr FindMenuCallback(const char* name) {
     return it == g_menu_callbacks.end() ? nullptr : it->second;
 }
 
+std::vector<std::string> rt_registered_callbacks() {
+    std::set<std::string> names;
+    for (const auto& [name, fn] : g_ctrl_callbacks)
+        if (fn) names.insert(name);
+    for (const auto& [name, fn] : g_menu_callbacks)
+        if (fn) names.insert(name);
+    return {names.begin(), names.end()};
+}
+
+namespace {
+void menu_callbacks_named(QMenu* menu, std::set<std::string>* names) {
+    for (QAction* a : menu->actions()) {
+        if (a->menu()) {
+            menu_callbacks_named(a->menu(), names);
+            continue;
+        }
+        const QString cb = a->property("callback").toString();
+        if (a->property("itemId").toInt() && !cb.isEmpty()) names->insert(cb.toStdString());
+    }
+}
+}  // namespace
+
+// The names LoadPanel would look for, read from the descriptions without
+// making panels of them.
+std::vector<std::string> rt_callbacks_named(const char* resourceFile) {
+    std::set<std::string> names;
+    if (!qApp) return {};
+    for (int id = 1; id <= 15; ++id) {
+        QByteArray ui;
+        if (panel_ui(resourceFile, id, &ui) != 0) continue;
+        const std::unique_ptr<QWidget> content = load_ui(ui);
+        if (!content) continue;
+        const QString pcb = content->property("callback").toString();
+        if (!pcb.isEmpty()) names.insert(pcb.toStdString());
+        for (QWidget* w : content->findChildren<QWidget*>()) {
+            const QString cb = w->property("callback").toString();
+            if (w->property("ctrlId").toInt() > 0 && !cb.isEmpty()) names.insert(cb.toStdString());
+        }
+        if (auto* mb = content->findChild<QMenuBar*>(QStringLiteral("MENUBAR")))
+            for (QAction* a : mb->actions())
+                if (a->menu()) menu_callbacks_named(a->menu(), &names);
+    }
+    return {names.begin(), names.end()};
+}
+
 // ================================================================ panels
 
 int LoadPanel(int parentPanel, const char* resourceFile, int resourceId) {
     if (!qApp) return -1;
-    QString path;
-    if (!resolve_resource(resourceFile, &path) || !register_resource(path)) return -1;
-    QFile f(QStringLiteral(":/qx/panels/panel_%1.ui").arg(resourceId));
-    if (!f.open(QIODevice::ReadOnly)) return -2;
+    QByteArray uiText;
+    if (const int r = panel_ui(resourceFile, resourceId, &uiText); r != 0) return r;
     if (parentPanel && !panel_of(parentPanel)) return -3;
 
     auto p = std::make_unique<Panel>();
@@ -250,12 +321,7 @@ int LoadPanel(int parentPanel, const char* resourceFile, int resourceId) {
     p->resourceId = resourceId;
     p->parent = parentPanel;
 
-    const QByteArray uiText = f.readAll();
-    QBuffer uiBuffer;
-    uiBuffer.setData(uiText);
-    uiBuffer.open(QIODevice::ReadOnly);
-    Loader loader;
-    QWidget* content = loader.load(&uiBuffer, nullptr);
+    QWidget* content = load_ui(uiText).release();
     if (!content) return -2;
     content->setAutoFillBackground(true);
     p->content = content;
