@@ -3,7 +3,8 @@
 // toolbar, popups, events and the idle callback.
 //
 // Every text crossing this interface is Windows-1252, as the program keeps
-// its texts; conversion to Qt happens inside the layer only.
+// its texts; conversion to Qt happens inside the layer only. Paths are not
+// texts: they stay in the file system's encoding (see rt_util.h).
 #pragma once
 
 #include <functional>

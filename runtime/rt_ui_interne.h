@@ -116,6 +116,8 @@ void stop_idle_callback();
 QVariant current_value(const Control& c);
 void restore_value(Control& c, const QVariant& v);
 void place_caption(Control& c);
+// A toggle button with on/off texts shows the text of its state, whoever
+// changed the state (the user, SetCtrlVal, DefaultPanel).
 void show_toggle_text(QAbstractButton* b);
 // The program's form of a Qt label: "&X" marks the mnemonic ("__X"), "&&" is a '&'.
 QString label_from_mnemonic(QString t);
