@@ -216,9 +216,9 @@ int GenericMessagePopup(const char* title, const char* message, const char* butt
                         int enterButton, int escapeButton);
 // Returns VAL_NO_FILE_SELECTED (0) when cancelled, VAL_EXISTING_FILE_SELECTED
 // (1) or VAL_NEW_FILE_SELECTED (2); the path goes into path. The directory,
-// the spec and the path are in the file system's encoding, the title in
-// Windows-1252. With VAL_SAVE_BUTTON, a name chosen without an extension gets
-// the spec's ("*.cfg": "t1" becomes "t1.cfg").
+// the default file pattern and the path are in the file system's encoding,
+// the title in Windows-1252. With VAL_SAVE_BUTTON, a name chosen without an
+// extension gets the pattern's ("*.cfg": "t1" becomes "t1.cfg").
 enum { VAL_NO_FILE_SELECTED = 0, VAL_EXISTING_FILE_SELECTED = 1, VAL_NEW_FILE_SELECTED = 2 };
 enum { VAL_OK_BUTTON = 0, VAL_SAVE_BUTTON = 1, VAL_LOAD_BUTTON = 2, VAL_SELECT_BUTTON = 3 };
 int FileSelectPopup(const char* defaultDirectory, const char* defaultFileSpec,

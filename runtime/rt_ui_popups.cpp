@@ -27,19 +27,19 @@ int g_mouse_cursor = VAL_DEFAULT_CURSOR;
 const char* const kFileButtonsEnglish[4] = {"OK", "Save", "Load", "Select"};
 std::string g_file_buttons[4] = {"OK", "Save", "Load", "Select"};
 
-// The extension that a file spec such as "*.cfg" or "points.cfg" gives a
-// saved file ("cfg"); empty when it has none or a wildcard in it.
-std::string spec_extension(const std::string& spec) {
+// The extension that a default file pattern such as "*.cfg" or "points.cfg"
+// gives a saved file ("cfg"); empty when it has none or a wildcard in it.
+std::string extension_du_motif(const std::string& motif) {
     std::string name;
-    rt_split_path(spec, nullptr, &name);
+    rt_split_path(motif, nullptr, &name);
     const size_t dot = name.find_last_of('.');
     if (dot == std::string::npos || dot + 1 == name.size()) return {};
     const std::string ext = name.substr(dot + 1);
     return ext.find_first_of("*?[") == std::string::npos ? ext : std::string();
 }
 
-// A name typed without an extension gets the spec's, as the Open dialog
-// filtered on the spec would otherwise never list the file.
+// A name typed without an extension gets the pattern's, as the Open dialog
+// filtered on the pattern would otherwise never list the file.
 std::string with_extension(const std::string& path, const std::string& ext) {
     std::string name;
     rt_split_path(path, nullptr, &name);
@@ -96,24 +96,24 @@ private:
 PopupAnswer qt_answer(const PopupRequest& r) {
     PopupAnswer a;
     if (r.kind == PopupRequest::FileSelect) {
-        // The directory, the spec and the path chosen are file names: they
+        // The directory, the pattern and the path chosen are file names: they
         // stay in the file system's encoding; the title is a text.
         QFileDialog dlg(nullptr, rt_from_cp1252(r.title), rt_chemin_vers_qt(r.directory));
         QStringList filters;
-        const QString spec = rt_chemin_vers_qt(r.fileSpec);
+        const QString motif = rt_chemin_vers_qt(r.fileSpec);
         if (!r.fileTypes.empty()) filters << rt_chemin_vers_qt(r.fileTypes);
-        else if (!spec.isEmpty()) filters << spec;
+        else if (!motif.isEmpty()) filters << motif;
         filters << QStringLiteral("*");
         dlg.setNameFilters(filters);
         const bool save = r.buttonLabel == VAL_SAVE_BUTTON;
         dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // Set before the dialog shows, so that its overwrite question names the real file.
-        if (save) dlg.setDefaultSuffix(rt_chemin_vers_qt(spec_extension(r.fileSpec)));
+        if (save) dlg.setDefaultSuffix(rt_chemin_vers_qt(extension_du_motif(r.fileSpec)));
         const int label = r.buttonLabel >= VAL_OK_BUTTON && r.buttonLabel <= VAL_SELECT_BUTTON
                               ? r.buttonLabel : VAL_OK_BUTTON;
         dlg.setLabelText(QFileDialog::Accept, rt_mnemonic_label(g_file_buttons[label].c_str()));
-        if (!spec.isEmpty() && !spec.contains(QLatin1Char('*'))) dlg.selectFile(spec);
+        if (!motif.isEmpty() && !motif.contains(QLatin1Char('*'))) dlg.selectFile(motif);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
             a.button = VAL_NO_FILE_SELECTED;
             return a;
@@ -231,7 +231,7 @@ int FileSelectPopup(const char* defaultDirectory, const char* defaultFileSpec,
         return VAL_NO_FILE_SELECTED;
     }
     if (buttonLabel == VAL_SAVE_BUTTON) {
-        const std::string kept = with_extension(a.path, spec_extension(r.fileSpec));
+        const std::string kept = with_extension(a.path, extension_du_motif(r.fileSpec));
         if (kept != a.path) {
             if (path) *path = kept;
             return rt_file_exists(kept) ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;

@@ -177,7 +177,7 @@ TEST_F(Chemins, FileDialogHandsBackThePathItShows) {
     EXPECT_TRUE(in) << path;
 }
 
-TEST_F(Chemins, SaveDialogAddsTheExtensionOfItsSpec) {
+TEST_F(Chemins, SaveDialogAddsTheExtensionOfItsPattern) {
     ecrire("existe.cfg", "");
     const struct {
         const char* typed;
