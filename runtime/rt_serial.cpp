@@ -82,9 +82,7 @@ std::string trim(const std::string& s) {
 
 // "COMn=device" in the ports file of the program's directory.
 std::string device_from_file(int port) {
-    // The directory comes as Windows-1252 text; QFile takes it back to the
-    // file system's encoding.
-    QFile file(rt_from_cp1252(MakePathname(GetProjectDir(), "qx_torv2.ports")));
+    QFile file(rt_chemin_vers_qt(MakePathname(GetProjectDir(), "qx_torv2.ports")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return std::string();
     char key[8];
     std::snprintf(key, sizeof key, "COM%d", port);

@@ -6,7 +6,7 @@
 // Toolbar pictures are PCX files; Qt reads none, so our reader does.
 QImage rt_load_toolbar_image(const std::string& path) {
     std::string error;
-    const QImage img = rt_pcx_read(rt_from_cp1252(path), &error);
+    const QImage img = rt_pcx_read(rt_chemin_vers_qt(path), &error);
     // PCX has no transparency: the pictures' plain background is keyed out.
     return img.isNull() ? img : rt_pcx_key_background(img);
 }

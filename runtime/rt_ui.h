@@ -3,7 +3,8 @@
 // toolbar, popups, events and the idle callback.
 //
 // Every text crossing this interface is Windows-1252, as the program keeps
-// its texts; conversion to Qt happens inside the layer only.
+// its texts; conversion to Qt happens inside the layer only. Paths are not
+// texts: they stay in the file system's encoding (see rt_util.h).
 #pragma once
 
 #include <functional>
@@ -42,11 +43,18 @@ void RegisterCtrlCallback(const char* name, CtrlCallbackPtr fn);
 void RegisterMenuCallback(const char* name, MenuCallbackPtr fn);
 CtrlCallbackPtr FindCtrlCallback(const char* name);
 MenuCallbackPtr FindMenuCallback(const char* name);
+// Every name registered, control and menu callbacks alike, sorted.
+std::vector<std::string> rt_registered_callbacks();
+// Every control, panel and menu callback name that the panels of the resource
+// file name (panel ids 1 to 15 that exist), sorted; empty when the file
+// cannot be read.
+std::vector<std::string> rt_callbacks_named(const char* resourceFile);
 
 // ---------------------------------------------------------------- panels
 // Returns a handle > 0, or a negative value when the resource file or the
-// panel cannot be loaded. parent 0 = top-level window. The file name is
-// looked for in the program's directory when relative, case-insensitively.
+// panel cannot be loaded. parent 0 = top-level window. The file name (a path
+// in the file system's encoding, like every path here) is looked for in the
+// program's directory when relative, case-insensitively.
 int LoadPanel(int parentPanel, const char* resourceFile, int resourceId);
 int DisplayPanel(int panel);
 int HidePanel(int panel);
@@ -207,13 +215,21 @@ int GenericMessagePopup(const char* title, const char* message, const char* butt
                         const char* button2, const char* button3, int activeButton,
                         int enterButton, int escapeButton);
 // Returns VAL_NO_FILE_SELECTED (0) when cancelled, VAL_EXISTING_FILE_SELECTED
-// (1) or VAL_NEW_FILE_SELECTED (2); the path goes into path.
+// (1) or VAL_NEW_FILE_SELECTED (2); the path goes into path. The directory,
+// the default file pattern and the path are in the file system's encoding,
+// the title in Windows-1252. With VAL_SAVE_BUTTON, a name chosen without an
+// extension gets the pattern's ("*.cfg": "t1" becomes "t1.cfg").
 enum { VAL_NO_FILE_SELECTED = 0, VAL_EXISTING_FILE_SELECTED = 1, VAL_NEW_FILE_SELECTED = 2 };
 enum { VAL_OK_BUTTON = 0, VAL_SAVE_BUTTON = 1, VAL_LOAD_BUTTON = 2, VAL_SELECT_BUTTON = 3 };
 int FileSelectPopup(const char* defaultDirectory, const char* defaultFileSpec,
                     const char* fileTypeList, const char* title, int buttonLabel,
                     int restrictDirectory, int restrictExtension, int allowCancel,
                     int allowMakeDirectory, std::string* path);
+// Texts of the file dialog's accept button for VAL_OK_BUTTON, VAL_SAVE_BUTTON,
+// VAL_LOAD_BUTTON and VAL_SELECT_BUTTON, in the program's language
+// (Windows-1252, "__" marks the mnemonic). Null or empty: the English text
+// ("OK", "Save", "Load", "Select"), which is also the start-up value.
+void rt_set_file_button_labels(const char* ok, const char* save, const char* load, const char* select);
 
 // One responder answers every popup. The program uses Qt dialogs; tests
 // install a scripted responder.
@@ -222,12 +238,12 @@ struct PopupRequest {
     std::string title, text;          // Windows-1252
     std::string buttons[3];           // Generic: the three labels
     int activeButton = 1, enterButton = 1, escapeButton = 3;
-    std::string directory, fileSpec, fileTypes;  // FileSelect
+    std::string directory, fileSpec, fileTypes;  // FileSelect: file system's encoding
     int buttonLabel = 0;
 };
 struct PopupAnswer {
     int button = 1;          // Message: ignored; Generic: 1..3; FileSelect: VAL_*_SELECTED
-    std::string path;        // FileSelect
+    std::string path;        // FileSelect: file system's encoding
 };
 using PopupResponder = std::function<PopupAnswer(const PopupRequest&)>;
 // Installs a responder (empty = the Qt dialogs). Returns the previous one.

@@ -176,16 +176,31 @@ void CopyString(char* target, size_t size, const char* source) {
 
 // ---------------------------------------------------------------- files and paths
 
+QString rt_chemin_vers_qt(const std::string& path) {
+#ifdef _WIN32
+    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+#else
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+#endif
+}
+
+std::string rt_chemin_de_qt(const QString& path) {
+#ifdef _WIN32
+    const QByteArray b = path.toUtf8();
+#else
+    const QByteArray b = QFile::encodeName(path);
+#endif
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
 namespace {
 std::string g_project_dir;
-
-QString qpath(const std::string& p) { return rt_from_cp1252(p); }
 }  // namespace
 
 std::string GetProjectDir() {
     if (!g_project_dir.empty()) return g_project_dir;
     if (QCoreApplication::instance())
-        return rt_to_cp1252(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+        return rt_chemin_de_qt(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
     return ".";
 }
 
@@ -214,7 +229,7 @@ void rt_split_path(const std::string& path, std::string* directory, std::string*
 }
 
 int GetFileDate(const char* path, int* month, int* day, int* year) {
-    QFileInfo fi(qpath(path ? path : ""));
+    QFileInfo fi(rt_chemin_vers_qt(path ? path : ""));
     if (!fi.exists()) return -1;
     const QDate d = fi.lastModified().date();
     if (month) *month = d.month();
@@ -224,23 +239,24 @@ int GetFileDate(const char* path, int* month, int* day, int* year) {
 }
 
 int GetFileSize(const char* path, long* size) {
-    QFileInfo fi(qpath(path ? path : ""));
+    QFileInfo fi(rt_chemin_vers_qt(path ? path : ""));
     if (!fi.exists()) return -1;
     if (size) *size = static_cast<long>(fi.size());
     return 0;
 }
 
-bool rt_file_exists(const std::string& path) { return QFileInfo::exists(qpath(path)); }
+bool rt_file_exists(const std::string& path) { return QFileInfo::exists(rt_chemin_vers_qt(path)); }
 
-int rt_delete_file(const std::string& path) { return QFile::remove(qpath(path)) ? 0 : -1; }
+int rt_delete_file(const std::string& path) { return QFile::remove(rt_chemin_vers_qt(path)) ? 0 : -1; }
 
 std::FILE* rt_fopen(const std::string& path, const char* mode) {
 #ifdef _WIN32
-    const std::wstring wpath = qpath(path).toStdWString();
+    const std::wstring wpath = rt_chemin_vers_qt(path).toStdWString();
     const std::wstring wmode = QString::fromLatin1(mode).toStdWString();
     return _wfopen(wpath.c_str(), wmode.c_str());
 #else
-    return std::fopen(QFile::encodeName(qpath(path)).constData(), mode);
+    // The bytes go to the system as they are: a name that is not valid UTF-8 still opens.
+    return std::fopen(path.c_str(), mode);
 #endif
 }
 
@@ -271,12 +287,12 @@ int print_with_qt(const std::string& path, const std::string& text, const char* 
     QPrinter printer(QPrinter::HighResolution);
     if (outputFile && *outputFile) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(qpath(outputFile));
+        printer.setOutputFileName(rt_chemin_vers_qt(outputFile));
     } else {
         if (QPrinterInfo::defaultPrinter().isNull()) return RT_PAS_D_IMPRIMANTE;
         printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
     }
-    printer.setDocName(qpath(path));
+    printer.setDocName(rt_chemin_vers_qt(path));
     QPainter painter;
     if (!painter.begin(&printer)) return -2;
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -366,8 +382,9 @@ int LaunchExecutableEx(const std::vector<std::string>& argv, int windowState, in
     }
     auto proc = std::make_unique<QProcess>();
     QStringList args;
-    for (size_t i = 1; i < argv.size(); ++i) args << rt_from_cp1252(argv[i]);
-    proc->setProgram(rt_from_cp1252(argv[0]));
+    // The program and its arguments are paths (the viewer and the file it shows).
+    for (size_t i = 1; i < argv.size(); ++i) args << rt_chemin_vers_qt(argv[i]);
+    proc->setProgram(rt_chemin_vers_qt(argv[0]));
     proc->setArguments(args);
     proc->start();
     if (!proc->waitForStarted(5000)) return -2;

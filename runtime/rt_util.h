@@ -37,6 +37,13 @@ std::string rt_to_cp1252(const QString& text);
 QString rt_mnemonic_label(const char* text);
 
 // ---------------------------------------------------------------- files and paths
+// Paths are the operating system's, not a code page's: every path crossing
+// this interface is in the file system's encoding (the bytes of the names on
+// Linux, UTF-8 on Windows), from the file dialog to the open call. Only texts
+// shown and stored are Windows-1252. These two convert a path for Qt and back.
+QString rt_chemin_vers_qt(const std::string& path);
+std::string rt_chemin_de_qt(const QString& path);
+
 // The program's directory (where the executable lies), without a trailing separator.
 std::string GetProjectDir();
 void rt_set_project_dir(const std::string& dir);  // tests
@@ -45,7 +52,7 @@ std::string MakePathname(const std::string& directory, const std::string& fileNa
 int GetFileDate(const char* path, int* month, int* day, int* year);
 int GetFileSize(const char* path, long* size);
 bool rt_file_exists(const std::string& path);
-// Opens a file whose path is in the program's encoding (Windows-1252), like fopen.
+// Opens a file like fopen.
 std::FILE* rt_fopen(const std::string& path, const char* mode);
 // RAII owner for rt_fopen results.
 struct RtFileCloser { void operator()(std::FILE* f) const { if (f) std::fclose(f); } };

@@ -56,8 +56,12 @@ void QxNumeric::takeText() {
 
 void QxNumeric::showValue() {
     const bool oor = rangeCheck_ == 2 && outOfRange();
+    // Each colour group keeps its own text colour: one colour for all of
+    // them would keep the dimmed grey after the field is switched back on.
     QPalette pal = palette();
-    pal.setColor(QPalette::Text, oor ? QColor(200, 0, 0) : palette().color(QPalette::WindowText));
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::Text,
+                     oor ? QColor(200, 0, 0) : pal.color(group, QPalette::WindowText));
     setPalette(pal);
     setText(QString::number(value_, 'f', integer_ ? 0 : precision_));
 }

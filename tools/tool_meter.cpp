@@ -136,7 +136,7 @@ bool is_hex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; 
 
 // Words 0-63, one "NN WWWW" line each, every address exactly once.
 bool read_backup(const std::string& path, std::vector<std::string>* words, std::string* error) {
-    std::FILE* f = std::fopen(path.c_str(), "r");
+    std::FILE* f = rt_fopen(path, "r");
     if (!f) {
         *error = "cannot open " + path + ": " + std::strerror(errno);
         return false;
@@ -178,7 +178,7 @@ bool read_backup(const std::string& path, std::vector<std::string>* words, std::
 }
 
 bool write_backup(const std::string& path, std::string* error) {
-    std::FILE* f = std::fopen(path.c_str(), "w");
+    std::FILE* f = rt_fopen(path, "w");
     if (!f) {
         *error = "cannot create " + path + ": " + std::strerror(errno);
         return false;
@@ -213,8 +213,11 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> args;
     bool yes = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
+    // Arguments as Qt has them, so that a file name reaches the open call in
+    // the file system's encoding on Windows too.
+    const QStringList arguments = QCoreApplication::arguments();
+    for (int i = 1; i < arguments.size(); ++i) {
+        const std::string a = rt_chemin_de_qt(arguments.at(i));
         if (a == "--yes" || a == "-y")
             yes = true;
         else if (a == "--help" || a == "-h") {

@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
     QDir(tmp.path()).mkpath("toolbar");
     for (const QString& f : QDir(progDir + "/toolbar").entryList(QDir::Files))
         QFile::copy(progDir + "/toolbar/" + f, tmp.path() + "/toolbar/" + f);
-    rt_set_project_dir(rt_to_cp1252(tmp.path()));
+    rt_set_project_dir(rt_chemin_de_qt(QDir::toNativeSeparators(tmp.path())));
     rt_use_fake_clock(true);
     rt_set_popup_responder([](const PopupRequest&) { return PopupAnswer{1, {}}; });
     if (shell_demarrage(false) != 0) return 1;

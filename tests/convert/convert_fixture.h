@@ -202,7 +202,7 @@ protected:
         QDir(dir.path()).mkpath("toolbar");
         for (const QString& f : QDir(QStringLiteral(QX_BIN_DIR "/toolbar")).entryList(QDir::Files))
             QFile::copy(QStringLiteral(QX_BIN_DIR "/toolbar/") + f, dir.path() + "/toolbar/" + f);
-        rt_set_project_dir(rt_to_cp1252(QDir::toNativeSeparators(dir.path())));
+        rt_set_project_dir(rt_chemin_de_qt(QDir::toNativeSeparators(dir.path())));
         ASSERT_EQ(charger_panneaux_programme(), 0);
         popups.clear();
         sim_set_switch(4);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QKeyEvent>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTimer>
 
@@ -99,6 +100,31 @@ TEST(Printing, PagesSplitAtFormFeeds) {
     const QByteArray data = f.readAll();
     EXPECT_EQ(data.count("/Type /Page\n") + data.count("/Type /Page\r") + data.count("/Type /Page "), 3);
     EXPECT_NE(PrintTextFile((dir.path() + "/missing.txt").toStdString().c_str(), ""), 0);
+}
+
+// This machine has no printer: printing says so, in its own code, and says
+// nothing of the kind when the file itself is missing or the PDF is asked for.
+TEST(Printing, NoPrinterIsReportedAsSuch) {
+    if (!QPrinterInfo::availablePrinters().isEmpty() || !QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a printer is configured on this machine";
+    QTemporaryDir dir;
+    const std::string txt = (dir.path() + "/r.txt").toStdString();
+    {
+        std::unique_ptr<std::FILE, RtFileCloser> f(rt_fopen(txt, "wb"));
+        std::fputs("line\n", f.get());
+    }
+    rt_set_print_hook({});
+    EXPECT_EQ(PrintTextFile(txt.c_str(), ""), RT_PAS_D_IMPRIMANTE);
+    EXPECT_EQ(PrintTextFile(txt.c_str(), nullptr), RT_PAS_D_IMPRIMANTE);
+    const int missing = PrintTextFile((dir.path() + "/missing.txt").toStdString().c_str(), "");
+    EXPECT_NE(missing, 0);
+    EXPECT_NE(missing, RT_PAS_D_IMPRIMANTE);
+    EXPECT_EQ(PrintTextFile(txt.c_str(), (dir.path() + "/r.pdf").toStdString().c_str()), 0);
+    // Print attributes are kept for the next prints and change nothing here.
+    EXPECT_EQ(SetPrintAttributeEx(1300, 2), 0);
+    EXPECT_EQ(rt_print_attribute(1300), 2);
+    EXPECT_EQ(SetPrintAttributeEx(1299, 1), -1);
+    EXPECT_EQ(PrintTextFile(txt.c_str(), ""), RT_PAS_D_IMPRIMANTE);
 }
 
 TEST(Launching, ArgumentsAreNotInterpretedByAShell) {

@@ -213,6 +213,58 @@ TEST_F(Panels, ValueAttributeAndAttributesAControlDoesNotHave) {
     EXPECT_TRUE(g_seen.empty());
 }
 
+// A numeric field dimmed for a while and switched back on shows its value in
+// the normal text colour at once, whatever the program did meanwhile.
+TEST_F(Panels, NumericFieldSwitchedBackOnLosesItsDimmedText) {
+    const int p = main_;
+    DisplayPanel(p);
+    QWidget* w = widget(p, TENSION);
+    const auto text = [w](QPalette::ColorGroup g) { return w->palette().color(g, QPalette::Text); };
+    // A numeric field writes in the colour of the panel's texts.
+    const QPalette style = QApplication::palette(w);
+    const QColor active = style.color(QPalette::Active, QPalette::WindowText);
+    const QColor inactive = style.color(QPalette::Inactive, QPalette::WindowText);
+    const QColor grey = style.color(QPalette::Disabled, QPalette::WindowText);
+    ASSERT_NE(active.rgb(), grey.rgb()) << "the style must tell a dimmed text apart";
+    const struct {
+        const char* what;
+        std::function<void()> whileDimmed;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"new value", [p] { SetCtrlVal(p, TENSION, 12.5); }},
+        {"new precision", [p] { SetCtrlAttribute(p, TENSION, ATTR_PRECISION, 3); }},
+        {"default value", [p] { DefaultCtrl(p, TENSION); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(SetCtrlAttribute(p, TENSION, ATTR_DIMMED, 1), 0);
+        c.whileDimmed();
+        EXPECT_EQ(text(QPalette::Disabled), grey) << "dimmed, it reads grey";
+        ASSERT_EQ(SetCtrlAttribute(p, TENSION, ATTR_DIMMED, 0), 0);
+        EXPECT_TRUE(w->isEnabled());
+        EXPECT_EQ(text(QPalette::Active), active);
+        EXPECT_EQ(text(QPalette::Inactive), inactive);
+    }
+
+    // A value out of its limits still shows red, dimmed or not, and the
+    // normal colour comes back with a value inside them.
+    SetCtrlAttribute(p, TENSION, ATTR_CHECK_RANGE, VAL_NOTIFY);
+    SetCtrlAttribute(p, TENSION, ATTR_DIMMED, 1);
+    SetCtrlVal(p, TENSION, 5000.0);
+    SetCtrlAttribute(p, TENSION, ATTR_DIMMED, 0);
+    EXPECT_EQ(text(QPalette::Active), QColor(200, 0, 0));
+    SetCtrlVal(p, TENSION, 1.0);
+    EXPECT_EQ(text(QPalette::Active), active);
+
+    // A colour the program chose stays through dimming.
+    SetCtrlAttribute(p, TENSION, ATTR_TEXT_COLOR, VAL_DK_GREEN);
+    SetCtrlAttribute(p, TENSION, ATTR_DIMMED, 1);
+    SetCtrlVal(p, TENSION, 2.0);
+    SetCtrlAttribute(p, TENSION, ATTR_DIMMED, 0);
+    EXPECT_EQ(text(QPalette::Active), QColor(0, 0x80, 0));
+    EXPECT_TRUE(g_seen.empty());
+}
+
 TEST_F(Panels, DefaultPanelSelectsTheFirstItemOfARingFilledLater) {
     const int p = main_;
     for (int v : {10, 20, 30}) InsertListItem(p, CALIBRE, END_OF_LIST, std::to_string(v).c_str(), v);

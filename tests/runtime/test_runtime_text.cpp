@@ -110,18 +110,23 @@ TEST(Encoding, Windows1252RoundTripAndMnemonics) {
     EXPECT_EQ(rt_mnemonic_label("V__erification & Adjustment"), QStringLiteral("V&erification && Adjustment"));
 }
 
-TEST(Paths, FileNamesInTheProgramEncodingOpen) {
+// Paths keep the file system's encoding; only texts are Windows-1252.
+TEST(Paths, FileNamesInTheFileSystemEncodingOpen) {
     QTemporaryDir dir;
-    const std::string d = rt_to_cp1252(QDir::toNativeSeparators(dir.path()));
-    const std::string path = MakePathname(d, "relev\xE9.txt");
+    const std::string d = rt_chemin_de_qt(QDir::toNativeSeparators(dir.path()));
+    const std::string path = MakePathname(d, "relev\xC3\xA9 \xCE\xA9.txt");
     {
         std::unique_ptr<std::FILE, RtFileCloser> f(rt_fopen(path, "w"));
         ASSERT_TRUE(f);
     }
-    EXPECT_TRUE(QFile::exists(dir.path() + QString::fromUtf8("/relevé.txt")));
+    EXPECT_TRUE(QFile::exists(dir.path() + QString::fromUtf8("/relevé Ω.txt")));
     EXPECT_TRUE(rt_file_exists(path));
+    EXPECT_EQ(rt_chemin_vers_qt(path), QDir::toNativeSeparators(dir.path() + QString::fromUtf8("/relevé Ω.txt")));
+    EXPECT_EQ(rt_chemin_de_qt(rt_chemin_vers_qt(path)), path);
+    // The same name as a text of the program is another string of bytes.
+    EXPECT_NE(rt_to_cp1252(QString::fromUtf8("relevé")), rt_chemin_de_qt(QString::fromUtf8("relevé")));
     std::string dirPart, name;
     rt_split_path(path, &dirPart, &name);
     EXPECT_EQ(dirPart, d);
-    EXPECT_EQ(name, "relev\xE9.txt");
+    EXPECT_EQ(name, "relev\xC3\xA9 \xCE\xA9.txt");
 }

@@ -75,7 +75,7 @@ protected:
         }
     }
 
-    std::string progDir() const { return rt_to_cp1252(QDir::toNativeSeparators(dir.path())); }
+    std::string progDir() const { return rt_chemin_de_qt(QDir::toNativeSeparators(dir.path())); }
     std::string iniPath() const { return MakePathname(progDir(), "qx_torv2.ini"); }
 
     void writeIni(const std::string& content) {
