@@ -68,6 +68,9 @@ int torv2_decode(void) {
     if (torv2_device_closed()) return torv2_err;
     torv2_smeasure[0] = '\0';
     torv2_err = TORV2_OK;
+    // One frame each time: in continuous mode no request comes in between.
+    torv2_derniere_reponse.clear();
+    torv2_reponse_attendue = 0;
     char trame[17] = {};
     if (torv2_lire_reponse(trame, 16) != 16) {
         torv2_err = TORV2_ERR_SANS_REPONSE;

@@ -381,6 +381,7 @@ TEST_F(Torv2Peer, ContinuousModeReadsFramesUntilEscape) {
     EXPECT_EQ(torv2_repet(), 0);
     late.join();
     EXPECT_FLOAT_EQ(torv2_dmeasure, 2.0f);
+    EXPECT_EQ(torv2_derniere_reponse, " 2.0000 VDC    \r") << "the last frame only, however many came";
 
     peer_clear();
     torv2_touche_echap = [] { return 1; };
