@@ -211,11 +211,13 @@ void print_status(const Flux& f) {
     if (torv2_version == 0) std::fprintf(f.sortie, "battery:         %04d\n", torv2_sbat);
 }
 
-bool confirm(const Flux& f, const std::string& port, size_t count) {
+bool confirm(const Flux& f, const std::string& port, const torv2_mots& words) {
+    const size_t count = words.size();
     std::fprintf(f.erreurs,
-                 "About to overwrite %zu EEPROM word%s of the meter on %s (calibration "
-                 "coefficients and model code among them).\nType yes to go on: ",
-                 count, count == 1 ? "" : "s", port.c_str());
+                 "About to overwrite %zu EEPROM word%s of the meter on %s (addresses %02d to %02d%s).\n"
+                 "Type yes to go on: ",
+                 count, count == 1 ? "" : "s", port.c_str(), words.begin()->first,
+                 words.rbegin()->first, words.count(60) ? ", model code included" : "");
     std::fflush(f.erreurs);
     char answer[32] = "";
     if (!f.entree || !std::fgets(answer, sizeof answer, f.entree)) return false;
@@ -399,7 +401,7 @@ int qxtorv2_meter_run(const std::vector<std::string>& arguments, std::FILE* out,
             result = backup(f, args[2], serial);
         }
     } else {  // eeprom-restore
-        if (!yes && !confirm(f, port_arg, to_restore.size())) {
+        if (!yes && !confirm(f, port_arg, to_restore)) {
             std::fprintf(err, "qxtorv2-meter: restore cancelled, nothing written\n");
             torv2_close();
             return EXIT_CANCELLED;

@@ -289,7 +289,8 @@ TEST_F(MeterTool, RestoreRefusesABadFileOrNoConfirmationBeforeWritingAnything) {
     write(file, "05 1234\n");
     r = run_tool({s_device, "eeprom-restore", file}, "no\n");
     EXPECT_EQ(r.code, 6);
-    EXPECT_TRUE(has(r.err, "About to overwrite 1 EEPROM word of the meter")) << r.err;
+    EXPECT_TRUE(has(r.err, "About to overwrite 1 EEPROM word of the meter on " + s_device +
+                               " (addresses 05 to 05).\nType yes")) << r.err;
     EXPECT_EQ(sim_eeprom(5), before);
     r = run_tool({s_device, "eeprom-restore", file}, "yes\n");
     EXPECT_EQ(r.code, 0) << r.err;
