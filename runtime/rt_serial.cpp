@@ -33,6 +33,7 @@ std::map<int, std::string> g_devices;  // rt_set_com_device
 
 constexpr double kPumpInterval = 0.02;  // repaint the window this often while waiting
 constexpr int kDrainMs = 2000;          // output drain on closing
+constexpr qint64 kWriteMs = 1000;       // for the system to take a command
 
 int fail(int code) {
     g_err = code;
@@ -174,11 +175,31 @@ int ComWrt(int port, const char* buffer, int count) {
     QSerialPort* sp = open_port(port);
     if (!sp) return fail(kRS_PortNotOpen);
     if (count <= 0) return g_err = kRS_NoErr;
+    sp->clearError();
     const qint64 n = sp->write(buffer, count);
     if (n < 0) return fail(kRS_UnknownSysError);
+    // Qt only queues: the count is what the system took. A line taking far
+    // less than a command per second is as good as gone.
+    QElapsedTimer real;
+    real.start();
     sp->flush();
+    while (sp->bytesToWrite() > 0) {
+        const qint64 left = kWriteMs - real.elapsed();
+        const QSerialPort::SerialPortError e = sp->error();
+        if (left <= 0 || (e != QSerialPort::NoError && e != QSerialPort::TimeoutError)) break;
+        sp->waitForBytesWritten(static_cast<int>(std::min<qint64>(left, 50)));
+    }
+    const qint64 stuck = std::min<qint64>(sp->bytesToWrite(), count);
+    if (stuck > 0) {
+        // The rest of a command must not go out later, in front of the next one.
+        sp->clear(QSerialPort::Output);
+        sp->clearError();
+        g_err = kRS_UnknownSysError;
+        return static_cast<int>(count - stuck);
+    }
+    sp->clearError();
     g_err = kRS_NoErr;
-    return static_cast<int>(n);
+    return count;
 }
 
 int ComWrtByte(int port, int byte) {

@@ -22,7 +22,9 @@ enum { NO_PARITY = 0, ODD_PARITY = 1, EVEN_PARITY = 2 };
 int OpenComConfig(int port, const char* deviceName, long baudRate, int parity,
                   int dataBits, int stopBits, int inputQueueSize, int outputQueueSize);
 int CloseCom(int port);
-// Returns the number of bytes queued for writing, or a negative error.
+// Returns the number of bytes handed to the system (fewer than count when
+// the device failed or took too long; the rest is dropped), or a negative
+// error.
 int ComWrt(int port, const char* buffer, int count);
 // 1 when the byte was queued, or a negative error.
 int ComWrtByte(int port, int byte);

@@ -6,12 +6,34 @@
 // thread until the meter has answered or the time-out has passed.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
+
+// ------------------------------------------------------------------ result codes
+// Left in torv2_err. A negative code -k is argument k out of range.
+constexpr int TORV2_OK = 0;
+constexpr int TORV2_ERR_OUVERTURE = -4;        // torv2_init: the port cannot be opened
+constexpr int TORV2_ERR_FERMETURE = 221;       // closing the port failed
+constexpr int TORV2_ERR_NON_IDENTIFIE = 223;   // model code not valid, or status of another model
+constexpr int TORV2_ERR_ECRITURE = 230;        // a command was not written whole
+constexpr int TORV2_ERR_FERME = 232;           // the link is closed
+constexpr int TORV2_ERR_REGLAGE_PORT = 239;    // the port could not be set up after opening
+constexpr int TORV2_ERR_SANS_REPONSE = 240;    // no acknowledgement or answer in time
+constexpr int TORV2_ERR_TRAME = 303;           // an answer that is not a frame of its kind
+constexpr int TORV2_ERR_MODELE = 350;          // function not on the connected model
+constexpr int TORV2_ERR_COMMUTATEUR = 351;     // rotary switch not where the function is
+constexpr int TORV2_ERR_COMBINAISON = 352;     // range, sign and options refused together
 
 // ------------------------------------------------------------------ link state
 extern int torv2_port;  // open serial port 1..4, 0 when closed
 extern int torv2_err;   // last result code
+
+// What came back in the last exchange (acknowledgement or answer frame, whole,
+// cut short or refused) and how many bytes were awaited, so that a failure
+// can say whether nothing came, too little, or a frame that was not one.
+extern std::string torv2_derniere_reponse;
+extern int torv2_reponse_attendue;
 
 // ------------------------------------------------------------------ identification
 extern int torv2_instrument;         // model code read from word 60
@@ -107,3 +129,15 @@ double torv2_delai_courant(void);
 inline char torv2_quartet(int n) { return static_cast<char>('0' + (n & 0x0F)); }
 // Sends text + carriage return with acknowledgement.
 int torv2_commande(const std::string& texte);
+// Reads up to n bytes of an answer and adds them to torv2_derniere_reponse.
+// Returns the number of bytes read.
+int torv2_lire_reponse(char* tampon, int n);
+
+// A frame's bytes into the driver's globals, without the port: each decodes
+// with the functions of torv2_trames.h and, only when the frame is good,
+// stores the result. Returns 0 or the code of the refusal (the status also
+// 223 for another model than torv2_point); torv2_err is left to the caller.
+int torv2_prend_mesure(const char* octets, size_t n);
+int torv2_prend_secondaire(const char* octets, size_t n);  // unit of code 10 from torv2_degre
+int torv2_prend_status(const char* octets, size_t n);
+int torv2_prend_mot(const char* octets, size_t n);           // into torv2_code_eeprom

@@ -36,7 +36,7 @@ bool fonction_invalide(int fonction, int code) {
 
 // Selection command of a configuration, sent only when another one is active.
 int selection(int code, const std::string& commande) {
-    if (torv2_ctrl_config == code) return refus(0);
+    if (torv2_ctrl_config == code) return refus(TORV2_OK);
     return torv2_commande(commande);
 }
 
@@ -175,7 +175,7 @@ int bascule(int valeur, const int& drapeau, const char* commande) {
     if (torv2_device_closed()) return torv2_err;
     if (drapeau_invalide(valeur, -1)) return torv2_err;
     if (torv2_status()) return torv2_err;
-    if (drapeau == valeur) return refus(0);
+    if (drapeau == valeur) return refus(TORV2_OK);
     return torv2_commande(commande);
 }
 }  // namespace
@@ -197,12 +197,12 @@ int torv2_voltage(int function, int range, int rel, double value, int zoom, int 
     if ((value < 0 && rel < 0 && (function == 2 || function == 4 || function == 6)) ||
         (value > 0 && rel < 0 && function == 3) || (surv == 1 && range != torv2_range) ||
         (crete && (surv == 1 || lrhd == 1)))
-        return refus(352);
+        return refus(TORV2_ERR_COMBINAISON);
     if ((range == 0) != (c == 5) || c < 4 || c > 6 || (c == 4 && function != 4) ||
         (c == 6 && function == 4))
-        return refus(351);
+        return refus(TORV2_ERR_COMMUTATEUR);
     std::string reference;
-    if (rel == -1 && (reference = reference_tension(value)).empty()) return refus(352);
+    if (rel == -1 && (reference = reference_tension(value)).empty()) return refus(TORV2_ERR_COMBINAISON);
 
     if (selection(16 + function, std::string("21") + torv2_quartet(function))) return torv2_err;
     if ((c == 4 || (c == 6 && !(range == -1 && crete))) && torv2_change_range(range))
@@ -224,14 +224,14 @@ int torv2_current(int function, int range, int rel, double value, int zoom, int 
     const bool crete = function == 2 || function == 3;
     if (modele_parmi({0, 8}) &&
         ((range == 3) != (c == 12) || (range == 2) != (c == 11) || (range == 1) != (c == 10)))
-        return refus(350);
+        return refus(TORV2_ERR_MODELE);
     if ((range == 5) != (c == 9) || (surv == 1 && range != torv2_range) ||
         (value < 0 && rel < 0 && (function == 2 || function == 4 || function == 6)) ||
         (value > 0 && rel < 0 && function == 3) || (crete && surv == 1))
-        return refus(352);
-    if (c < 8 || c > 13) return refus(351);
+        return refus(TORV2_ERR_COMBINAISON);
+    if (c < 8 || c > 13) return refus(TORV2_ERR_COMMUTATEUR);
     std::string reference;
-    if (rel == -1 && (reference = reference_courant(value)).empty()) return refus(352);
+    if (rel == -1 && (reference = reference_courant(value)).empty()) return refus(TORV2_ERR_COMBINAISON);
 
     // At the current positions the meter reports the function code itself.
     if (selection(function, std::string("21") + torv2_quartet(function))) return torv2_err;
@@ -247,10 +247,10 @@ int torv2_dB(int rel, double value, int surv, int mem) {
         drapeau_invalide(mem, -4))
         return torv2_err;
     if (torv2_status()) return torv2_err;
-    if (modele_parmi({0, 8})) return refus(350);
-    if (torv2_commut != 4) return refus(351);
+    if (modele_parmi({0, 8})) return refus(TORV2_ERR_MODELE);
+    if (torv2_commut != 4) return refus(TORV2_ERR_COMMUTATEUR);
     std::string reference;
-    if (rel == -1 && (reference = reference_db(value)).empty()) return refus(352);
+    if (rel == -1 && (reference = reference_db(value)).empty()) return refus(TORV2_ERR_COMBINAISON);
 
     if (selection(24, "218")) return torv2_err;
     if (rel == -1 && envoie_reference(reference)) return torv2_err;
@@ -264,10 +264,10 @@ int torv2_testline(int rel, double value, int mem, int surv) {
         drapeau_invalide(surv, -4))
         return torv2_err;
     if (torv2_status()) return torv2_err;
-    if (!modele_parmi({1, 2})) return refus(350);
-    if (torv2_commut != 4) return refus(351);
+    if (!modele_parmi({1, 2})) return refus(TORV2_ERR_MODELE);
+    if (torv2_commut != 4) return refus(TORV2_ERR_COMMUTATEUR);
     std::string reference;
-    if (rel == -1 && (reference = reference_testline(value)).empty()) return refus(352);
+    if (rel == -1 && (reference = reference_testline(value)).empty()) return refus(TORV2_ERR_COMBINAISON);
 
     if (selection(25, "219")) return torv2_err;
     if (rel == -1 && envoie_reference(reference)) return torv2_err;
@@ -282,8 +282,8 @@ int torv2_power(int rel, int mem, int surv) {
         drapeau_invalide(surv, -3))
         return torv2_err;
     if (torv2_status()) return torv2_err;
-    if (!modele_parmi({2})) return refus(350);
-    if (torv2_commut != 6) return refus(351);
+    if (!modele_parmi({2})) return refus(TORV2_ERR_MODELE);
+    if (torv2_commut != 6) return refus(TORV2_ERR_COMMUTATEUR);
 
     if (selection(26, "21:")) return torv2_err;
     return torv2_change_config(rel, surv, mem, 0, 0);
@@ -295,7 +295,7 @@ int torv2_frequency(int rel, int zoom, int mem, int surv) {
         drapeau_invalide(mem, -3) || drapeau_invalide(surv, -4))
         return torv2_err;
     if (torv2_status()) return torv2_err;
-    if (commut_frequence_refuse()) return refus(351);
+    if (commut_frequence_refuse()) return refus(TORV2_ERR_COMMUTATEUR);
 
     if (selection(41, "229")) return torv2_err;
     return torv2_change_config(rel, surv, mem, 0, zoom);
@@ -308,11 +308,11 @@ int torv2_cycle(int kind, int rel, double value, int mem, int surv) {
         drapeau_invalide(surv, -5))
         return torv2_err;
     if (torv2_status()) return torv2_err;
-    if (modele_parmi({3})) return refus(350);
-    if (commut_frequence_refuse()) return refus(351);
+    if (modele_parmi({3})) return refus(TORV2_ERR_MODELE);
+    if (commut_frequence_refuse()) return refus(TORV2_ERR_COMMUTATEUR);
     const bool avec_reference = rel == -1 && !modele_parmi({5});
     std::string reference;
-    if (avec_reference && (reference = reference_cycle(value)).empty()) return refus(352);
+    if (avec_reference && (reference = reference_cycle(value)).empty()) return refus(TORV2_ERR_COMBINAISON);
 
     if (selection(44 + kind, kind == 0 ? "22<" : "22=")) return torv2_err;
     if (avec_reference && envoie_reference(reference)) return torv2_err;
@@ -323,8 +323,8 @@ int torv2_pulse_count(int kind, int mem) {
     if (torv2_device_closed()) return torv2_err;
     if (drapeau_invalide(kind, -1) || drapeau_invalide(mem, -2)) return torv2_err;
     if (torv2_status()) return torv2_err;
-    if (!modele_parmi({2})) return refus(350);
-    if (commut_comptage_refuse()) return refus(351);
+    if (!modele_parmi({2})) return refus(TORV2_ERR_MODELE);
+    if (commut_comptage_refuse()) return refus(TORV2_ERR_COMMUTATEUR);
 
     if (torv2_commande(kind == 0 ? "22>" : "22?")) return torv2_err;
     return torv2_change_config(0, 0, mem, 0, 0);
@@ -335,8 +335,8 @@ int torv2_chrono(int kind, int mem, int surv) {
     if (drapeau_invalide(kind, -1) || drapeau_invalide(mem, -2) || drapeau_invalide(surv, -3))
         return torv2_err;
     if (torv2_status()) return torv2_err;
-    if (!modele_parmi({2})) return refus(350);
-    if (commut_comptage_refuse()) return refus(351);
+    if (!modele_parmi({2})) return refus(TORV2_ERR_MODELE);
+    if (commut_comptage_refuse()) return refus(TORV2_ERR_COMMUTATEUR);
 
     if (selection(42 + kind, kind == 0 ? "22:" : "22;")) return torv2_err;
     return torv2_change_config(0, surv, mem, 0, 0);
@@ -350,10 +350,10 @@ int torv2_resistance(int range, int rel, double value, int zoom, int mem, int su
         drapeau_invalide(mem, -5) || drapeau_invalide(surv, -6))
         return torv2_err;
     if (torv2_status()) return torv2_err;
-    if (surv == 1 && range != torv2_range) return refus(352);
-    if (torv2_commut != 0) return refus(351);
+    if (surv == 1 && range != torv2_range) return refus(TORV2_ERR_COMBINAISON);
+    if (torv2_commut != 0) return refus(TORV2_ERR_COMMUTATEUR);
     std::string reference;
-    if (rel == -1 && (reference = reference_resistance(value)).empty()) return refus(352);
+    if (rel == -1 && (reference = reference_resistance(value)).empty()) return refus(TORV2_ERR_COMBINAISON);
 
     if (selection(14, "20>")) return torv2_err;
     if (torv2_change_range(range)) return torv2_err;
@@ -368,9 +368,9 @@ int torv2_continuity_test(int rel, double value, int zoom, int mem, int surv) {
         drapeau_invalide(mem, -4) || drapeau_invalide(surv, -5))
         return torv2_err;
     if (torv2_status()) return torv2_err;
-    if (torv2_commut != 0) return refus(351);
+    if (torv2_commut != 0) return refus(TORV2_ERR_COMMUTATEUR);
     std::string reference;
-    if (rel == -1 && (reference = reference_continuite(value)).empty()) return refus(352);
+    if (rel == -1 && (reference = reference_continuite(value)).empty()) return refus(TORV2_ERR_COMBINAISON);
 
     if (selection(11, "20;")) return torv2_err;
     if (rel == -1 && envoie_reference(reference)) return torv2_err;
@@ -385,9 +385,9 @@ int torv2_capacitance(int range, int rel, double value, int zoom, int mem, int s
         drapeau_invalide(mem, -5) || drapeau_invalide(surv, -6))
         return torv2_err;
     if (torv2_status()) return torv2_err;
-    if (torv2_commut != 1) return refus(351);
+    if (torv2_commut != 1) return refus(TORV2_ERR_COMMUTATEUR);
     std::string reference;
-    if (rel == -1 && (reference = reference_capacite(value)).empty()) return refus(352);
+    if (rel == -1 && (reference = reference_capacite(value)).empty()) return refus(TORV2_ERR_COMBINAISON);
 
     if (selection(15, "20?")) return torv2_err;
     if (torv2_change_range(range)) return torv2_err;
@@ -402,9 +402,9 @@ int torv2_diode(int rel, double value, int mem, int surv) {
         drapeau_invalide(surv, -4))
         return torv2_err;
     if (torv2_status()) return torv2_err;
-    if (torv2_commut != 1) return refus(351);
+    if (torv2_commut != 1) return refus(TORV2_ERR_COMMUTATEUR);
     std::string reference;
-    if (rel == -1 && (reference = reference_diode(value)).empty()) return refus(352);
+    if (rel == -1 && (reference = reference_diode(value)).empty()) return refus(TORV2_ERR_COMBINAISON);
 
     if (selection(13, "20=")) return torv2_err;
     if (rel == -1 && envoie_reference(reference)) return torv2_err;
@@ -421,10 +421,10 @@ int torv2_temperature(int unit, int sensor, int rel, double value, int mem, int 
     if (!(value >= 0) || (rel < 0 && !(value < haut))) return refus(-4);
     if (drapeau_invalide(mem, -5) || drapeau_invalide(surv, -6)) return torv2_err;
     if (torv2_status()) return torv2_err;
-    if (!modele_parmi({1})) return refus(350);
-    if (torv2_commut != 3) return refus(351);
+    if (!modele_parmi({1})) return refus(TORV2_ERR_MODELE);
+    if (torv2_commut != 3) return refus(TORV2_ERR_COMMUTATEUR);
     std::string reference;
-    if (rel == -1 && (reference = reference_temperature(value, sensor)).empty()) return refus(352);
+    if (rel == -1 && (reference = reference_temperature(value, sensor)).empty()) return refus(TORV2_ERR_COMBINAISON);
 
     if (selection(10, "20:")) return torv2_err;
     if (torv2_degre != unit && torv2_commande("239")) return torv2_err;
@@ -456,7 +456,7 @@ int torv2_lcd(int value) {
 int torv2_ref_ohm(int value) {
     if (torv2_device_closed()) return torv2_err;
     if (torv2_invalid_integer_range(value, 0, 9999, -1)) return torv2_err;
-    if (value == torv2_ohm_value) return refus(0);
+    if (value == torv2_ohm_value) return refus(TORV2_OK);
     char chiffres[16];
     std::snprintf(chiffres, sizeof chiffres, "%04d", value);
     const std::string texte = chiffres;
@@ -478,7 +478,7 @@ int torv2_timer(const char* text) {
     if (!valide || valeur >= 95960 || (valeur / 1000) % 10 > 5 || (valeur / 10) % 10 > 5)
         return refus(-1);
 
-    if (valeur == torv2_clock) return refus(0);
+    if (valeur == torv2_clock) return refus(TORV2_OK);
     char chiffres[16];
     std::snprintf(chiffres, sizeof chiffres, "%05d", valeur);
     const std::string texte = chiffres;
@@ -518,5 +518,5 @@ int torv2_change_config(int rel, int surv, int mem, int lrhd, int zoom) {
          (zoom == 0 && torv2_zoom == 1 && torv2_ctrl_config != 25)) &&
         zoom_permis && torv2_commande("236"))
         return torv2_err;
-    return refus(0);
+    return refus(TORV2_OK);
 }

@@ -7,6 +7,7 @@
 #include "runtime/rt_time.h"
 #include "runtime/rt_util.h"
 #include "torv2.h"
+#include "torv2_trames.h"
 
 int torv2_instrument = 0;
 int torv2_point = 0;
@@ -100,17 +101,17 @@ int torv2_init(int port, int model, int variant, int init) {
         torv2_port = 0;
     }
     if (OpenComConfig(port, "", 2400, NO_PARITY, 8, 1, 512, 512) < 0) {
-        torv2_err = -4;
+        torv2_err = TORV2_ERR_OUVERTURE;
         return torv2_err;
     }
     torv2_port = port;
     if (ComWrtByte(port, kEsc) < 0 || torv2_delai(kDelaiLecture) < 0) {
         CloseCom(port);
         torv2_port = 0;
-        torv2_err = 239;
+        torv2_err = TORV2_ERR_REGLAGE_PORT;
         return torv2_err;
     }
-    torv2_err = 0;
+    torv2_err = TORV2_OK;
 
     if (init == 1) {
         torv2_instrument = model;
@@ -133,7 +134,7 @@ int torv2_init(int port, int model, int variant, int init) {
     }
     if (valide) torv2_instrument = code;
     if (!valide || !((code >= 0 && code <= 5) || (code >= 8 && code <= 13))) {
-        torv2_err = 223;
+        torv2_err = TORV2_ERR_NON_IDENTIFIE;
         return torv2_err;
     }
     torv2_point = torv2_instrument;
@@ -145,65 +146,53 @@ int torv2_init(int port, int model, int variant, int init) {
     return torv2_status();
 }
 
+int torv2_prend_status(const char* octets, size_t n) {
+    const torv2_trame_status t = torv2_analyse_status(octets, n);
+    if (t.err) return t.err;
+    if (t.modele != torv2_point) return TORV2_ERR_NON_IDENTIFIE;
+    torv2_commut = t.commut;
+    torv2_ctrl_config = t.ctrl_config;
+    torv2_keyboard = t.keyboard;
+    torv2_range = t.range;
+    int* const drapeaux[16] = {&torv2_lrhd,    &torv2_mem,  &torv2_surv,   &torv2_rel,
+                               &torv2_ranging, &torv2_type, &torv2_zoom,   &torv2_bip,
+                               &torv2_Ze,      &torv2_reject, &torv2_sensorpt, &torv2_degre,
+                               &torv2_resol,   &torv2_fuse1, &torv2_fuse2, &torv2_batt};
+    for (int b = 0; b < 16; ++b) *drapeaux[b] = t.drapeaux[b];
+    torv2_version = t.version;
+    if (t.version == 0) torv2_sbat = t.sbat;
+    return TORV2_OK;
+}
+
+int torv2_prend_mot(const char* octets, size_t n) {
+    const torv2_trame_mot t = torv2_analyse_mot(octets, n);
+    if (t.err) return t.err;
+    CopyString(torv2_code_eeprom, t.mot);
+    return TORV2_OK;
+}
+
 int torv2_status(void) {
     if (torv2_device_closed()) return torv2_err;
     char reponse[16] = {};
+    int longueur = 0;
     torv2_delai(kDelaiLecture);
+    // The rest of a long status belongs to the same attempt: a short status
+    // whose carriage return was lost waits for it and is asked again.
     torv2_essais(
         [&]() {
             std::memset(reponse, 0, sizeof reponse);
+            longueur = 0;
             if (torv2_write_data("35\r", 3)) return torv2_err;
-            // An incomplete answer is a time-out as much as an empty one.
-            return ComRd(torv2_port, reponse, 11) == 11 ? 0 : 240;
+            if (torv2_lire_reponse(reponse, 11) != 11) return TORV2_ERR_SANS_REPONSE;
+            longueur = 11;
+            if (reponse[10] == '\r') return TORV2_OK;
+            if (torv2_lire_reponse(reponse + 11, 4) != 4) return TORV2_ERR_SANS_REPONSE;
+            longueur = 15;
+            return TORV2_OK;
         },
         TORV2_POPUP_FRANCAIS);
     if (torv2_err) return torv2_err;
-
-    const bool court = reponse[10] == '\r';
-    if (!court) {
-        if (ComRd(torv2_port, reponse + 11, 4) != 4) {
-            torv2_err = 240;
-            return torv2_err;
-        }
-        if (torv2_verify(reponse, 15)) return torv2_err;
-    }
-
-    if (chiffre(reponse[0]) != torv2_point) {
-        torv2_err = 223;
-        return torv2_err;
-    }
-    torv2_commut = chiffre(reponse[1]);
-    torv2_ctrl_config = 16 * chiffre(reponse[2]) + chiffre(reponse[3]);
-    if (torv2_commut >= 8 && torv2_commut <= 13) torv2_ctrl_config -= 16;
-    torv2_keyboard = chiffre(reponse[4]);
-    torv2_range = chiffre(reponse[5]);
-
-    auto bit = [&](int octet, int n) { return (static_cast<unsigned char>(reponse[octet]) >> n) & 1; };
-    torv2_lrhd = bit(6, 0);
-    torv2_mem = bit(6, 1);
-    torv2_surv = bit(6, 2);
-    torv2_rel = bit(6, 3);
-    torv2_ranging = bit(7, 0);
-    torv2_type = bit(7, 1);
-    torv2_zoom = bit(7, 2);
-    torv2_bip = bit(7, 3);
-    torv2_Ze = bit(8, 0);
-    torv2_reject = bit(8, 1);
-    torv2_sensorpt = bit(8, 2);
-    torv2_degre = bit(8, 3);
-    torv2_resol = bit(9, 0);
-    torv2_fuse1 = bit(9, 1);
-    torv2_fuse2 = bit(9, 2);
-    torv2_batt = bit(9, 3);
-
-    if (court) {
-        torv2_version = 1;
-    } else {
-        torv2_version = 0;
-        torv2_sbat = 1000 * chiffre(reponse[10]) + 100 * chiffre(reponse[11]) +
-                     10 * chiffre(reponse[12]) + chiffre(reponse[13]);
-    }
-    torv2_err = 0;
+    torv2_err = torv2_prend_status(reponse, static_cast<size_t>(longueur));
     return torv2_err;
 }
 
@@ -217,20 +206,16 @@ int torv2_read_eeprom(int address, int retry) {
     auto essai = [&]() {
         std::memset(reponse, 0, sizeof reponse);
         if (torv2_write_data(commande, 5)) return torv2_err;
-        return ComRd(torv2_port, reponse, 5) == 5 ? 0 : 240;
+        return torv2_lire_reponse(reponse, 5) == 5 ? TORV2_OK : TORV2_ERR_SANS_REPONSE;
     };
     if (retry)
         torv2_essais(essai, TORV2_POPUP_LANGUE);
     else
         torv2_err = essai();
     if (torv2_err) return torv2_err;
-    if (torv2_verify(reponse, 5)) return torv2_err;
-
-    for (int i = 0; i < 4; ++i) {
-        const char c = reponse[i];
-        torv2_code_eeprom[i] = (c > '9' && c <= '?') ? static_cast<char>('A' + (c - ':')) : c;
-    }
-    torv2_code_eeprom[4] = '\0';
+    // A word is four nibble characters: anything else would be stored here
+    // and refused only when it is written back.
+    torv2_err = torv2_prend_mot(reponse, 5);
     return torv2_err;
 }
 
@@ -244,22 +229,12 @@ int torv2_write_eeprom(int address, const char* data) {
         torv2_err = -2;
         return torv2_err;
     }
-    char six[8];
-    std::snprintf(six, sizeof six, "%02x%s", address, data);
-    std::string commande = "00";
-    for (int i = 0; i < 6; ++i) {
-        const char c = six[i];
-        if (c >= '0' && c <= '9')
-            commande += c;
-        else if (c >= 'a' && c <= 'f')
-            commande += static_cast<char>(':' + (c - 'a'));
-        else if (c >= 'A' && c <= 'F')
-            commande += static_cast<char>(':' + (c - 'A'));
-        else {
-            torv2_err = -2;
-            return torv2_err;
-        }
+    char commande[9] = {'0', '0', torv2_quartet(address >> 4), torv2_quartet(address)};
+    if (!torv2_code_mot(data, commande + 4)) {
+        torv2_err = -2;
+        return torv2_err;
     }
+    commande[8] = '\0';
     return torv2_commande(commande);
 }
 

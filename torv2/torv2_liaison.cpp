@@ -9,6 +9,8 @@
 
 int torv2_port = 0;
 int torv2_err = 0;
+std::string torv2_derniere_reponse;
+int torv2_reponse_attendue = 0;
 
 int (*torv2_touche_echap)(void) = nullptr;
 
@@ -38,7 +40,7 @@ double torv2_delai_courant(void) { return g_delai; }
 
 int torv2_device_closed(void) {
     if (torv2_port == 0) {
-        torv2_err = 232;
+        torv2_err = TORV2_ERR_FERME;
         return -1;
     }
     return 0;
@@ -58,7 +60,7 @@ int torv2_invalid_real_range(double value, double low, double high, int code) {
 }
 
 int torv2_verify(const char* answer, int length) {
-    if (answer == nullptr || length <= 0 || answer[length - 1] != '\r') torv2_err = 303;
+    if (answer == nullptr || length <= 0 || answer[length - 1] != '\r') torv2_err = TORV2_ERR_TRAME;
     return torv2_err;
 }
 
@@ -67,9 +69,19 @@ int torv2_write_data(const char* command, int length) {
     Delay(kPause);
     FlushInQ(torv2_port);
     FlushOutQ(torv2_port);
-    torv2_err = 0;
-    if (ComWrt(torv2_port, command, length) != length) torv2_err = 230;
+    torv2_err = TORV2_OK;
+    torv2_derniere_reponse.clear();
+    torv2_reponse_attendue = 0;
+    if (ComWrt(torv2_port, command, length) != length) torv2_err = TORV2_ERR_ECRITURE;
     return torv2_err;
+}
+
+int torv2_lire_reponse(char* tampon, int n) {
+    const int lus = ComRd(torv2_port, tampon, n);
+    torv2_reponse_attendue += n;
+    if (lus <= 0) return 0;
+    torv2_derniere_reponse.append(tampon, static_cast<size_t>(lus));
+    return lus;
 }
 
 int torv2_essais(const std::function<int()>& essai, int popup) {
@@ -77,8 +89,9 @@ int torv2_essais(const std::function<int()>& essai, int popup) {
     for (;;) {
         torv2_err = essai();
         // A failed write is retried but never asks the operator.
-        if (torv2_err == 240 && compteur >= 2 && popup_liaison(popup) == 1) compteur = 0;
-        if ((torv2_err == 230 || torv2_err == 240) && compteur < 2) {
+        if (torv2_err == TORV2_ERR_SANS_REPONSE && compteur >= 2 && popup_liaison(popup) == 1)
+            compteur = 0;
+        if ((torv2_err == TORV2_ERR_ECRITURE || torv2_err == TORV2_ERR_SANS_REPONSE) && compteur < 2) {
             ++compteur;
             continue;
         }
@@ -96,8 +109,11 @@ int torv2_send(const char* command, int length) {
     FlushOutQ(torv2_port);
     return torv2_essais(
         [&]() {
-            if (ComWrt(torv2_port, command, length) != length) return 230;
-            return ComRdByte(torv2_port) < 0 ? 240 : 0;
+            torv2_derniere_reponse.clear();
+            torv2_reponse_attendue = 0;
+            if (ComWrt(torv2_port, command, length) != length) return TORV2_ERR_ECRITURE;
+            char acquit = 0;
+            return torv2_lire_reponse(&acquit, 1) == 1 ? TORV2_OK : TORV2_ERR_SANS_REPONSE;
         },
         TORV2_POPUP_LANGUE);
 }
@@ -109,11 +125,11 @@ int torv2_commande(const std::string& texte) {
 
 int torv2_close(void) {
     if (torv2_device_closed()) return torv2_err;
-    torv2_err = 0;
+    torv2_err = TORV2_OK;
     const double fin = Timer() + kDelaiVidage;
     while (GetOutQLen(torv2_port) > 0 && Timer() < fin) Delay(0.02);
     if (CloseCom(torv2_port) < 0) {
-        torv2_err = 221;
+        torv2_err = TORV2_ERR_FERMETURE;
         return torv2_err;
     }
     torv2_port = 0;

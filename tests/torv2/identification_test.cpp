@@ -263,3 +263,15 @@ TEST_F(Torv2Sim, WholeMemoryOperationsStopAtTheFirstFailingWord) {
     EXPECT_EQ(torv2_init_eeprom("12x4"), -2);
     EXPECT_TRUE(commands().empty());
 }
+
+// A short status whose carriage return was lost waits for the rest of a long
+// one, which never comes: that attempt fails like any other and is made again.
+TEST_F(Torv2Sim, ShortStatusThatLostItsCarriageReturnIsAskedAgain) {
+    open_meter();
+    sim_set_version(1);
+    sim_set_fault(SIM_FAULT_NO_CR, 1);
+    EXPECT_EQ(torv2_status(), 0);
+    EXPECT_EQ(torv2_version, 1);
+    EXPECT_EQ(commands(), (std::vector<std::string>{"35", "35"}));
+    EXPECT_TRUE(popups_.empty());
+}

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "pty_peer.h"
+#include "runtime/rt_util.h"
 #include "torv2_fixture.h"
 
 namespace {
@@ -32,7 +33,7 @@ protected:
         });
         peer_set_script([this](const std::string& c) -> std::string {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (c.size() == 4 && c.compare(0, 2, "10") == 0) return "0001\r";
+            if (c.size() == 4 && c.compare(0, 2, "10") == 0) return word_;
             if (c == "35") return status_;
             if (c == "30" || c == "31") return frame_;
             if (c.size() == 3 && c.compare(0, 2, "38") == 0) return secondary_;
@@ -65,7 +66,13 @@ protected:
         return peer_commands();
     }
 
+    void answer_words(const std::string& frame) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        word_ = frame;
+    }
+
     std::mutex mutex_;
+    std::string word_ = "0001\r";
     std::string frame_;
     std::string secondary_;
     std::string status_ = kStatus;
@@ -108,11 +115,19 @@ TEST_F(Torv2Peer, StatusFrameLengthAndEnd) {
         {"long", "1610010000" "4321\r", 0, 0, 4321, 1},
         {"short_keeps_the_battery", "1610010000\r", 0, 1, 9120, 1},
         {"long_ending_with_line_feed", "1610010000" "4321\n", 303, -1, 9120, 1},
-        {"long_cut_short", "1610010000" "43", 240, -1, 9120, 1},
+        // the rest of a long status is part of the attempt: asked again
+        {"long_cut_short", "1610010000" "43", 240, -1, 9120, 3},
+        {"short_without_its_carriage_return", "1610010000\n", 240, -1, 9120, 3},
+        // only nibble characters in bytes 0 to 9, decimal digits in the battery
+        {"flag_byte_not_a_nibble", "161001!000" "4321\r", 303, -1, 9120, 1},
+        {"switch_byte_not_a_nibble", "1@10010000\r", 303, -1, 9120, 1},
+        {"battery_not_decimal", "1610010000" "43:1\r", 303, -1, 9120, 1},
         {"another_model", "2610010000" "4321\r", 223, -1, 9120, 1},
         {"first_part_missing", "1610", 240, -1, 9120, 3},
     };
-    rt_set_wait_scale(0.02);  // the cut frames wait for their time-out
+    // The cut frames wait for their time-out; each attempt's answer must come
+    // within it even on a loaded machine, or it arrives in the next attempt.
+    rt_set_wait_scale(0.1);
     for (const Case& c : cases) {
         answer_status(kStatus);
         ASSERT_EQ(torv2_status(), 0);
@@ -163,19 +178,24 @@ TEST_F(Torv2Peer, MeasurementFramesGiveValueDisplayAndUnit) {
 }
 
 TEST_F(Torv2Peer, FrameWhoseNumberCannotBeReadIsNoReading) {
-    for (const char* frame : {" 1.2?4  VDC    ", "        VDC    ", " abcdef VDC    ", "12.3 4  VDC    "}) {
-        ASSERT_EQ(std::strlen(frame), 15u);
+    // Only the fixed decimal form the meter writes is a number: no exponent,
+    // no infinity, no sign away from byte 0, no control byte in the unit.
+    for (const char* frame : {" 1.2?4  VDC    ", "        VDC    ", " abcdef VDC    ", "12.3 4  VDC    ",
+                              "    inf VDC    ", "    nan VDC    ", "    1e3 VDC    ", "  1.2e3 VDC    ",
+                              " -1.234 VDC    ", "1234.56 VDC    ", " 1..234 VDC    ", "      . VDC    ",
+                              " 12.345 V\x01" "C    ", " 12.345 VDC\0   "}) {
+        const std::string bytes(frame, frame + 15);
         popups_.clear();
         peer_clear();
         torv2_dmeasure = 5.0f;
-        answer_frames(std::string(frame) + '\r');
+        answer_frames(bytes + '\r');
         EXPECT_EQ(torv2_data(3), 240) << frame;
         EXPECT_EQ(commands(), std::vector<std::string>(3, "30")) << frame;
         EXPECT_EQ(popups_.size(), 1u) << frame;
         EXPECT_STREQ(torv2_smeasure, "") << frame;
         EXPECT_EQ(torv2_dmeasure, 5.0f) << frame << ": the last good reading is not overwritten";
         peer_clear();
-        peer_send(std::string(frame) + '\r');
+        peer_send(bytes + '\r');
         EXPECT_EQ(torv2_decode(), 303) << frame;
     }
 }
@@ -284,6 +304,58 @@ TEST_F(Torv2Peer, SecondaryOverflowAndBadFrames) {
     EXPECT_EQ(commands(), (std::vector<std::string>{"380", "382", "382"}));
 }
 
+// Every byte of a secondary frame is a digit of its kind: decimal for the
+// value, a nibble character for the others.
+TEST_F(Torv2Peer, SecondaryFrameWithAByteOfTheWrongKindIsRefused) {
+    const std::string good = secondary("12345", '1', '0', '0', 16);
+    struct Case {
+        size_t position;
+        char byte;
+    };
+    const Case cases[] = {{0, 'a'}, {2, ' '}, {4, '-'}, {5, '@'}, {6, 'X'}, {7, '\xff'}, {8, '/'}, {9, 'G'}};
+    for (const Case& c : cases) {
+        std::string frame = good;
+        frame[c.position] = c.byte;
+        torv2_dmeasure = 5.0f;
+        CopyString(torv2_unit, "kept");
+        answer_secondary(frame);
+        EXPECT_EQ(torv2_data(0), 303) << "byte " << c.position;
+        EXPECT_EQ(torv2_dmeasure, 5.0f) << "byte " << c.position;
+        EXPECT_STREQ(torv2_unit, "kept") << "byte " << c.position;
+    }
+    answer_secondary(good);
+    EXPECT_EQ(torv2_data(0), 0);
+    EXPECT_FLOAT_EQ(torv2_dmeasure, 12.345f);
+}
+
+// A word holds the sixteen nibble characters only; anything else is refused
+// where it is read, not later when it would be written back.
+TEST_F(Torv2Peer, EepromWordWithAByteOutsideTheNibbleCharactersIs303) {
+    for (const char* word : {"12@4\r", "12A4\r", "1 34\r", "/000\r", "000a\r"}) {
+        std::strcpy(torv2_code_eeprom, "BEEF");
+        answer_words(word);
+        EXPECT_EQ(torv2_read_eeprom(5, 0), 303) << word;
+        EXPECT_EQ(torv2_read_eeprom(5, 1), 303) << word;
+        EXPECT_STREQ(torv2_code_eeprom, "BEEF") << word;
+        EXPECT_EQ(torv2_verif_eeprom(), 303) << word;
+    }
+    EXPECT_TRUE(popups_.empty());
+    answer_words("0:?9\r");
+    ASSERT_EQ(torv2_read_eeprom(5, 0), 0);
+    EXPECT_STREQ(torv2_code_eeprom, "0AF9");
+}
+
+// A command that cannot be written is 230, retried without asking the
+// operator, not a silent meter (240 and a popup).
+TEST_F(Torv2Peer, CommandThatCannotBeWrittenIs230) {
+    peer_stop();  // the line goes away under an open port
+    EXPECT_EQ(torv2_status(), 230);
+    EXPECT_EQ(torv2_data(3), 230);
+    EXPECT_EQ(torv2_send("371\r", 4), 230);
+    EXPECT_EQ(torv2_read_eeprom(3, 1), 230);
+    EXPECT_TRUE(popups_.empty());
+}
+
 TEST_F(Torv2Peer, TriggeredReadingRestoresTheOrdinaryTimeOut) {
     answer_frames(" 12.345 VDC    \r");
     ASSERT_EQ(torv2_data(4), 0);
@@ -309,6 +381,7 @@ TEST_F(Torv2Peer, ContinuousModeReadsFramesUntilEscape) {
     EXPECT_EQ(torv2_repet(), 0);
     late.join();
     EXPECT_FLOAT_EQ(torv2_dmeasure, 2.0f);
+    EXPECT_EQ(torv2_derniere_reponse, " 2.0000 VDC    \r") << "the last frame only, however many came";
 
     peer_clear();
     torv2_touche_echap = [] { return 1; };

@@ -146,3 +146,16 @@ TEST_F(SerialOverPty, FlushingTheInputDropsWhatCameEarlier) {
     EXPECT_EQ(rt_com_wait_input(3, 1.0), 1);
     EXPECT_EQ(ComRdByte(3), 'x');
 }
+
+// The count returned is what reached the line, so that the driver can tell a
+// command that never left (230) from a meter that stays silent (240).
+TEST_F(SerialOverPty, WriteToADeviceThatWentAwayReportsWhatWasReallySent) {
+    ASSERT_EQ(ComWrt(3, "ping\r", 5), 5);
+    ASSERT_TRUE(peer_wait_commands(1, 1.0));
+    peer_stop();  // the other end hangs up
+    const int sent = ComWrt(3, "ping\r", 5);
+    EXPECT_LT(sent, 5);
+    EXPECT_NE(GetRs232Err(), 0);
+    EXPECT_LT(ComWrtByte(3, 27), 0);
+    EXPECT_EQ(GetOutQLen(3), 0) << "nothing stale is left to go out with the next command";
+}
