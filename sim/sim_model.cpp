@@ -407,7 +407,10 @@ void auto_candidates(const SimMeter& m, const FunctionDef& f, int* first, int* l
 const RangeDef* range_in_use(const SimMeter& m, const FunctionDef& f) {
     if (!f.ranges) return nullptr;
     if (f.count == 1) return &f.ranges[0];
-    if (!m.autorange) {
+    // The range chosen before a frequency or time function is that of the
+    // input voltage; the frequency display always finds its own range.
+    const bool temps = f.fn == FN_FREQ || f.fn == FN_CHRONO || f.fn == FN_CYCLE || f.fn == FN_COUNT;
+    if (!m.autorange && !temps) {
         for (int i = 0; i < f.count; ++i)
             if (f.ranges[i].digit == m.range) return &f.ranges[i];
         return nullptr;
@@ -459,7 +462,8 @@ int sim_model_code(const SimMeter& m) {
 
 int sim_model_range(const SimMeter& m) {
     FunctionDef f = function_of(m);
-    if (!m.autorange || !f.ranges) return m.range;
+    const bool temps = f.fn == FN_FREQ || f.fn == FN_CHRONO || f.fn == FN_CYCLE || f.fn == FN_COUNT;
+    if ((!m.autorange && !temps) || !f.ranges) return m.range;
     const RangeDef* r = range_in_use(m, f);
     return r ? r->digit : m.range;
 }
@@ -641,7 +645,7 @@ void sim_model_factory(SimMeter& m) {
         {SIM_R_500MV, 1.0125, -0.25}, {SIM_R_500MV_NEG, 1.0098, 0.0},
         {SIM_R_5V, 0.9931, 0.0012}, {SIM_R_50V, 1.0047, 0.002}, {SIM_R_500V, 0.9962, 0.01},
         {SIM_R_1000V, 1.0083, 0.1},
-        {SIM_R_500UA, 1.0154, 0.35}, {SIM_R_5MA, 0.9877, 0.0003}, {SIM_R_50MA, 1.0061, 0.002},
+        {SIM_R_500UA, 1.0154, 0.35}, {SIM_R_5MA, 0.9877, 0.0001}, {SIM_R_50MA, 1.0061, 0.002},
         {SIM_R_500MA, 0.9925, 0.02}, {SIM_R_10A, 1.0085, 0.004},
         {SIM_R_500OHM, 1.0072, 0.12}, {SIM_R_5KOHM, 0.9958, 0}, {SIM_R_50KOHM, 1.0036, 0},
         {SIM_R_500KOHM, 0.9949, 0}, {SIM_R_5MOHM, 1.0118, 0}, {SIM_R_50MOHM, 0.935, 0},

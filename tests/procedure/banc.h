@@ -126,8 +126,12 @@ protected:
                 a.button = VAL_NO_FILE_SELECTED;
                 return a;
             }
+            // A second report of the same kind gets a name of its own.
+            std::string n = nom->second;
+            const int k = ++nb_fichiers[r.fileSpec];
+            if (k > 1) n.insert(n.find('.'), std::to_string(k));
             a.button = VAL_NEW_FILE_SELECTED;
-            a.path = chemin(nom->second);
+            a.path = chemin(n);
             return a;
         }
         a.button = r.kind == PopupRequest::Generic ? r.enterButton : 1;
@@ -236,6 +240,28 @@ protected:
         }
     }
 
+    // The built-in list, through the editor as the operator makes it.
+    static void liste_par_defaut() {
+        cf_menu_pts_mesure(0, 0, nullptr, 0);
+        cliquer(tab_fenetre[P_INPUT_2], P_INPUT_2_DEFAUT);
+        cliquer(tab_fenetre[P_INPUT_2], P_INPUT_2_OK);
+    }
+
+    // The statement panel confirmed as it stands.
+    static void confirmer_constat() {
+        if (rt_panel_visible(tab_fenetre[P_CONSTAT])) cliquer(tab_fenetre[P_CONSTAT], P_CONSTAT_OK);
+    }
+
+    // Points of the current list that are out of their band, for messages.
+    static std::string hors_bande() {
+        std::string s;
+        for (pt_mesure* p = liste_courante; p; p = p->suivant)
+            if (p->mesuree && p->fonction != F_TEST_LIGNE && (p->mesure < p->limite_min || p->mesure > p->limite_max))
+                s += std::string(calib_etalon[t_correspond_c_v[p->fonction][p->gamme]].libelle) + " " +
+                     std::to_string(p->valeur) + " -> " + std::to_string(p->mesure) + "; ";
+        return s;
+    }
+
     static std::string lire(const std::string& chemin) {
         std::string t;
         rt_lire_fichier(chemin, &t);
@@ -249,6 +275,7 @@ protected:
     std::vector<std::pair<std::string, int>> reponses;
     std::map<std::string, std::string> fichiers{{"*.dra", "ajustage.dra"}, {"*.drv", "mesures.drv"},
                                                 {"*.dcv", "constat.dcv"}};
+    std::map<std::string, int> nb_fichiers;
     std::vector<std::string> impressions;
     std::map<int, float> avant;
     std::map<int, std::string> apres_texte;
