@@ -15,6 +15,7 @@
 #include "calib/etalon.h"
 #include "calib/liaison.h"
 #include "calib/liste.h"
+#include "calib/modif.h"
 #include "common/programme.h"
 #include "reports/impr.h"
 #include "resources/qx_torv2_ids.h"

@@ -149,3 +149,130 @@ TEST_F(Verification, CombinedProcedureWithoutTraceabilityIsAborted) {
     EXPECT_FALSE(procedure_ouverte());
     EXPECT_EQ(SOUS_MODE, 3);
 }
+
+namespace {
+struct Point {
+    int fonction, gamme;
+    float valeur;
+    int frequence;
+};
+void liste(const std::vector<Point>& points) {
+    verif_liste_liberer(&liste_courante);
+    pt_mesure** suite = &liste_courante;
+    for (const Point& p : points) {
+        auto* m = new pt_mesure{};
+        m->fonction = p.fonction;
+        m->gamme = p.gamme;
+        m->valeur = p.valeur;
+        m->frequence = p.frequence;
+        creer_chaine(m);
+        *suite = m;
+        suite = &m->suivant;
+    }
+}
+}  // namespace
+
+// A point the model lacks is announced and passed over; a high-voltage
+// point is followed by the switch-off pause; the last point after a pause
+// must still be saved before the end.
+TEST_F(Verification, MissingFunctionsArePassedAndHighVoltageIsSwitchedOff) {
+    sim_set_model(8);
+    liste({{F_IDC, 0, 490, 400}, {F_VDC, 3, 490, 400}, {F_VDC, 1, 4.9f, 400}});
+    demarrer(cf_menu_verification);
+    ASSERT_TRUE(rt_panel_visible(calib())) << calib_texte_erreur_fatale;
+    EXPECT_TRUE(vu_texte(std::string(T(msg_dispo1)) + " " + calib_etalon[22].libelle));
+    EXPECT_EQ(liste_courante->mesuree, 0);
+    EXPECT_EQ(pt_mesure_courante, liste_courante->suivant) << "the next point follows by itself";
+    bool pause = false;
+    for (int garde = 0; garde < 50 && rt_panel_visible(calib()); ++garde) {
+        if (flag_traitement == 0 && texte(calib(), P_CALIB_MESSAGE) == T(msg_1000V_msg)) {
+            pause = true;
+            EXPECT_EQ(sim_signal().quantity, SIM_OPEN) << "the bench's output is off";
+        }
+        if (action_suite == 1 || flag_traitement == 0 || grise(P_CALIB_ACTION) == 1) {
+            bouton(P_CALIB_SUITE);
+            continue;
+        }
+        boucles(2);
+        bouton(P_CALIB_ACTION);
+        boucles(1);
+        bouton(P_CALIB_SUITE);
+    }
+    EXPECT_TRUE(pause);
+    EXPECT_EQ(liste_courante->suivant->mesuree, 1);
+    EXPECT_EQ(liste_courante->suivant->suivant->mesuree, 1) << "the last point was saved";
+    confirmer_constat();
+    EXPECT_FALSE(procedure_ouverte());
+}
+
+// Next without Save asks first; "No" keeps the point, "Yes" leaves it unsaved.
+TEST_F(Verification, NextWithoutSaveAsksFirst) {
+    liste({{F_VDC, 1, 4.9f, 400}, {F_VDC, 1, 1.0f, 400}});
+    demarrer(cf_menu_verification);
+    boucles(2);
+    reponses.push_back({T(msg_desactivation_verif), 2});
+    bouton(P_CALIB_SUITE);
+    EXPECT_EQ(pt_mesure_courante, liste_courante);
+    reponses.clear();
+    reponses.push_back({T(msg_desactivation_verif), 1});
+    bouton(P_CALIB_SUITE);
+    EXPECT_EQ(pt_mesure_courante, liste_courante->suivant);
+    EXPECT_EQ(liste_courante->mesuree, 0);
+}
+
+// A line test whose indications do not follow the stages: the point fails,
+// the verdict is "to be repaired", and the statement of a verification
+// shows the repair remark ticked, which the statement file then carries.
+TEST_F(Verification, FailedLineTestMeansRepair) {
+    liste({{F_TEST_LIGNE, 0, 0, 5000}});
+    demarrer(cf_menu_verification);
+    ASSERT_TRUE(rt_panel_visible(calib())) << calib_texte_erreur_fatale;
+    for (int garde = 0; garde < 30 && rt_panel_visible(calib()); ++garde) {
+        // The line is dead at the last stage: no indication at all.
+        if (TL == 2) sim_apply(SIM_OPEN, 0.0);
+        if (action_suite == 1 || flag_traitement == 0) {
+            bouton(P_CALIB_SUITE);
+            continue;
+        }
+        boucles(1);
+        bouton(P_CALIB_ACTION);
+        bouton(P_CALIB_SUITE);
+    }
+    ASSERT_TRUE(rt_panel_visible(tab_fenetre[P_CONSTAT]));
+    EXPECT_EQ(liste_courante->mesuree, 1);
+    EXPECT_EQ(liste_courante->mesure, 0.0f) << "a failure at the last stage counts";
+    EXPECT_EQ(jugement[3], 1);
+    EXPECT_EQ(jugement[0], 0);
+    int autre = -1;
+    GetCtrlVal(tab_fenetre[P_CONSTAT], P_CONSTAT_AUTRE, &autre);
+    EXPECT_EQ(autre, 1);
+    confirmer_constat();
+    const std::string constat = lire(chemin("constat.dcv"));
+    EXPECT_NE(constat.find("    x    " + std::string(T(msg_autre))), std::string::npos);
+    EXPECT_NE(constat.find(std::string(T(msg_calib_pb1)) + "." + T(msg_calib_pb2)), std::string::npos);
+    EXPECT_NE(lire(chemin("mesures.drv")).find(T(msg_testline_pb)), std::string::npos);
+}
+
+// Again on a verification point: the value panel with the limits of the
+// procedure (table A alone, table B in the combined one).
+TEST_F(Verification, AgainOpensTheValuePanelWithTheProcedureLimits) {
+    for (void (*menu)(int, int, void*, int) : {cf_menu_verification, cf_menu_verifajust}) {
+        liste({{F_VDC_PKM, 1, -4.9f, 400}});
+        demarrer(menu);
+        ASSERT_TRUE(rt_panel_visible(calib())) << calib_texte_erreur_fatale;
+        boucles(1);
+        bouton(P_CALIB_ACTION);
+        bouton(P_CALIB_REPRISE);
+        ASSERT_EQ(modif_present, 1);
+        EXPECT_EQ(MIN, MODE == 1 ? -4.99f : -5.0f);
+        EXPECT_EQ(MAX, MODE == 1 ? 0.0f : 5.0f);
+        SetCtrlVal(tab_fenetre[P_MODIF], P_MODIF_VALEUR, -4.5);
+        cliquer(tab_fenetre[P_MODIF], P_MODIF_OK);
+        EXPECT_EQ(liste_courante->valeur, -4.5f);
+        EXPECT_EQ(modif_present, 0);
+        reponses.push_back({T(MODE == 1 ? msg_verif_abandon : msg_verif1_abandon), 1});
+        bouton(P_CALIB_ABANDON);
+        EXPECT_FALSE(procedure_ouverte());
+        reponses.clear();
+    }
+}
