@@ -19,6 +19,8 @@
 #include "calib/calib_pb.h"
 #include "calib/table.h"
 
+#include <string>
+
 // ---------------------------------------------------------------- procedure and phase
 // MODE: 0 adjustment, 1 verification, 2 verification and adjustment.
 // SOUS_MODE (MODE 2): 3 first verification, 0 adjustment, 4 second verification.
@@ -120,6 +122,15 @@ int calib_suite_fin_verification();
 // After the statement (called by apres_CONSTAT): ends the procedure or
 // starts the adjustment phase of the combined procedure.
 int calib_apres_constat();
+
+// ---------------------------------------------------------------- copy of the words on disk
+// Saves the 44 words read before an adjustment phase (calib_data_eeprom)
+// into a file of the report directory named after the serial number and
+// the date, in the format of the meter tool's backups. 0; -1 after telling
+// the operator, the procedure ended (nothing has been written to the meter).
+int calib_sauvegarde_eeprom();
+std::string calib_nom_sauvegarde();
+extern char calib_fichier_sauvegarde[260];  // the last one written, "" when none
 
 // ---------------------------------------------------------------- switch and connection checks
 int test_position_connexion();

@@ -378,5 +378,6 @@ int calib_apres_constat() {
     action_suite = 0;
     const int r = lire_memoire_sauvee();
     if (r != 0) return r;
+    if (calib_sauvegarde_eeprom() != 0) return -1;
     return avant_P_CALIB() != 0 ? 1 : 0;
 }

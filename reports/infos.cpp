@@ -93,6 +93,7 @@ int ok_ajustage() {
         set_attente_pourc(100 * i / (NB_MOTS_SAUVES - 1));
     }
     attente_off();
+    if (calib_sauvegarde_eeprom() != 0) return -1;
     return avant_P_CALIB();
 }
 

@@ -26,6 +26,8 @@
 #include "torv2/torv2.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -66,6 +68,9 @@ protected:
         rt_set_com_device(1, s_device);
         rt_set_wait_scale(0.1);
         rt_set_project_dir(QX_BIN_DIR);
+        // Files the procedures write (the copy of the meter's words) go to a folder of the test.
+        ASSERT_TRUE(dossier.isValid());
+        CopyString(calib_repertoire_pv, QFile::encodeName(dossier.path()).constData());
         ASSERT_EQ(charger_panneaux_programme(), 0) << "resource file not found in " << QX_BIN_DIR;
         // The main window shown and active, so that the focus can be seen.
         DisplayPanel(tab_fenetre[P_PRINCIPAL]);
@@ -248,6 +253,7 @@ protected:
     }
 
     static std::string s_device;
+    QTemporaryDir dossier;
     std::vector<PopupRequest> popups;
     std::array<EtatLigne, NB_POINTS_AJUSTAGE> lignes{};
     std::unique_ptr<QTimer> minuterie;

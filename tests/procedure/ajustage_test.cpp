@@ -209,3 +209,31 @@ TEST_F(Ajustage, MeterWithoutThe500uARangeLeavesItsRowsOut) {
     EXPECT_EQ(calib_etalon[21].actif, 1);
     EXPECT_EQ(calib_etalon[22].actif, 1);
 }
+
+// Before the first word is written, the 44 words are on disk, in the meter
+// tool's backup format, under the serial number and the date.
+TEST_F(Ajustage, SavedWordsAreOnDiskBeforeAnythingIsWritten) {
+    for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) calib_etalon[i].actif = i == 3 || i == 4;
+    std::vector<std::string> mots;
+    for (int i = 0; i < 44; ++i) mots.push_back(sim_eeprom_text(i));
+    demarrer(cf_menu_ajustage);
+    ASSERT_TRUE(rt_panel_visible(calib())) << calib_texte_erreur_fatale;
+    const std::string nom = chemin("SN-4711_2025-07-14_093000.eeprom");
+    EXPECT_STREQ(calib_fichier_sauvegarde, nom.c_str());
+    const torv2_sauvegarde s = torv2_sauvegarde_lit(lire(nom));
+    ASSERT_EQ(s.erreur, "");
+    ASSERT_EQ(s.mots.size(), 44u);
+    for (int i = 0; i < 44; ++i) EXPECT_EQ(s.mots.at(i), mots[i]) << "word " << i;
+    EXPECT_NE(lire(nom).find("SN-4711"), std::string::npos);
+}
+
+TEST_F(Ajustage, NoCopyOnDiskMeansNothingIsWrittenToTheMeter) {
+    for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) calib_etalon[i].actif = 1;
+    CopyString(calib_repertoire_pv, chemin("no/such/folder").c_str());
+    demarrer(cf_menu_ajustage);
+    EXPECT_FALSE(procedure_ouverte());
+    for (const std::string& c : sim_log_commands()) EXPECT_NE(c.rfind("00", 0), 0u) << "written: " << c;
+    EXPECT_EQ(torv2_port, 0);
+    ASSERT_FALSE(popups.empty());
+    EXPECT_NE(popups.back().text.find("no/such/folder"), std::string::npos);
+}

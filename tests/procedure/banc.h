@@ -31,6 +31,7 @@
 #include "sim/banc_simule.h"
 #include "sim/sim_meter.h"
 #include "torv2/torv2.h"
+#include "torv2/torv2_sauvegarde.h"
 
 #include <QDir>
 #include <QFile>

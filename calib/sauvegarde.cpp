@@ -1,0 +1,74 @@
+// The words an adjustment may change, kept on disk before the first of them
+// is written: a meter left half-adjusted by a crash or a power cut can be
+// put back with "qxtorv2-meter PORT eeprom-restore FILE".
+#include "calib/calib.h"
+
+#include "calib/liaison.h"
+#include "resources/qx_torv2_ids.h"
+#include "runtime/rt_fichier.h"
+#include "runtime/rt_time.h"
+#include "runtime/rt_util.h"
+#include "shell/fenetres.h"
+#include "shell/messages.h"
+#include "shell/reglages.h"
+#include "torv2/torv2.h"
+#include "torv2/torv2_sauvegarde.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+char calib_fichier_sauvegarde[TAILLE_CHEMIN] = "";
+
+namespace {
+
+// The serial number as a file name: letters, digits, '-' and '_' kept,
+// anything else (a separator, a blank) made '_'.
+std::string nom_numero(const char* numero) {
+    std::string n;
+    for (const char* p = numero; *p; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        n += (std::isalnum(c) && c < 0x80) || c == '-' || c == '_' ? static_cast<char>(c) : '_';
+    }
+    return n.empty() ? std::string("meter") : n;
+}
+
+}  // namespace
+
+std::string calib_nom_sauvegarde() {
+    const RtDateTime t = rt_now_local();
+    char horodatage[32];
+    std::snprintf(horodatage, sizeof horodatage, "%04d-%02d-%02d_%02d%02d%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    return MakePathname(calib_repertoire_pv[0] ? calib_repertoire_pv : GetProjectDir(),
+                        nom_numero(calib_num_multimetre) + "_" + horodatage + ".eeprom");
+}
+
+int calib_sauvegarde_eeprom() {
+    torv2_mots mots;
+    for (int i = 0; i < NB_MOTS_SAUVES; ++i) mots[i] = calib_data_eeprom[i];
+    const RtDateTime t = rt_now_local();
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    std::string texte, erreur;
+    const std::string chemin = calib_nom_sauvegarde();
+    if (torv2_sauvegarde_ecrit(mots,
+                               torv2_sauvegarde_entete("QX-TORV2 C", torv2_point, torv2_benchtop,
+                                                       calib_num_multimetre, date),
+                               &texte, &erreur) != 0 ||
+        rt_ecrire_fichier(chemin, texte, RT_ECRITURE_TEXTE) != 0) {
+        // Without the copy on disk nothing is written into the meter.
+        attente_off();
+        char message[1024];
+        std::snprintf(message, sizeof message, T(msg_sauvegarde_eeprom_echec), chemin.c_str());
+        MessagePopup(T(titre_mess_err), message);
+        calib_fichier_sauvegarde[0] = '\0';
+        HidePanel(tab_fenetre[P_CALIB]);
+        desactive_menu(0);
+        torv2_close();
+        return -1;
+    }
+    CopyString(calib_fichier_sauvegarde, chemin.c_str());
+    return 0;
+}
