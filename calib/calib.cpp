@@ -52,6 +52,7 @@ bool calib_phase_ajustage() { return MODE == 0 || (MODE == 2 && SOUS_MODE == 0);
 #include "calib/calibrateur.h"
 #include "calib/constat.h"
 #include "calib/liaison.h"
+#include "calib/releve.h"
 #include "calib/modif.h"
 #include "reports/infos.h"
 #include "resources/qx_torv2_ids.h"
@@ -443,6 +444,8 @@ int suite_verification(int panel) {
 int abandon_confirme() {
     const int p = panneau_calib();
     calibrateur_attente();
+    if (calib_phase_ajustage()) releve_ajustage_termine();
+    releve_fin("cancelled");
     if (!calib_phase_ajustage()) {
         cesser_procedure();
         return 0;
@@ -453,7 +456,7 @@ int abandon_confirme() {
     for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i)
         calib_etalon[i].actif = MODE == 0 ? calib_etalon[i].actif_sauve : old_etalon[i];
     for (int i = 0; i < NB_MOTS_SAUVES; ++i) {
-        if (torv2_write_eeprom(i, calib_data_eeprom[i]) != 0) {
+        if (calib_ecrire_mot(i, calib_data_eeprom[i]) != 0) {
             const int code = torv2_err;
             calib_affiche_erreur_fatale("torv2_write_eeprom (i,calib_data_eeprom[i])", code);
             attente_off();
@@ -644,6 +647,7 @@ int avant_P_CALIB() {
         if (r != 0) {
             // Nothing to adjust, or a point that could not be set up: the
             // procedure ends here, with the link closed.
+            releve_fin(r == FIN_AJUSTAGE ? "nothing to adjust" : "aborted");
             HidePanel(p);
             desactive_menu(0);
             if (r == FIN_AJUSTAGE) torv2_close();
@@ -679,6 +683,7 @@ int avant_P_CALIB() {
     DisplayPanel(p);
     pt_mesure_courante = liste_courante;
     if (verif_verification_panel() != 0) {
+        releve_fin("aborted");
         HidePanel(p);
         desactive_menu(0);
     }

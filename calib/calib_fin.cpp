@@ -7,6 +7,7 @@
 #include "calib/constat.h"
 #include "calib/etalon.h"
 #include "calib/liaison.h"
+#include "calib/releve.h"
 #include "reports/impr.h"
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_time.h"
@@ -144,12 +145,12 @@ int calib_fin_ajustage() {
     char mot61[8], mot62[8];
     Fmt(mot61, "%s<00%s", date.substr(3, 2).c_str());
     Fmt(mot62, "%s<%s%s", date.substr(0, 2).c_str(), date.substr(8, 2).c_str());
-    if (torv2_write_eeprom(61, mot61) != 0) {
+    if (calib_ecrire_mot(61, mot61) != 0) {
         const int code = torv2_err;
         calib_affiche_erreur_fatale("torv2_write_eeprom (61, s)", code);
         return code;
     }
-    if (torv2_write_eeprom(62, mot62) != 0) {
+    if (calib_ecrire_mot(62, mot62) != 0) {
         const int code = torv2_err;
         calib_affiche_erreur_fatale("torv2_write_eeprom (62, s)", code);
         return code;
@@ -169,7 +170,9 @@ int calib_fin_ajustage() {
 int calib_suite_fin_ajustage() {
     griser(P_CALIB_SUITE, 1);
     ProcessSystemEvents();
+    releve_ajustage_termine();
     if (nb_calib_effectue == 0) {
+        releve_fin("no adjustment done");
         if (MODE == 0) {
             MessagePopup("", T(msg_aucune_calib));
             desactive_menu(0);
@@ -198,6 +201,7 @@ int calib_suite_fin_ajustage() {
         GenericMessagePopup(T(msg_attention_titre), t, T(msg_calib_ok), "", "", 1, 1, 1);
     }
     if (MODE == 0) {
+        releve_fin("completed");
         desactive_menu(0);
         HidePanel(panneau_calib());
         return 0;
@@ -216,6 +220,7 @@ int calib_suite_fin_ajustage() {
     HidePanel(panneau_calib());
     if (compter_points_liste() == 0) {
         GenericMessagePopup(T(msg_verif_titre), T(msg_nb_verif_msg), T(msg_calib_ok), "", "", 1, 1, 1);
+        releve_fin("no verification point");
         torv2_close();
         desactive_menu(0);
         return -1;
@@ -252,7 +257,9 @@ int calib_suite_fin_verification() {
     // The first verification of the combined procedure keeps the link for the adjustment.
     if (!premiere_verification()) torv2_close();
     griser(P_CALIB_SUITE, 1);
+    releve_verification_terminee();
     if (nb_verif == 0) {
+        releve_fin("no verification done");
         MessagePopup("", T(seconde_verification() ? msg_aucune_verif2 : msg_aucune_verif));
         torv2_close();
         fin_procedure();
@@ -334,7 +341,9 @@ void afficher_constat() {
 // ================================================================ after the statement
 
 int calib_apres_constat() {
+    releve_constat();
     if (!premiere_verification()) {
+        releve_fin("completed");
         fin_procedure();
         action_suite = 0;
         return 0;
@@ -342,6 +351,10 @@ int calib_apres_constat() {
     int n = 0;
     for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) n += tab_verif_calib[i] != 0;
     auto terminer = [&](message_groupe titre, message_groupe texte, message_groupe bouton) {
+        releve_fin(texte == msg_nb_verif1_msg2   ? "completed: no adjustment needed"
+                   : texte == msg_verif1_msg3    ? "adjustment refused: repair needed"
+                   : texte == msg_no_tracability_msg ? "aborted: no traceability"
+                                                 : "adjustment declined");
         torv2_close();
         if (texte) GenericMessagePopup(titre ? T(titre) : "", T(texte), T(bouton), "", "", 1, 1, 1);
         fin_procedure();
@@ -378,6 +391,9 @@ int calib_apres_constat() {
     action_suite = 0;
     const int r = lire_memoire_sauvee();
     if (r != 0) return r;
-    if (calib_sauvegarde_eeprom() != 0) return -1;
+    if (calib_sauvegarde_eeprom() != 0) {
+        releve_fin("aborted: the meter's words could not be saved");
+        return -1;
+    }
     return avant_P_CALIB() != 0 ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 
 #include "calib/calib.h"
 #include "calib/liaison.h"
+#include "calib/releve.h"
 #include "calib/rms.h"
 #include "runtime/rt_ui.h"
 #include "runtime/rt_util.h"
@@ -354,7 +355,7 @@ int preparer(const ajustage_def& a, point_etalon& p) {
     }
     for (const ecriture& e : a.neutres) {
         if (e.adresse < 0) continue;
-        if (torv2_write_eeprom(e.adresse, kZero) != 0) return echec(e.texte);
+        if (calib_ecrire_mot(e.adresse, kZero) != 0) return echec(e.texte);
     }
     return 0;
 }
@@ -426,9 +427,9 @@ int calculer(const ajustage_def& a, point_etalon& p, int ligne) {
     if (a.suite.adresse >= 0 && a.conversion != CV_PENTE1_RECIPROQUE && a.conversion != CV_PENTE2)
         std::snprintf(second, sizeof second, "%s", kZero);
 
-    if (torv2_write_eeprom(a.coefficient.adresse, mot) != 0) return echec(a.coefficient.texte);
+    if (calib_ecrire_mot(a.coefficient.adresse, mot) != 0) return echec(a.coefficient.texte);
     if (a.conversion != CV_PENTE2) CopyString(p.texte_coefficient, mot);
-    if (a.suite.adresse >= 0 && torv2_write_eeprom(a.suite.adresse, second) != 0) return echec(a.suite.texte);
+    if (a.suite.adresse >= 0 && calib_ecrire_mot(a.suite.adresse, second) != 0) return echec(a.suite.texte);
     // Both words of the AC slope make its text: tenths, a blank, digits.
     if (a.conversion == CV_PENTE2)
         std::snprintf(p.texte_coefficient, sizeof p.texte_coefficient, "%s %s", second, mot);

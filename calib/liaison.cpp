@@ -2,6 +2,9 @@
 #include "calib/liaison.h"
 
 #include "calib/calibrateur.h"
+#include "calib/releve.h"
+
+#include <string>
 
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_util.h"
@@ -16,6 +19,7 @@ char calib_texte_erreur_fatale[256];
 void calib_affiche_erreur_fatale(const char* step, int code) {
     Fmt(calib_texte_erreur_fatale, "%s<%s : %d", step ? step : "", code);
     calibrateur_attente();
+    releve_fin((std::string("link failure: ") + calib_texte_erreur_fatale).c_str());
     attente_off();
     set_attente_pourc(100);
     HidePanel(tab_fenetre[P_CALIB]);

@@ -5,6 +5,7 @@
 #include "calib/calib.h"
 #include "calib/convert.h"
 #include "calib/liaison.h"
+#include "calib/releve.h"
 #include "runtime/rt_time.h"
 #include "shell/fenetres.h"
 #include "shell/messages.h"
@@ -64,7 +65,7 @@ int programmation_input_rms(int code, float* lecture) {
     if (code < 0 || code > 0xFFFF) return -1;
     char mot[TAILLE_MOT];
     std::snprintf(mot, sizeof mot, "%04x", static_cast<unsigned>(code));
-    if (torv2_write_eeprom(35, mot) != 0) return fatale("torv2_write_eeprom (35, data)");
+    if (calib_ecrire_mot(35, mot) != 0) return fatale("torv2_write_eeprom (35, data)");
     const int commut = test_position_commut();
     if (commut == 1) {
         // The switch was moved: the readings taken so far mean nothing.
@@ -83,7 +84,7 @@ int programmation_input_rms(int code, float* lecture) {
 int calib_rms() {
     attente_on(T(msg_attente_calib_rms));
     set_attente_pourc(0);
-    if (torv2_write_eeprom(34, "0000") != 0) return fatale("torv2_write_eeprom (34, 0000)");
+    if (calib_ecrire_mot(34, "0000") != 0) return fatale("torv2_write_eeprom (34, 0000)");
     calib_connexion = 0;
     if (torv2_measurement_mode(1) != 0) return fatale("torv2_measurement_mode (1)");
 
@@ -165,7 +166,7 @@ int calib_rms() {
     set_attente_pourc(80);
     char s[TAILLE_MOT];
     std::snprintf(s, sizeof s, "%04x", static_cast<unsigned>(code));
-    if (torv2_write_eeprom(35, s) != 0) return fatale("torv2_write_eeprom (35, s)");
+    if (calib_ecrire_mot(35, s) != 0) return fatale("torv2_write_eeprom (35, s)");
     set_attente_pourc(90);
 
     // Word 34 still holds "0000" from the start: left so when the residue
@@ -173,7 +174,7 @@ int calib_rms() {
     // then not subtract one either.
     if (std::isfinite(y) && rms_mot_residu(y, torv2_point, s) == 0) {
         residu_rms = static_cast<float>(y / 10.0);
-        if (torv2_write_eeprom(34, s) != 0) return fatale("torv2_write_eeprom (34, s)");
+        if (calib_ecrire_mot(34, s) != 0) return fatale("torv2_write_eeprom (34, s)");
     } else {
         residu_rms = 0.0f;
         impossible = true;

@@ -5,6 +5,7 @@
 #include "reports/infos.h"
 
 #include "calib/calib.h"
+#include "calib/releve.h"
 #include "calib/liaison.h"
 #include "calib/liste.h"
 #include "resources/qx_torv2_ids.h"
@@ -93,7 +94,11 @@ int ok_ajustage() {
         set_attente_pourc(100 * i / (NB_MOTS_SAUVES - 1));
     }
     attente_off();
-    if (calib_sauvegarde_eeprom() != 0) return -1;
+    releve_debut();
+    if (calib_sauvegarde_eeprom() != 0) {
+        releve_fin("aborted: the meter's words could not be saved");
+        return -1;
+    }
     return avant_P_CALIB();
 }
 
@@ -127,6 +132,7 @@ int ok_verification() {
     }
     action_suite = 0;
     calib_nb_decimal = -1;
+    releve_debut();
     return avant_P_CALIB();
 }
 

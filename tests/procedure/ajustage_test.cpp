@@ -47,6 +47,32 @@ TEST_F(Ajustage, FullRunAdjustsEveryPointIntoItsLimits) {
     EXPECT_EQ(rapport.find("not adjusted"), std::string::npos);
     ASSERT_EQ(impressions.size(), 2u) << "one job per page";
     for (const std::string& page : impressions) EXPECT_EQ(page.find('\f'), std::string::npos);
+
+    // The run record beside the report.
+    EXPECT_STREQ(releve_fichier, chemin("SN-4711_2025-07-14_093000.json").c_str());
+    const QJsonObject r = json(releve_fichier);
+    EXPECT_EQ(r["procedure"].toString(), "adjustment");
+    EXPECT_EQ(r["outcome"].toString(), "completed");
+    EXPECT_EQ(r["meter"].toObject()["serial_number"].toString(), "SN-4711");
+    EXPECT_EQ(r["eeprom_before"].toObject().size(), 44);
+    const QJsonArray lignes = r["adjustment"].toArray();
+    ASSERT_EQ(lignes.size(), 27);
+    for (const QJsonValue& v : lignes) {
+        const QJsonObject l = v.toObject();
+        EXPECT_EQ(l["result"].toString(), "adjusted") << l["row"].toInt();
+        if (l["row"].toInt() == LIGNE_RMS) {
+            EXPECT_TRUE(l["limits"].isNull());
+            continue;
+        }
+        const QJsonArray lim = l["limits"].toArray();
+        EXPECT_GE(l["reading_after"].toDouble(), lim[0].toDouble()) << l["row"].toInt();
+        EXPECT_LE(l["reading_after"].toDouble(), lim[1].toDouble()) << l["row"].toInt();
+    }
+    // Row 0's offset word, as the meter has it now.
+    const QJsonArray mots0 = lignes[0].toObject()["words_written"].toArray();
+    ASSERT_FALSE(mots0.isEmpty());
+    EXPECT_EQ(mots0.last().toObject()["address"].toInt(), 0);
+    EXPECT_EQ(mots0.last().toObject()["word"].toString().toStdString(), sim_eeprom_text(0));
 }
 
 // Rows switched off: the count, the pauses after the last active row of
@@ -120,6 +146,14 @@ TEST_F(Ajustage, ImpossiblePointIsDroppedAndTheMeterMarkedForRepair) {
     const std::string rapport = lire(chemin("ajustage.dra"));
     EXPECT_NE(rapport.find("DIAGNOSTIC"), std::string::npos);
     EXPECT_NE(rapport.find(std::string(15, ' ') + calib_etalon[4].libelle + "\n"), std::string::npos);
+    for (const QJsonValue& v : json(releve_fichier)["adjustment"].toArray()) {
+        const QJsonObject l = v.toObject();
+        if (l["row"].toInt() == 4) {
+            EXPECT_EQ(l["result"].toString(), "impossible");
+            EXPECT_TRUE(l["words_written"].toArray().isEmpty());
+        }
+        if (l["row"].toInt() == 5) EXPECT_EQ(l["result"].toString(), "adjusted");
+    }
 }
 
 // Cancel restores the 44 saved words in order, the selection, and closes the link.

@@ -15,6 +15,7 @@
 #include "calib/etalon.h"
 #include "calib/liaison.h"
 #include "calib/liste.h"
+#include "calib/releve.h"
 #include "calib/modif.h"
 #include "common/programme.h"
 #include "reports/impr.h"
@@ -34,6 +35,9 @@
 #include "torv2/torv2_sauvegarde.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -79,6 +83,7 @@ protected:
         CopyString(calib_num_multimetre, "SN-4711");
         message_autre[0] = '\0';
         calib_texte_erreur_fatale[0] = '\0';
+        releve_fichier[0] = '\0';
         popups.clear();
         impressions.clear();
         rt_set_print_hook([this](const std::string&, const std::string& texte) {
@@ -262,6 +267,16 @@ protected:
                 s += std::string(calib_etalon[t_correspond_c_v[p->fonction][p->gamme]].libelle) + " " +
                      std::to_string(p->valeur) + " -> " + std::to_string(p->mesure) + "; ";
         return s;
+    }
+
+    // A run record, read as JSON (empty when it does not parse).
+    static QJsonObject json(const std::string& chemin) {
+        std::string t;
+        rt_lire_fichier(chemin, &t);
+        QJsonParseError e;
+        const QJsonDocument d = QJsonDocument::fromJson(QByteArray(t.data(), static_cast<qsizetype>(t.size())), &e);
+        EXPECT_EQ(e.error, QJsonParseError::NoError) << e.errorString().toStdString();
+        return d.object();
     }
 
     static std::string lire(const std::string& chemin) {

@@ -115,6 +115,24 @@ TEST_F(Verification, CombinedProcedureAdjustsWhatFailedAndVerifiesAgain) {
     EXPECT_FALSE(lire(chemin("mesures2.drv")).empty());
     EXPECT_FALSE(lire(chemin("ajustage.dra")).empty());
     EXPECT_FALSE(lire(chemin("constat2.dcv")).empty());
+
+    const QJsonObject r = json(releve_fichier);
+    EXPECT_EQ(r["procedure"].toString(), "verification and adjustment");
+    EXPECT_EQ(r["outcome"].toString(), "completed");
+    const QJsonArray v = r["verifications"].toArray();
+    ASSERT_EQ(v.size(), 2);
+    EXPECT_EQ(v[0].toObject()["phase"].toString(), "first verification");
+    EXPECT_EQ(v[1].toObject()["phase"].toString(), "second verification");
+    int hors_premiere = 0, hors_seconde = 0;
+    for (const QJsonValue& p : v[0].toObject()["points"].toArray()) hors_premiere += p.toObject()["verdict"].toString() != "in band" && p.toObject()["verdict"].toString() != "passed";
+    for (const QJsonValue& p : v[1].toObject()["points"].toArray()) hors_seconde += p.toObject()["verdict"].toString() != "in band" && p.toObject()["verdict"].toString() != "passed";
+    EXPECT_GT(hors_premiere, 0);
+    EXPECT_EQ(hors_seconde, 0);
+    EXPECT_EQ(v[1].toObject()["points"].toArray().size(), 55);
+    EXPECT_TRUE(r["statement"].toObject()["satisfies"].toBool());
+    int lignes_ajustees = 0;
+    for (const QJsonValue& l : r["adjustment"].toArray()) lignes_ajustees += l.toObject()["result"].toString() == "adjusted";
+    EXPECT_EQ(lignes_ajustees, static_cast<int>(besoin.size()) - (std::count(besoin.begin(), besoin.end(), LIGNE_RMS) && torv2_version != 0));
 }
 
 // Nothing outside its band: after the statement, "No adjustment needed."
