@@ -152,7 +152,9 @@ TEST_F(Ajustage, ImpossiblePointIsDroppedAndTheMeterMarkedForRepair) {
             EXPECT_EQ(l["result"].toString(), "impossible");
             EXPECT_TRUE(l["words_written"].toArray().isEmpty());
         }
-        if (l["row"].toInt() == 5) EXPECT_EQ(l["result"].toString(), "adjusted");
+        if (l["row"].toInt() == 5) {
+            EXPECT_EQ(l["result"].toString(), "adjusted");
+        }
     }
 }
 
