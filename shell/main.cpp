@@ -156,21 +156,47 @@ int shell_demarrage(bool splash) {
 }
 
 int qx_main(int argc, char* argv[]) {
+    bool simuler = false;
+    std::string demo_dossier, demo_quoi;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--simulate") == 0) {
+            simuler = true;
+        } else if (std::strcmp(argv[i], "--demo") == 0 && i + 2 < argc) {
+            demo_dossier = argv[++i];
+            demo_quoi = argv[++i];
+            simuler = true;
+        } else if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf("usage: qxtorv2c [--simulate] [--demo DIR adjustment|verification|combined]\n"
+                        "  --simulate  attach a simulated TORV II meter to COM1 for this run, with a\n"
+                        "              simulated calibrator that applies each point's standard\n"
+                        "  --demo      run a whole procedure unattended on the simulated bench, reports\n"
+                        "              and the run record into DIR; exit 0 when it passed\n");
+            return 0;
+        } else {
+            std::fprintf(stderr, "qxtorv2c: unknown argument %s (see --help)\n", argv[i]);
+            return 2;
+        }
+    }
+    // Without a display the demonstration runs offscreen.
+    const bool demo = !demo_quoi.empty();
+    if (demo && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // Qt takes the user's locale; files, the meter and the simulator always use a decimal point.
     std::setlocale(LC_NUMERIC, "C");
-    bool simuler = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--simulate") == 0) simuler = true;
-        else if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: qxtorv2c [--simulate]\n"
-                        "  --simulate  attach a simulated TORV II meter to COM1 for this run\n");
-            return 0;
-        }
-    }
     if (simuler) demarrer_simulateur();
+    if (demo) demo_preparer();
 
-    if (shell_demarrage(true) != 0) return 1;
+    if (shell_demarrage(!demo) != 0) return 1;
+    if (demo) {
+        DisplayPanel(tab_fenetre[P_PRINCIPAL]);
+        const int r = demo_executer(demo_dossier, demo_quoi);
+        torv2_close();
+        sim_control_stop();
+        sim_stop();
+        return r;
+    }
 
     DisplayPanel(tab_fenetre[P_PRINCIPAL]);
     DiscardPanel(tab_fenetre[P_PRESENTATION]);

@@ -30,6 +30,12 @@ int cf_quitte(int panel, int control, int event, void* callbackData, int eventDa
 int cf_panel_principal(int panel, int control, int event, void* callbackData, int eventData1,
                        int eventData2);
 
+// The unattended demonstration on the simulated bench ("adjustment",
+// "verification" or "combined"), reports into the folder; 0 when it passed.
+int demo_executer(const std::string& dossier, const std::string& quoi);
+// Its popup responder, installed before the start-up (which may ask too).
+void demo_preparer();
+
 // ---------------------------------------------------------------- options
 void cf_menu_configuration(int menuBar, int menuItem, void* callbackData, int panel);
 void cf_menu_com(int menuBar, int menuItem, void* callbackData, int panel);

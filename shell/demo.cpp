@@ -1,0 +1,243 @@
+// The unattended demonstration: a whole procedure on the simulated bench,
+// driven through the same callbacks a technician clicks and answered through
+// the same popup responder the tests use. Reports and the run record go into
+// the folder given; nothing is printed; the settings file is left as it is.
+#include "shell/shell.h"
+
+#include "calib/calib.h"
+#include "calib/constat.h"
+#include "calib/liste.h"
+#include "calib/releve.h"
+#include "reports/infos.h"
+#include "resources/qx_torv2_ids.h"
+#include "runtime/rt_time.h"
+#include "runtime/rt_util.h"
+#include "sim/sim_meter.h"
+#include "torv2/torv2.h"
+
+#include <QDir>
+#include <QString>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+std::string g_dossier;
+std::map<std::string, int> g_nb_fichiers;
+bool g_lien_perdu = false;
+bool g_silence = false;  // the preparing adjustment of the verification demonstration
+
+std::string utf8(const char* cp1252) { return rt_from_cp1252(cp1252).toStdString(); }
+
+// Files named after the report's kind, numbered from the second of a kind.
+PopupAnswer repondre(const PopupRequest& r) {
+    PopupAnswer a;
+    if (g_silence) {
+        // No report and no question: only the meter's coefficients matter here.
+        a.button = r.kind == PopupRequest::FileSelect ? VAL_NO_FILE_SELECTED
+                   : r.kind == PopupRequest::Generic ? (r.text == T(msg_attention_msg) ? 2 : r.enterButton)
+                                                      : 1;
+        return a;
+    }
+    if (r.kind == PopupRequest::FileSelect) {
+        static const std::map<std::string, std::string> noms = {
+            {"*.dra", "adjustment-report"}, {"*.drv", "measurement-report"}, {"*.dcv", "verification-statement"}};
+        auto it = noms.find(r.fileSpec);
+        if (it == noms.end()) {
+            a.button = VAL_NO_FILE_SELECTED;
+            return a;
+        }
+        const int k = ++g_nb_fichiers[r.fileSpec];
+        std::string nom = it->second + (k > 1 ? "-" + std::to_string(k) : "") + r.fileSpec.substr(1);
+        a.button = VAL_NEW_FILE_SELECTED;
+        a.path = MakePathname(g_dossier, nom);
+        std::printf("  report: %s\n", a.path.c_str());
+        return a;
+    }
+    if (r.kind == PopupRequest::Message) {
+        if (!r.text.empty()) std::printf("  [%s] %s\n", utf8(r.title.c_str()).c_str(), utf8(r.text.c_str()).c_str());
+        return a;
+    }
+    // No printing, no meter-side AC zero, and no retry of a lost link.
+    const std::string t = r.text;
+    if (t.find(T(msg_impression)) == 0 || t == T(msg_rms_texte1_v2)) {
+        a.button = 2;
+    } else if (t == T(msg_erreur_liaison) || t.find("Probl\xE8me de liaison") == 0) {
+        g_lien_perdu = true;
+        a.button = 2;
+    } else {
+        a.button = r.enterButton;
+    }
+    std::printf("  [%s] %s -> %s\n", utf8(r.title.c_str()).c_str(), utf8(t.c_str()).c_str(),
+                utf8(r.buttons[a.button - 1].c_str()).c_str());
+    return a;
+}
+
+int calib() { return tab_fenetre[P_CALIB]; }
+bool ouverte() { return rt_panel_visible(calib()) || rt_panel_visible(tab_fenetre[P_CONSTAT]); }
+void bouton(int control) { rt_send_event(calib(), control, EVENT_COMMIT); }
+void boucles(int n) {
+    for (int i = 0; i < n && rt_installed_idle_callback(); ++i) rt_step_idle();
+}
+int grise(int control) {
+    int v = 0;
+    GetCtrlAttribute(calib(), control, ATTR_DIMMED, &v);
+    return v;
+}
+
+void ajuster() {
+    if (!g_silence) std::printf("Adjustment\n");
+    for (int garde = 0; garde < 500 && ouverte() && calib_phase_ajustage(); ++garde) {
+        if (suite_action == 1 || flag_traitement == 0 || calib_indice >= NB_POINTS_AJUSTAGE) {
+            bouton(P_CALIB_SUITE);
+            continue;
+        }
+        const int ligne = calib_indice;
+        const point_etalon& p = calib_etalon[ligne];
+        if (ligne == LIGNE_RMS) {
+            if (!g_silence) std::printf("  row %2d %-15s RMS converter zero\n", ligne, utf8(p.libelle).c_str());
+            bouton(P_CALIB_ACTION);
+            continue;
+        }
+        boucles(3);
+        bouton(P_CALIB_ACTION);
+        boucles(3);
+        const std::string apres = torv2_smeasure;
+        bouton(P_CALIB_SUITE);
+        if (!g_silence)
+            std::printf("  row %2d %-15s standard %-10g before %-10g after %-9s limits [%g, %g]%s\n", ligne,
+                    utf8(p.libelle).c_str(), static_cast<double>(p.etalon), static_cast<double>(p.mesure_avant),
+                    apres.c_str(), static_cast<double>(p.limite_min), static_cast<double>(p.limite_max),
+                    p.mesure_apres >= p.limite_min && p.mesure_apres <= p.limite_max ? "" : "  OUTSIDE");
+    }
+}
+
+void verifier(const char* titre) {
+    std::printf("%s\n", titre);
+    const pt_mesure* precedent = nullptr;
+    for (int garde = 0; garde < 800 && rt_panel_visible(calib()) && !calib_phase_ajustage(); ++garde) {
+        if (precedent && precedent->mesuree && precedent != pt_mesure_courante) precedent = nullptr;
+        if (action_suite == 1 || flag_traitement == 0 || grise(P_CALIB_ACTION) == 1) {
+            bouton(P_CALIB_SUITE);
+            continue;
+        }
+        pt_mesure* p = pt_mesure_courante;
+        boucles(calib_indice == LIGNE_TEST_LIGNE ? 2 : 3);
+        bouton(P_CALIB_ACTION);
+        boucles(2);
+        if (p && p->mesuree && (calib_indice != LIGNE_TEST_LIGNE || TL == 2)) {
+            const double demi = (static_cast<double>(p->limite_max) - p->limite_min) / 2.0;
+            const double ecart = std::fabs(static_cast<double>(p->mesure) - p->valeur);
+            const bool ligne = p->fonction == F_TEST_LIGNE;
+            std::printf("  %-16s %-14s %-9g reading %-10g %s\n", libelle_fonction_liste[p->fonction],
+                        utf8(libelle_gamme_liste(p->fonction, p->gamme)).c_str(), static_cast<double>(p->valeur),
+                        static_cast<double>(p->mesure),
+                        ligne ? (p->mesure == 1.0f ? "passed" : "FAILED")
+                        : ecart <= demi * calib_seuil / 100.0 ? "in band"
+                        : ecart <= demi                       ? "in tolerance, outside the band"
+                                                              : "OUTSIDE its tolerance");
+        }
+        bouton(P_CALIB_SUITE);
+    }
+}
+
+void constat() {
+    if (!rt_panel_visible(tab_fenetre[P_CONSTAT])) return;
+    std::printf("Statement: %s\n", jugement[0] == 1 ? "the meter satisfies its specifications"
+                                   : jugement[3] == 1 ? "the meter must be repaired"
+                                   : jugement[2] == 1 ? "the meter must be adjusted"
+                                                      : "the meter does not satisfy its specifications");
+    rt_send_event(tab_fenetre[P_CONSTAT], P_CONSTAT_OK, EVENT_COMMIT);
+}
+
+// A meter as it left an earlier adjustment: the simulated meter's errors
+// corrected by a whole adjustment run first (its copy of the words and its
+// record are kept; no report).
+void meter_ajuste() {
+    std::printf("Preparing the meter: an adjustment first, without report\n");
+    g_silence = true;
+    cf_menu_ajustage(0, 0, nullptr, 0);
+    rt_send_event(tab_fenetre[P_INFOS], P_INFOS_OK, EVENT_COMMIT);
+    ajuster();
+    g_silence = false;
+    g_nb_fichiers.clear();
+    releve_fichier[0] = '\0';
+}
+
+}  // namespace
+
+void demo_preparer() { rt_set_popup_responder(repondre); }
+
+int demo_executer(const std::string& dossier, const std::string& quoi) {
+    if (quoi != "adjustment" && quoi != "verification" && quoi != "combined") {
+        std::fprintf(stderr, "qxtorv2c: --demo DIR adjustment|verification|combined\n");
+        return 2;
+    }
+    if (!QDir().mkpath(rt_chemin_vers_qt(dossier))) {
+        std::fprintf(stderr, "qxtorv2c: cannot create %s\n", dossier.c_str());
+        return 2;
+    }
+    g_dossier = dossier;
+    rt_use_fake_clock(true);
+    rt_set_wait_scale(0.1);
+    sim_set_pacing(false);
+    rt_set_popup_responder(repondre);
+
+    // The demonstration's own bench, reports and no printing; the settings
+    // file is not written.
+    calib_langue = 1;
+    calib_change_langue(calib_langue);
+    CopyString(calib_repertoire_pv, dossier.c_str());
+    calib_flag_pv = flag_rapport_verif = flag_constat_verif = 0;
+    CopyString(calib_ste_calib, "Simulated bench");
+    CopyString(calib_operateur, "Demonstration");
+    CopyString(calib_num_multimetre, "DEMO-0001");
+    CopyString(calib_calibrateur1, "Simulated calibrator");
+    for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) calib_etalon[i].actif = 1;
+    std::printf("QX-TORV2 C demonstration: %s on the simulated bench, reports in %s\n", quoi.c_str(), dossier.c_str());
+
+    if (quoi == "verification") meter_ajuste();
+    if (quoi != "adjustment") {
+        cf_menu_pts_mesure(0, 0, nullptr, 0);
+        rt_send_event(tab_fenetre[P_INPUT_2], P_INPUT_2_DEFAUT, EVENT_COMMIT);
+        rt_send_event(tab_fenetre[P_INPUT_2], P_INPUT_2_OK, EVENT_COMMIT);
+        std::printf("Measurement points: the default list, %d points\n", verif_liste_nombre(liste_courante));
+    }
+    if (quoi == "adjustment") cf_menu_ajustage(0, 0, nullptr, 0);
+    else if (quoi == "verification") cf_menu_verification(0, 0, nullptr, 0);
+    else cf_menu_verifajust(0, 0, nullptr, 0);
+    if (!rt_panel_visible(tab_fenetre[P_INFOS])) {
+        std::fprintf(stderr, "qxtorv2c: the meter did not answer\n");
+        return 1;
+    }
+    rt_send_event(tab_fenetre[P_INFOS], P_INFOS_OK, EVENT_COMMIT);
+
+    bool reussi = false;
+    if (quoi == "adjustment") {
+        ajuster();
+        reussi = calib_texte_erreur_fatale[0] == '\0' && repare == 0;
+        for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) {
+            const point_etalon& p = calib_etalon[i];
+            if (i == LIGNE_RMS || !p.actif) continue;
+            reussi = reussi && p.ajuste == 1 && p.mesure_apres >= p.limite_min && p.mesure_apres <= p.limite_max;
+        }
+    } else {
+        verifier(quoi == "combined" ? "First verification" : "Verification");
+        constat();
+        if (quoi == "combined" && MODE == 2 && SOUS_MODE == 0) {
+            ajuster();
+            verifier("Second verification");
+            constat();
+        }
+        reussi = calib_texte_erreur_fatale[0] == '\0' && jugement[0] == 1 &&
+                 (quoi != "combined" || SOUS_MODE == 4);
+    }
+    if (calib_texte_erreur_fatale[0]) std::printf("Failed exchange: %s\n", calib_texte_erreur_fatale);
+    if (releve_fichier[0]) std::printf("Run record: %s\n", releve_fichier);
+    std::printf("%s\n", reussi ? "Result: passed" : "Result: FAILED");
+    rt_set_popup_responder(nullptr);
+    return reussi ? 0 : 1;
+}
