@@ -16,6 +16,8 @@
 #include "torv2/torv2.h"
 
 #include <QDir>
+#include <QPixmap>
+#include <QWidget>
 #include <QString>
 
 #include <cmath>
@@ -76,6 +78,16 @@ PopupAnswer repondre(const PopupRequest& r) {
     return a;
 }
 
+// Pictures of the panels at chosen moments (QXTORV2_DEMO_CAPTURES=folder).
+void capture(const char* nom, int panel) {
+    const QByteArray dossier = qgetenv("QXTORV2_DEMO_CAPTURES");
+    if (dossier.isEmpty()) return;
+    auto* w = static_cast<QWidget*>(rt_panel_widget(panel));
+    if (!w) return;
+    QDir().mkpath(QString::fromLocal8Bit(dossier));
+    w->grab().save(QString::fromLocal8Bit(dossier) + "/" + nom + ".png");
+}
+
 int calib() { return tab_fenetre[P_CALIB]; }
 bool ouverte() { return rt_panel_visible(calib()) || rt_panel_visible(tab_fenetre[P_CONSTAT]); }
 void bouton(int control) { rt_send_event(calib(), control, EVENT_COMMIT); }
@@ -103,8 +115,10 @@ void ajuster() {
             continue;
         }
         boucles(3);
+        if (ligne == 4 && !g_silence) capture("adjustment-before", calib());
         bouton(P_CALIB_ACTION);
         boucles(3);
+        if (ligne == 4 && !g_silence) capture("adjustment-after", calib());
         const std::string apres = torv2_smeasure;
         bouton(P_CALIB_SUITE);
         if (!g_silence)
@@ -126,6 +140,8 @@ void verifier(const char* titre) {
         }
         pt_mesure* p = pt_mesure_courante;
         boucles(calib_indice == LIGNE_TEST_LIGNE ? 2 : 3);
+        if (p && p == liste_courante) capture("verification-first-point", calib());
+        if (calib_indice == LIGNE_TEST_LIGNE && TL == 1) capture("verification-line-test", calib());
         bouton(P_CALIB_ACTION);
         boucles(2);
         if (p && p->mesuree && (calib_indice != LIGNE_TEST_LIGNE || TL == 2)) {
@@ -146,6 +162,7 @@ void verifier(const char* titre) {
 
 void constat() {
     if (!rt_panel_visible(tab_fenetre[P_CONSTAT])) return;
+    capture(jugement[0] == 1 ? "statement-satisfied" : "statement-not-satisfied", tab_fenetre[P_CONSTAT]);
     std::printf("Statement: %s\n", jugement[0] == 1 ? "the meter satisfies its specifications"
                                    : jugement[3] == 1 ? "the meter must be repaired"
                                    : jugement[2] == 1 ? "the meter must be adjusted"
@@ -213,6 +230,7 @@ int demo_executer(const std::string& dossier, const std::string& quoi) {
         std::fprintf(stderr, "qxtorv2c: the meter did not answer\n");
         return 1;
     }
+    capture("information", tab_fenetre[P_INFOS]);
     rt_send_event(tab_fenetre[P_INFOS], P_INFOS_OK, EVENT_COMMIT);
 
     bool reussi = false;
