@@ -67,11 +67,9 @@ int programmation_input_rms(int code, float* lecture) {
     std::snprintf(mot, sizeof mot, "%04x", static_cast<unsigned>(code));
     if (calib_ecrire_mot(35, mot) != 0) return fatale("torv2_write_eeprom (35, data)");
     const int commut = test_position_commut();
-    if (commut == 1) {
-        // The switch was moved: the readings taken so far mean nothing.
-        calib_rms();
-        return 1;
-    }
+    // The switch was moved: the readings taken so far mean nothing, and
+    // the adjustment starts again from its first code.
+    if (commut == 1) return 1;
     if (commut != 0) return commut;
     if (torv2_voltage(4, 4, 0, 0.0, 0, 0, 0, 0) != 0) return fatale("torv2_voltage (4, 4, 0, 0, 0, 0, 0, 0)");
     Delay(5.0);
@@ -81,7 +79,21 @@ int programmation_input_rms(int code, float* lecture) {
     return 0;
 }
 
+namespace {
+int passe_rms();
+}
+
+// A run interrupted by a turned switch starts again; its result is that of
+// the run that went through.
 int calib_rms() {
+    for (;;) {
+        const int r = passe_rms();
+        if (r != 1) return r;
+    }
+}
+
+namespace {
+int passe_rms() {
     attente_on(T(msg_attente_calib_rms));
     set_attente_pourc(0);
     if (calib_ecrire_mot(34, "0000") != 0) return fatale("torv2_write_eeprom (34, 0000)");
@@ -186,3 +198,4 @@ int calib_rms() {
     if (impossible) calib_point_impossible();
     return 0;
 }
+}  // namespace

@@ -9,8 +9,10 @@ extern float residu_rms;               // residue at the chosen code / 10
 // Tries codes on the shorted inputs, fits the V-shaped response with two
 // pairs of lines and writes the code at their intersection. 0 on success;
 // the driver's code after a failed exchange (the procedure has been ended);
-// the switch check's result when it failed, or 1 when the switch had to be
-// turned (the adjustment has then been run again from the start).
+// the switch check's result when it failed. When the switch had to be
+// turned half-way, the readings taken so far are dropped and the adjustment
+// starts again from its first code; the result is that of the run that went
+// through.
 //
 // A response the lines cannot place (flat, or a minimum so close to either
 // end of the codes that the second pair of readings would fall outside
@@ -22,7 +24,8 @@ int calib_rms();
 // One reading with the converter trimmed to code: writes word 35, checks the
 // switch, selects AC volts on the 1000 V range, lets the converter settle for
 // 5 s and reads. 0 and the displayed number in *lecture (NaN when the meter
-// showed none), else as calib_rms.
+// showed none); 1 when the switch had to be turned (the readings of the run
+// are then worth nothing); else the switch check's or the driver's code.
 int programmation_input_rms(int code, float* lecture);
 
 // Word 34 for a residue y (in the units the meter shows) on a model code:

@@ -120,7 +120,7 @@ TEST_F(RmsTest, SwitchTurnedHalfWayStartsAgainFromTheBeginning) {
     });
     const int r = calib_rms();
     sans_pauses();
-    EXPECT_EQ(r, 1);
+    EXPECT_EQ(r, 0) << "the run that went through succeeded";
     const std::vector<int> c = codes();
     ASSERT_EQ(c.size(), 9u);
     EXPECT_EQ((std::vector<int>(c.begin(), c.begin() + 6)), (std::vector<int>{0, 1023, 461, 0, 1023, 461}));
