@@ -6,6 +6,7 @@
 #include "reports/rapport_texte.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -258,4 +259,19 @@ TEST(RepertoireRapports, DirectoryIsCutAtTheLastSeparatorAndKeptTo128Characters)
         EXPECT_EQ(std::string(calib_repertoire_pv), c.repertoire) << c.path;
     }
     calib_repertoire_pv[0] = '\0';
+}
+
+// A report under a folder with blanks and a non-Latin name: written there,
+// and the reports' folder taken from the path as the file system names it.
+TEST_F(Rapports, ReportUnderANonLatinFolderWithSpaces) {
+    const QString sous = QString::fromStdString(repertoire()) + QString::fromUtf8("/rapports du labo/\u03A9-m\u00E8tre");
+    ASSERT_TRUE(QDir().mkpath(sous));
+    const std::string dossier = QFile::encodeName(sous).toStdString();
+    const std::string chemin_rapport = dossier + "/ajustage \u00E9t\u00E9.dra";
+    ASSERT_EQ(fichier_rapport_calib(chemin_rapport.c_str()), 0);
+    EXPECT_TRUE(QFileInfo::exists(sous + QString::fromUtf8("/ajustage \u00E9t\u00E9.dra")));
+    EXPECT_EQ(std::string(calib_repertoire_pv), dossier);
+    std::string texte;
+    ASSERT_TRUE(rt_lire_fichier(chemin_rapport, &texte));
+    EXPECT_EQ(texte, texte_rapport_calib());
 }
