@@ -202,12 +202,7 @@ int action_ajustage(int panel) {
         return 1;
     }
     calib_limites_etalon(calib_indice, torv2_point);
-    SetCtrlAttribute(p, P_CALIB_JAUGE, ATTR_MIN_VALUE, static_cast<double>(pt.limite_min));
-    SetCtrlAttribute(p, P_CALIB_JAUGE, ATTR_MAX_VALUE, static_cast<double>(pt.limite_max));
-    SetCtrlVal(p, P_CALIB_JAUGE, static_cast<double>(pt.etalon));
-    SetCtrlAttribute(p, P_CALIB_JAUGE, ATTR_PRECISION, std::max(0, calib_nb_decimal));
-    SetCtrlAttribute(p, P_CALIB_VALEUR_INJECTEE, ATTR_PRECISION, std::max(0, calib_nb_decimal));
-    SetCtrlVal(p, P_CALIB_VALEUR_INJECTEE, static_cast<double>(pt.etalon));
+    jauge_limites(pt);
     for (int c : {P_CALIB_AUX, P_CALIB_JAUGE, P_CALIB_MESURE_APRES, P_CALIB_VALEUR_INJECTEE,
                   P_CALIB_REPRISE, P_CALIB_ABANDON})
         griser(c, 0);

@@ -123,7 +123,11 @@ int calib_suite_fin_verification();
 // starts the adjustment phase of the combined procedure.
 int calib_apres_constat();
 
-// ---------------------------------------------------------------- copy of the words on disk
+// ---------------------------------------------------------------- the words an adjustment may change
+// Reads EEPROM words 0 to 43 into calib_data_eeprom under the wait panel
+// "Reading configuration." with its progress. 0, or the driver's code after
+// the procedure was ended ("torv2_read_eeprom (i)").
+int calib_lire_mots_sauves();
 // Saves the 44 words read before an adjustment phase (calib_data_eeprom)
 // into a file of the report directory named after the serial number and
 // the date, in the format of the meter tool's backups. 0; -1 after telling

@@ -40,6 +40,9 @@ void retirer_500ua() {
     GenericMessagePopup(T(msg_attention_titre), t, T(msg_calib_ok), "", "", 1, 1, 1);
 }
 
+
+}  // namespace
+
 void jauge_limites(const point_etalon& pt) {
     const int p = panneau_calib();
     SetCtrlAttribute(p, P_CALIB_JAUGE, ATTR_MIN_VALUE, static_cast<double>(pt.limite_min));
@@ -49,8 +52,6 @@ void jauge_limites(const point_etalon& pt) {
     SetCtrlAttribute(p, P_CALIB_VALEUR_INJECTEE, ATTR_PRECISION, std::max(0, calib_nb_decimal));
     SetCtrlVal(p, P_CALIB_VALEUR_INJECTEE, static_cast<double>(pt.etalon));
 }
-
-}  // namespace
 
 int calib_calibration_panel() {
     const int p = panneau_calib();

@@ -115,21 +115,6 @@ int compter_points_liste() {
     return nb_verification;
 }
 
-// The words of the meter that an adjustment may change, read before it.
-int lire_memoire_sauvee() {
-    attente_on(T(msg_attente_lecture_mem));
-    for (int i = 0; i < NB_MOTS_SAUVES; ++i) {
-        if (torv2_read_eeprom(i, 1) != 0) {
-            const int code = torv2_err;
-            calib_affiche_erreur_fatale("torv2_read_eeprom (i)", code);
-            return code;
-        }
-        CopyString(calib_data_eeprom[i], torv2_code_eeprom);
-        set_attente_pourc(100 * i / 43);
-    }
-    attente_off();
-    return 0;
-}
 
 }  // namespace
 
@@ -389,7 +374,7 @@ int calib_apres_constat() {
     suite_action = 0;
     calib_nb_decimal = -1;
     action_suite = 0;
-    const int r = lire_memoire_sauvee();
+    const int r = calib_lire_mots_sauves();
     if (r != 0) return r;
     if (calib_sauvegarde_eeprom() != 0) {
         releve_fin("aborted: the meter's words could not be saved");

@@ -32,6 +32,9 @@ bool lecture_presente();
 // The number of a reading text; false when it holds none.
 bool valeur_lecture(const char* texte, float* v);
 
+// The gauge between an adjustment row's limits, at its standard.
+void jauge_limites(const point_etalon& pt);
+
 // Adjustment and verification branches of the two loops.
 void boucle_avant_ajustage();
 void boucle_apres_ajustage();

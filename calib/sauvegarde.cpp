@@ -72,3 +72,19 @@ int calib_sauvegarde_eeprom() {
     CopyString(calib_fichier_sauvegarde, chemin.c_str());
     return 0;
 }
+
+int calib_lire_mots_sauves() {
+    attente_on(T(msg_attente_lecture_mem));
+    for (int i = 0; i < NB_MOTS_SAUVES; ++i) {
+        if (torv2_read_eeprom(i, 1) != 0) {
+            // Closing the link resets torv2_err: the code is kept first.
+            const int code = torv2_err;
+            calib_affiche_erreur_fatale("torv2_read_eeprom (i)", code);
+            return code;
+        }
+        CopyString(calib_data_eeprom[i], torv2_code_eeprom);
+        set_attente_pourc(100 * i / (NB_MOTS_SAUVES - 1));
+    }
+    attente_off();
+    return 0;
+}

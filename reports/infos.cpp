@@ -82,19 +82,9 @@ int ok_ajustage() {
     suite_action = 0;
     calib_nb_decimal = -1;
 
-    // The words Cancel writes back.
-    for (int i = 0; i < NB_MOTS_SAUVES; ++i) {
-        if (torv2_read_eeprom(i, 1) != 0) {
-            // Closing the link resets torv2_err: the code is kept first.
-            const int code = torv2_err;
-            calib_affiche_erreur_fatale("torv2_read_eeprom (i)", code);
-            return code;
-        }
-        CopyString(calib_data_eeprom[i], torv2_code_eeprom);
-        set_attente_pourc(100 * i / (NB_MOTS_SAUVES - 1));
-    }
-    attente_off();
     releve_debut();
+    // The words Cancel writes back.
+    if (const int code = calib_lire_mots_sauves()) return code;
     if (calib_sauvegarde_eeprom() != 0) {
         releve_fin("aborted: the meter's words could not be saved");
         return -1;

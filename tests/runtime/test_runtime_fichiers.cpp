@@ -89,8 +89,11 @@ private:
             if (++vide_ > 500) timer_.stop();
             return;
         }
+        // A dialog still up long after the gesture did not take it: close it,
+        // so that the test fails instead of waiting. A loaded machine may
+        // take a while to process the gesture's queued accept.
         if (vu_) {
-            d->reject();
+            if (++apres_ > 300) d->reject();
             return;
         }
         vu_ = true;
@@ -100,6 +103,7 @@ private:
     QTimer timer_;
     bool vu_ = false, message_ = false;
     int vide_ = 0;
+    int apres_ = 0;
 };
 
 QString sans_mnemonique(QString s) { return s.remove(QLatin1Char('&')); }
