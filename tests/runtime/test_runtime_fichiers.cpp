@@ -92,8 +92,12 @@ private:
         // A dialog still up long after the gesture did not take it: close it,
         // so that the test fails instead of waiting. A loaded machine may
         // take a while to process the gesture's queued accept.
+        // The dialog may still be filling its folder view, which can take the
+        // typed name back: the user types it again.
         if (vu_) {
-            if (++apres_ > 300) d->reject();
+            ++apres_;
+            if (apres_ > 300) d->reject();
+            else if (apres_ % 50 == 0) geste_(d);
             return;
         }
         vu_ = true;
