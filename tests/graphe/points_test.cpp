@@ -173,6 +173,31 @@ TEST_F(Graphe, TheBandFollowsTheThresholdOfTheRun) {
     }
 }
 
+TEST_F(Graphe, AReadingOnALimitAsSavedIsInsideTheToleranceWhateverTheSingleFigureSays) {
+    // A 50 V point whose limits, kept as singles, put a reading on either
+    // limit a hair past 100 % in single precision.
+    const float valeur = 49.0f;
+    const float t = static_cast<float>(std::fabs(static_cast<double>(valeur) * 0.3f) / 100.0 + 3.0f);
+    const float min = static_cast<float>(valeur - static_cast<double>(t));
+    const float max = static_cast<float>(valeur + static_cast<double>(t));
+    const struct {
+        int seuil;
+        float mesure;
+        int etat;
+    } cas[] = {{100, max, RT_BANDE_VERT}, {100, min, RT_BANDE_VERT}, {70, max, RT_BANDE_JAUNE},
+               {70, min, RT_BANDE_JAUNE}, {100, std::nextafter(max, 100.0f), RT_BANDE_ROUGE}};
+    for (const auto& c : cas) {
+        calib_seuil = c.seuil;
+        vider();
+        ajouter(F_VDC, 2, valeur, c.mesure, min, max);
+        constat_graphe_remplir();
+        const std::vector<RtBande> b = bandes();
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_EQ(b[0].etat, c.etat) << c.seuil << " " << c.mesure;
+        EXPECT_GE(std::fabs(b[0].position), 100.0);
+    }
+}
+
 TEST_F(Graphe, CheckTextsFollowTheLanguage) {
     ajouter(F_TEST_LIGNE, 0, 0, 1, 0, 0);
     ajouter(F_TEST_LIGNE, 0, 0, 0, 0, 0);

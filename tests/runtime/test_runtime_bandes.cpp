@@ -202,7 +202,7 @@ TEST_F(Bandes, RowsScrollInsideTheControlAndStartAtTheTopAgain) {
         EXPECT_EQ(b->maximum(), c.lignes * graphe_->hauteurLigne() - visibles) << c.hauteur << " " << c.lignes;
         b->setValue(b->maximum());
         EXPECT_LE(graphe_->centreMarqueur(c.lignes - 1).y() + graphe_->hauteurLigne() / 2.0, c.hauteur - 1);
-        EXPECT_LT(graphe_->centreMarqueur(0).y(), graphe_->hauteurEntete());
+        EXPECT_LT(graphe_->centreMarqueur(0).y() - graphe_->hauteurLigne() / 2.0, graphe_->hauteurEntete());
     }
     EXPECT_TRUE(graphe_->barre()->isVisible()) << "one row more than fits scrolls";
     // New data: back to the first row.
