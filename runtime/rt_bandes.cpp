@@ -3,8 +3,8 @@
 #include "rt_ui_interne.h"
 #include "rt_util.h"
 
-#include <QPainter>
 #include <QHelpEvent>
+#include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -69,7 +69,7 @@ int QxBandes::hauteurLigne() const { return std::max(16, fontMetrics().height() 
 int QxBandes::hauteurEntete() const { return hauteurLigne() + 6; }
 
 QRect QxBandes::zoneLignes() const {
-    const int droite = width() - 1 - (barre_->isVisible() ? barre_->width() : 0);
+    const int droite = width() - 1 - (barre_->isHidden() ? 0 : barre_->width());
     return QRect(QPoint(1, hauteurEntete()), QPoint(droite - 1, height() - 2));
 }
 
@@ -141,7 +141,7 @@ bool QxBandes::event(QEvent* e) {
 }
 
 void QxBandes::wheelEvent(QWheelEvent* e) {
-    if (!barre_->isVisible()) return QWidget::wheelEvent(e);
+    if (barre_->isHidden()) return QWidget::wheelEvent(e);
     barre_->setValue(barre_->value() - e->angleDelta().y() * hauteurLigne() * 3 / 120);
     e->accept();
 }

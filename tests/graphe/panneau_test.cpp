@@ -75,7 +75,10 @@ protected:
         }
         DisplayPanel(tab_fenetre[P_PRINCIPAL]);
         afficher_constat();
+        // Filled as the statement's display will fill it: laid out, not yet shown.
+        HidePanel(panneau());
         constat_graphe_remplir();
+        DisplayPanel(panneau());
         QApplication::processEvents();
     }
 
