@@ -109,7 +109,7 @@ void QxBandes::miseEnPage() {
     barre_->setPageStep(std::max(1, visible));
     barre_->setSingleStep(hauteurLigne());
     barre_->setVisible(defiler);
-    // The axis keeps at least about half of the width; long labels are cut.
+    // The axis keeps at least two fifths of the width; long labels are cut.
     const int utile = width() - 2 - (defiler ? lb : 0);
     largeurLibelle_ = std::clamp(libelle + 8, 40, std::max(40, utile * 36 / 100));
     largeurTexte_ = std::clamp(texte + 6, 30, std::max(30, utile * 22 / 100));

@@ -203,6 +203,11 @@ TEST_F(Bandes, RowsScrollInsideTheControlAndStartAtTheTopAgain) {
         b->setValue(b->maximum());
         EXPECT_LE(graphe_->centreMarqueur(c.lignes - 1).y() + graphe_->hauteurLigne() / 2.0, c.hauteur - 1);
         EXPECT_LT(graphe_->centreMarqueur(0).y() - graphe_->hauteurLigne() / 2.0, graphe_->hauteurEntete());
+        // The row under a point, for its tooltip, follows the scrolling.
+        const QPoint dernier = graphe_->centreMarqueur(c.lignes - 1).toPoint();
+        EXPECT_EQ(graphe_->ligneEn(dernier), c.lignes - 1);
+        EXPECT_EQ(graphe_->ligneEn(dernier - QPoint(0, graphe_->hauteurLigne())), c.lignes - 2);
+        EXPECT_EQ(graphe_->ligneEn(QPoint(dernier.x(), graphe_->hauteurEntete() / 2)), -1) << "the header";
     }
     EXPECT_TRUE(graphe_->barre()->isVisible()) << "one row more than fits scrolls";
     // New data: back to the first row.
