@@ -147,11 +147,22 @@ TEST_F(PanneauGraphe, ThePlotFitsBesideTheVerdictInBothLayoutsAndScrolls) {
         for (int dy = -3; dy <= 3; ++dy)
             for (int dx = -3; dx <= 3; ++dx) vus += etat_du_pixel(image.pixelColor(m + QPoint(dx, dy))) == pire;
         EXPECT_GE(vus, 8);
+        // Scrolled to the end: the passed line test, last, as a green mark.
+        plot->barre()->setValue(plot->barre()->maximum());
+        const QImage fin = fenetre->grab().toImage();
+        ASSERT_EQ(plot->bandes().back().genre, RT_BANDE_MARQUE);
+        const QPoint d = plot->mapTo(fenetre, plot->centreMarqueur(54).toPoint());
+        vus = 0;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) vus += etat_du_pixel(fin.pixelColor(d + QPoint(dx, dy))) == RT_BANDE_VERT;
+        EXPECT_GE(vus, 8);
         const QByteArray dossier = qgetenv("QX_GRAPHE_CAPTURES");
         if (!dossier.isEmpty()) {
-            const QString nom = QDir(QString::fromLocal8Bit(dossier))
-                                    .filePath(QStringLiteral("constat_%1.png").arg(hauteur));
+            const QDir d(QString::fromLocal8Bit(dossier));
+            const QString nom = d.filePath(QStringLiteral("constat_%1.png").arg(hauteur));
+            const QString nom_fin = d.filePath(QStringLiteral("constat_%1_fin.png").arg(hauteur));
             EXPECT_TRUE(image.save(nom)) << nom.toStdString();
+            EXPECT_TRUE(fin.save(nom_fin)) << nom_fin.toStdString();
         }
         HidePanel(p);
     }
