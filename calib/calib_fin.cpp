@@ -320,6 +320,7 @@ void afficher_constat() {
     GetPanelAttribute(p, ATTR_HEIGHT, &hc);
     GetPanelAttribute(p, ATTR_LEFT, &left);
     SetPanelPos(p, std::max(0, (hp - hc) / 2), left);
+    constat_graphe_remplir();
     DisplayPanel(p);
 }
 

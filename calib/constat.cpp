@@ -155,4 +155,5 @@ void constat_register_callbacks() {
     RegisterCtrlCallback("cf_button_constat_ok", cf_button_constat_ok);
     RegisterCtrlCallback("cf_button_constat_abandon", cf_button_constat_abandon);
     RegisterCtrlCallback("cf_panel_constat", cf_panel_constat);
+    RegisterCtrlCallback("cf_constat_graphe", cf_constat_graphe);
 }

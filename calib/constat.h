@@ -40,4 +40,12 @@ int cf_button_constat_abandon(int panel, int control, int event, void* callbackD
                               int eventData1, int eventData2);
 int cf_panel_constat(int panel, int control, int event, void* callbackData, int eventData1,
                      int eventData2);
+
+// Fills the plot of P_CONSTAT from the points of liste_courante measured in
+// this run, fitted to the panel's current height (call it once the layout
+// is set).
+void constat_graphe_remplir();
+// Right click on the plot: the panel's help.
+int cf_constat_graphe(int panel, int control, int event, void* callbackData, int eventData1,
+                      int eventData2);
 void constat_register_callbacks();

@@ -81,6 +81,7 @@ constexpr int P_CONSTAT_AUTRE_TEXTE = 7;  // string field, at most 59 characters
 constexpr int P_CONSTAT_OK = 8;
 constexpr int P_CONSTAT_ABANDON = 9;
 constexpr int P_CONSTAT_ENTETE = 10;      // heading: satisfies / does not satisfy
+constexpr int P_CONSTAT_GRAPHE = 11;      // band plot of the measured points
 
 // ---------------------------------------------------------------- P_INFOS (procedure information)
 constexpr int P_INFOS_STE_CALIB = 2;

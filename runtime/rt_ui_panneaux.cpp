@@ -3,6 +3,7 @@
 // modal panels and the active panel and control.
 #include "rt_ui_interne.h"
 
+#include "rt_bandes.h"
 #include "rt_util.h"
 #include "rt_widgets.h"
 
@@ -69,6 +70,7 @@ public:
         else if (className == QLatin1String("QxLed")) w = new QxLed(parent);
         else if (className == QLatin1String("QxPicture")) w = new QxPicture(parent);
         else if (className == QLatin1String("QxGauge")) w = new QxGauge(parent);
+        else if (className == QLatin1String("QxBandes")) w = new QxBandes(parent);
         if (w) {
             w->setObjectName(name);
             return w;

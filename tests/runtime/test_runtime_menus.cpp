@@ -112,7 +112,7 @@ void rt_essai_menu(int, int, void*, int) {}
 TEST(Callbacks, NamedByTheResourceFileAgainstThoseRegistered) {
     const qsizetype windows = QApplication::topLevelWidgets().size();
     const std::vector<std::string> named = rt_callbacks_named(QX_RT_TEST_UIR);
-    // Panel, control and menu callbacks of panels 1 to 3; ids 4 to 15 do not exist.
+    // Panel, control and menu callbacks of panels 1 to 4; ids 5 to 15 do not exist.
     EXPECT_EQ(named, (std::vector<std::string>{"rt_test_ctrl", "rt_test_menu", "rt_test_non_enregistre",
                                                "rt_test_panel"}));
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windows) << "reading the names makes no panel";

@@ -1,0 +1,325 @@
+#include "rt_bandes.h"
+
+#include "rt_ui_interne.h"
+#include "rt_util.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct Couleurs {
+    QColor pleine, texte, fond;
+};
+
+// Full colour of the marker, darker one for text on white, pale one for the
+// zone of the axis that leads to that state.
+const Couleurs& couleurs(int etat) {
+    static const Couleurs vert{QColor(0x2e, 0xa0, 0x43), QColor(0x1b, 0x6e, 0x2c), QColor(0xe0, 0xf3, 0xde)};
+    static const Couleurs jaune{QColor(0xf2, 0xc0, 0x00), QColor(0x8a, 0x62, 0x00), QColor(0xfc, 0xf3, 0xcf)};
+    static const Couleurs rouge{QColor(0xd9, 0x23, 0x23), QColor(0xb0, 0x10, 0x10), QColor(0xfa, 0xdf, 0xdf)};
+    if (etat == RT_BANDE_VERT) return vert;
+    if (etat == RT_BANDE_JAUNE) return jaune;
+    return rouge;  // an unknown state must not pass for a good one
+}
+
+// Room each side of the axis for the arrow of a point beyond it.
+constexpr int kMargeAxe = 8;
+
+int etat_connu(int etat) { return etat == RT_BANDE_VERT || etat == RT_BANDE_JAUNE ? etat : RT_BANDE_ROUGE; }
+
+bool marque(const RtBande& b) { return b.genre == RT_BANDE_MARQUE || std::isnan(b.position); }
+
+QString nombre(double v) {
+    // Whole numbers as such, others with one decimal: "50", "12.5".
+    return std::fabs(v - std::round(v)) < 1e-9 ? QString::number(static_cast<long long>(std::llround(v)))
+                                               : QString::number(v, 'f', 1);
+}
+
+}  // namespace
+
+QxBandes::QxBandes(QWidget* parent) : QWidget(parent), barre_(new QScrollBar(Qt::Vertical, this)) {
+    setMinimumSize(120, 60);
+    // A size smaller than the panel's: the axis needs the width more than the labels.
+    QFont f = font();
+    if (f.pointSizeF() > 0) f.setPointSizeF(std::max(7.0, f.pointSizeF() - 1));
+    setFont(f);
+    barre_->hide();
+    connect(barre_, &QScrollBar::valueChanged, this, [this] { update(); });
+}
+
+void QxBandes::definir(double seuil, const std::vector<RtBande>& bandes) {
+    seuil_ = std::isnan(seuil) ? 0.0 : std::clamp(seuil, 0.0, 100.0);
+    bandes_ = bandes;
+    for (RtBande& b : bandes_) b.etat = etat_connu(b.etat);
+    barre_->setValue(0);
+    miseEnPage();
+    update();
+}
+
+int QxBandes::hauteurLigne() const { return std::max(16, fontMetrics().height() + 3); }
+int QxBandes::hauteurEntete() const { return hauteurLigne() + 6; }
+
+QRect QxBandes::zoneLignes() const {
+    const int droite = width() - 1 - (barre_->isHidden() ? 0 : barre_->width());
+    return QRect(QPoint(1, hauteurEntete()), QPoint(droite - 1, height() - 2));
+}
+
+QRectF QxBandes::zoneAxe() const {
+    const QRect l = zoneLignes();
+    const double gauche = l.left() + largeurLibelle_ + kMargeAxe;
+    const double droite = l.right() + 1 - largeurTexte_ - kMargeAxe;
+    return QRectF(gauche, l.top(), std::max(10.0, droite - gauche), l.height());
+}
+
+double QxBandes::xPosition(double position) const {
+    const QRectF a = zoneAxe();
+    const double p = std::isnan(position) ? 0.0 : std::clamp(position, -RT_BANDES_ECHELLE, RT_BANDES_ECHELLE);
+    return a.left() + (p + RT_BANDES_ECHELLE) / (2 * RT_BANDES_ECHELLE) * a.width();
+}
+
+QPointF QxBandes::centreMarqueur(int i) const {
+    const double y = hauteurEntete() + (i + 0.5) * hauteurLigne() - barre_->value();
+    if (i < 0 || i >= static_cast<int>(bandes_.size())) return {xPosition(0), y};
+    const RtBande& b = bandes_[static_cast<size_t>(i)];
+    return {xPosition(marque(b) ? 0.0 : b.position), y};
+}
+
+void QxBandes::miseEnPage() {
+    const QFontMetrics fm = fontMetrics();
+    int libelle = 0, texte = fm.horizontalAdvance(QStringLiteral("-100.00"));
+    for (const RtBande& b : bandes_) {
+        libelle = std::max(libelle, fm.horizontalAdvance(rt_from_cp1252(b.libelle)));
+        texte = std::max(texte, fm.horizontalAdvance(rt_from_cp1252(b.texte)));
+    }
+    const int contenu = static_cast<int>(bandes_.size()) * hauteurLigne();
+    const int visible = std::max(0, height() - hauteurEntete() - 2);
+    const bool defiler = contenu > visible;
+    const int lb = barre_->sizeHint().width();
+    barre_->setGeometry(width() - 1 - lb, hauteurEntete(), lb, std::max(0, height() - hauteurEntete() - 1));
+    barre_->setRange(0, std::max(0, contenu - visible));
+    barre_->setPageStep(std::max(1, visible));
+    barre_->setSingleStep(hauteurLigne());
+    barre_->setVisible(defiler);
+    // The axis keeps at least two fifths of the width; long labels are cut.
+    const int utile = width() - 2 - (defiler ? lb : 0);
+    largeurLibelle_ = std::clamp(libelle + 8, 40, std::max(40, utile * 36 / 100));
+    largeurTexte_ = std::clamp(texte + 6, 30, std::max(30, utile * 22 / 100));
+}
+
+void QxBandes::resizeEvent(QResizeEvent*) { miseEnPage(); }
+
+int QxBandes::ligneEn(QPoint at) const {
+    const QRect l = zoneLignes();
+    if (!l.contains(at)) return -1;
+    const int i = (at.y() - l.top() + barre_->value()) / hauteurLigne();
+    return i < static_cast<int>(bandes_.size()) ? i : -1;
+}
+
+bool QxBandes::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        // A label cut to fit the column is read whole here.
+        auto* he = static_cast<QHelpEvent*>(e);
+        const int i = ligneEn(he->pos());
+        if (i < 0) {
+            QToolTip::hideText();
+        } else {
+            const RtBande& b = bandes_[static_cast<size_t>(i)];
+            QToolTip::showText(he->globalPos(), rt_from_cp1252(b.libelle + "   " + b.texte), this);
+        }
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void QxBandes::wheelEvent(QWheelEvent* e) {
+    if (barre_->isHidden()) return QWidget::wheelEvent(e);
+    barre_->setValue(barre_->value() - e->angleDelta().y() * hauteurLigne() * 3 / 120);
+    e->accept();
+}
+
+void QxBandes::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    const QFontMetrics fm = fontMetrics();
+    const QRect lignes = zoneLignes();
+    const QRectF axe = zoneAxe();
+    const int hl = hauteurLigne();
+    const double x0 = xPosition(0), xs = xPosition(seuil_), xms = xPosition(-seuil_);
+    const double x100 = xPosition(100), xm100 = xPosition(-100);
+
+    // The zones of the axis, down the whole height of the rows.
+    p.save();
+    p.setClipRect(lignes);
+    const double haut = lignes.top(), bas = lignes.bottom() + 1;
+    auto zone = [&](double a, double b, int etat) {
+        if (b > a) p.fillRect(QRectF(a, haut, b - a, bas - haut), couleurs(etat).fond);
+    };
+    zone(axe.left() - kMargeAxe, xm100, RT_BANDE_ROUGE);
+    zone(xm100, xms, RT_BANDE_JAUNE);
+    zone(xms, xs, RT_BANDE_VERT);
+    zone(xs, x100, RT_BANDE_JAUNE);
+    zone(x100, axe.right() + kMargeAxe, RT_BANDE_ROUGE);
+
+    const int n = static_cast<int>(bandes_.size());
+    const int premiere = std::max(0, barre_->value() / hl);
+    const int derniere = std::min(n - 1, (barre_->value() + lignes.height()) / hl);
+    for (int i = premiere; i <= derniere; ++i) {
+        const int y = lignes.top() + i * hl - barre_->value();
+        if (i % 2) p.fillRect(QRect(lignes.left(), y, lignes.width(), hl), QColor(0, 0, 0, 14));
+    }
+    p.setPen(QPen(QColor(70, 70, 70), 1));
+    p.drawLine(QPointF(x100, haut), QPointF(x100, bas));
+    p.drawLine(QPointF(xm100, haut), QPointF(xm100, bas));
+    p.setPen(QPen(QColor(150, 150, 150), 1));
+    p.drawLine(QPointF(x0, haut), QPointF(x0, bas));
+    if (seuil_ > 0 && seuil_ < 100) {
+        p.setPen(QPen(couleurs(RT_BANDE_VERT).texte, 1, Qt::DashLine));
+        p.drawLine(QPointF(xs, haut), QPointF(xs, bas));
+        p.drawLine(QPointF(xms, haut), QPointF(xms, bas));
+    }
+
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = premiere; i <= derniere; ++i) {
+        const RtBande& b = bandes_[static_cast<size_t>(i)];
+        const Couleurs& c = couleurs(b.etat);
+        const int y = lignes.top() + i * hl - barre_->value();
+        const QRect rl(lignes.left() + 4, y, largeurLibelle_ - 4, hl);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(rl, Qt::AlignLeft | Qt::AlignVCenter,
+                   fm.elidedText(rt_from_cp1252(b.libelle), Qt::ElideRight, rl.width()));
+        const QRect rt(lignes.right() + 1 - largeurTexte_, y, largeurTexte_ - 4, hl);
+        p.setPen(c.texte);
+        p.drawText(rt, Qt::AlignRight | Qt::AlignVCenter,
+                   fm.elidedText(rt_from_cp1252(b.texte), Qt::ElideLeft, rt.width()));
+
+        const QPointF m = centreMarqueur(i);
+        const double r = std::min(4.5, hl / 2.0 - 2);
+        if (marque(b)) {
+            // A check that passed or failed: a badge on the nominal line.
+            p.setPen(Qt::NoPen);
+            p.setBrush(c.pleine);
+            p.drawRoundedRect(QRectF(m.x() - r - 1, m.y() - r - 1, 2 * r + 2, 2 * r + 2), 2, 2);
+            p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+            if (b.etat == RT_BANDE_VERT) {
+                QPainterPath coche;
+                coche.moveTo(m.x() - r * 0.6, m.y());
+                coche.lineTo(m.x() - r * 0.15, m.y() + r * 0.5);
+                coche.lineTo(m.x() + r * 0.65, m.y() - r * 0.55);
+                p.drawPath(coche);
+            } else {
+                p.drawLine(QPointF(m.x() - r * 0.5, m.y() - r * 0.5), QPointF(m.x() + r * 0.5, m.y() + r * 0.5));
+                p.drawLine(QPointF(m.x() - r * 0.5, m.y() + r * 0.5), QPointF(m.x() + r * 0.5, m.y() - r * 0.5));
+            }
+            continue;
+        }
+        // The deviation as a stem from the nominal line, so that its size
+        // reads at a glance even in green.
+        p.setPen(QPen(c.pleine, 2));
+        p.drawLine(QPointF(x0, m.y()), m);
+        p.setPen(QPen(c.texte.darker(130), 1));
+        p.setBrush(c.pleine);
+        if (std::fabs(b.position) > RT_BANDES_ECHELLE) {
+            // Off the axis: an arrow at the edge, pointing the way it went.
+            const double s = b.position > 0 ? 1.0 : -1.0;
+            QPolygonF fleche;
+            fleche << QPointF(m.x() + s * (r + 3), m.y()) << QPointF(m.x() - s * r, m.y() - r - 1)
+                   << QPointF(m.x() - s * r, m.y() + r + 1);
+            p.drawPolygon(fleche);
+        } else {
+            p.drawEllipse(m, r, r);
+        }
+    }
+    p.restore();
+
+    // Header: the count of each state over the labels, the axis over the
+    // zones, the unit over the texts.
+    const QRect entete(1, 1, width() - 2, hauteurEntete() - 1);
+    p.fillRect(entete, palette().color(QPalette::Window));
+    p.setPen(QColor(120, 120, 120));
+    p.drawLine(entete.bottomLeft(), entete.bottomRight());
+    int compte[3] = {0, 0, 0};
+    for (const RtBande& b : bandes_) ++compte[b.etat];
+    int x = entete.left() + 4;
+    for (int etat : {RT_BANDE_ROUGE, RT_BANDE_JAUNE, RT_BANDE_VERT}) {
+        const QString t = QString::number(compte[etat]);
+        const int w = fm.horizontalAdvance(t) + 10;
+        if (x + w > entete.left() + largeurLibelle_) break;
+        const QRect r(x, entete.top() + 3, w, entete.height() - 6);
+        p.fillRect(r, couleurs(etat).pleine);
+        p.setPen(etat == RT_BANDE_JAUNE ? QColor(40, 40, 40) : QColor(Qt::white));
+        p.drawText(r, Qt::AlignCenter, t);
+        x += w + 4;
+    }
+    p.setPen(palette().color(QPalette::WindowText));
+    // The axis figures a size smaller again, so that the band's fit between 0 and 100.
+    QFont petite = font();
+    if (petite.pointSizeF() > 0) petite.setPointSizeF(std::max(6.5, petite.pointSizeF() - 1));
+    p.setFont(petite);
+    const QFontMetrics fp(petite);
+    // The axis is symmetric: its figures go without sign, the texts carry it.
+    auto graduation = [&](double valeur) {
+        const QString t = nombre(std::fabs(valeur));
+        const double w = fp.horizontalAdvance(t) + 4;
+        return std::make_pair(QRectF(xPosition(valeur) - w / 2, entete.top(), w, entete.height()), t);
+    };
+    std::vector<std::pair<QRectF, QString>> figures = {graduation(-100), graduation(0), graduation(100)};
+    if (seuil_ > 0 && seuil_ < 100) {
+        // Both edges of the band or neither: a threshold too close to 0 or
+        // 100 leaves its figures to them (its lines stay).
+        const auto moins = graduation(-seuil_), plus = graduation(seuil_);
+        const bool place = std::none_of(figures.begin(), figures.end(), [&](const auto& f) {
+            return f.first.intersects(moins.first) || f.first.intersects(plus.first);
+        });
+        if (place) {
+            figures.push_back(moins);
+            figures.push_back(plus);
+        }
+    }
+    for (const auto& [r, t] : figures) p.drawText(r, Qt::AlignCenter, t);
+    p.setFont(font());
+    const QRect unite(lignes.right() + 1 - largeurTexte_, entete.top(), largeurTexte_ - 4, entete.height());
+    p.drawText(unite, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%"));
+
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QColor(120, 120, 120));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+// ---------------------------------------------------------------- data API
+
+using namespace rt_interne;
+
+namespace {
+int bandes_de(int panel, int control, QxBandes** b) {
+    Control* c = control_of(panel, control);
+    if (!c) return -1;
+    *b = qobject_cast<QxBandes*>(c->w.data());
+    return *b ? 0 : -2;
+}
+}  // namespace
+
+int rt_bandes_definir(int panel, int control, double seuil, const std::vector<RtBande>& bandes) {
+    QxBandes* b = nullptr;
+    if (const int r = bandes_de(panel, control, &b); r != 0) return r;
+    b->definir(seuil, bandes);
+    return 0;
+}
+
+int rt_bandes_lire(int panel, int control, double* seuil, std::vector<RtBande>* bandes) {
+    QxBandes* b = nullptr;
+    if (const int r = bandes_de(panel, control, &b); r != 0) return r;
+    if (seuil) *seuil = b->seuil();
+    if (bandes) *bandes = b->bandes();
+    return 0;
+}
