@@ -12,6 +12,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QPushButton>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -199,9 +202,15 @@ TEST_F(Chemins, SaveDialogAddsTheExtensionOfItsPattern) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        // As the user does it: the name typed into the name field, then the
+        // dialog's own accept button.
         Utilisateur u([&](QFileDialog* d) {
-            d->selectFile(QString::fromUtf8(c.typed));
-            QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+            auto* nom = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* boutons = d->findChild<QDialogButtonBox*>();
+            if (!nom || !boutons) return;
+            nom->setText(QString::fromUtf8(c.typed));
+            if (QPushButton* b = boutons->button(QDialogButtonBox::Save)) b->click();
+            else if (QPushButton* b2 = boutons->button(QDialogButtonBox::Open)) b2->click();
         });
         std::string path;
         const int r = FileSelectPopup(rep.c_str(), "*.cfg", "", "Save", VAL_SAVE_BUTTON, 0, 0, 1, 1, &path);
