@@ -67,7 +67,3 @@ void calib_charge_valeur_defaut();
 // Takes the snapshot / puts it back (Quit with "Save settings on exit" unticked).
 void calib_sauve_config_initiale();
 void calib_restaure_config_initiale();
-
-// ---------------------------------------------------------------- help for unbuilt controls
-// Right-click help for the controls whose callbacks no module registered.
-void aide_enregistrer_controles();
