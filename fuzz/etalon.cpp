@@ -63,10 +63,9 @@ bool ligne_ecrite(const std::string& l) {
            chiffres(v, point + 1, v.size());
 }
 
-// Text that the C library reads as the file's reader does: decimal numbers
-// only (no hexadecimal, no inf or nan, an exponent mark always followed by
-// its digits, which the C library and the reader treat differently when
-// they are missing), integers within an int.
+// Text that the C library reads as the file's reader should: decimal
+// numbers only (the reader takes no hexadecimal, and no inf or nan the way
+// the C library's are spelt), integers within an int.
 bool texte_decimal_simple(const std::string& t) {
     size_t chiffres_de_suite = 0;
     for (size_t i = 0; i < t.size(); ++i) {
@@ -76,13 +75,7 @@ bool texte_decimal_simple(const std::string& t) {
             continue;
         }
         chiffres_de_suite = 0;
-        if (c == 'e' || c == 'E') {
-            size_t k = i + 1;
-            if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
-            if (k >= t.size() || t[k] < '0' || t[k] > '9') return false;
-            continue;
-        }
-        if (!std::strchr("+-. \t\n\r\v\f", c) || c == '\0') return false;
+        if (!std::strchr("+-.eE \t\n\r\v\f", c) || c == '\0') return false;
     }
     return true;
 }
