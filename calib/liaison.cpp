@@ -37,10 +37,10 @@ int init_rs232(int model, int variant, int init) {
     for (;;) {
         if (torv2_init(calib_port, model, variant, init) == 0) return 0;
         attente_off();
-        if (torv2_err == 223) {
+        if (torv2_err == TORV2_ERR_NON_IDENTIFIE) {
             calib_affiche_erreur(6);
             desactive_menu(0);
-            return 223;
+            return TORV2_ERR_NON_IDENTIFIE;
         }
         const int r = GenericMessagePopup(T(msg_com_titre), T(msg_com_msg), T(msg_com_com1), T(msg_com_com2),
                                           T(msg_calib_cancel), 1, 1, 3);

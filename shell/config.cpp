@@ -135,7 +135,10 @@ config_lue calib_config_decoder(const std::string& t) {
         size_t f = t.find('\n', i);
         if (f == std::string::npos) f = t.size();
         std::string ligne = t.substr(i, f - i);
-        if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
+        // A carriage return is a line end (Windows files), never part of a
+        // value: the writer refuses values holding one, so one kept here
+        // would cost the whole field at the next Quit.
+        std::erase(ligne, '\r');
         const size_t n = c.lignes.size();
         const size_t garder = n < 3 ? MAX_CAR_CHEMIN : MAX_CAR_TEXTE;  // lines 4-6 are paths
         if (ligne.size() > garder) ligne.resize(garder);
@@ -161,6 +164,27 @@ bool calib_seuil_decoder(const std::string& ligne, int* seuil) {
     return true;
 }
 
+bool calib_config_appliquer(const config_lue& c) {
+    // Each setting read so far takes its value; one outside what it can
+    // hold takes its default.
+    short* entiers[] = {&calib_flag_config, &calib_langue,       &calib_port,
+                        &calib_flag_pv,     &flag_rapport_verif, &flag_constat_verif};
+    const short defauts[] = {0, 0, 1, 1, 1, 1};
+    for (int k = 0; k < c.nb_entiers; ++k)
+        *entiers[k] = c.entiers[k] >= 0 && c.entiers[k] <= 255 ? static_cast<short>(c.entiers[k]) : defauts[k];
+    if (c.nb_entiers < 6) return false;
+    auto ligne = [&](size_t n) { return n < c.lignes.size() ? c.lignes[n] : std::string(); };
+    CopyString(calib_fichier_etalon, ligne(0).c_str());
+    CopyString(calib_repertoire_etalon, ligne(1).c_str());
+    CopyString(calib_repertoire_pv, ligne(2).c_str());
+    size_t n = 3;
+    for (const auto& l : lignes_7_15) CopyString(l.valeur, TAILLE_TEXTE, ligne(n++).c_str());
+    int seuil = calib_seuil;
+    if (calib_seuil_decoder(ligne(n++), &seuil)) calib_seuil = seuil;
+    for (const auto& l : lignes_17_30) CopyString(l.valeur, TAILLE_TEXTE, ligne(n++).c_str());
+    return true;
+}
+
 void calib_lecture_config() {
     const std::string chemin = chemin_config();
     calib_fichier_etalon[0] = '\0';
@@ -173,28 +197,10 @@ void calib_lecture_config() {
         calib_charge_valeur_defaut();
         calib_ecriture_config();
     } else {
-        const config_lue c = calib_config_decoder(texte);
-        // Each setting read so far takes its value; one outside what it can
-        // hold takes its default.
-        short* entiers[] = {&calib_flag_config, &calib_langue,       &calib_port,
-                            &calib_flag_pv,     &flag_rapport_verif, &flag_constat_verif};
-        const short defauts[] = {0, 0, 1, 1, 1, 1};
-        for (int k = 0; k < c.nb_entiers; ++k)
-            *entiers[k] = c.entiers[k] >= 0 && c.entiers[k] <= 255 ? static_cast<short>(c.entiers[k]) : defauts[k];
-        if (c.nb_entiers < 6) {
-            calib_affiche_erreur(0);
+        if (!calib_config_appliquer(calib_config_decoder(texte))) {
+            calib_affiche_erreur(0);  // in the language read so far
             calib_charge_valeur_defaut();
             calib_ecriture_config();
-        } else {
-            auto ligne = [&](size_t n) { return n < c.lignes.size() ? c.lignes[n] : std::string(); };
-            CopyString(calib_fichier_etalon, ligne(0).c_str());
-            CopyString(calib_repertoire_etalon, ligne(1).c_str());
-            CopyString(calib_repertoire_pv, ligne(2).c_str());
-            size_t n = 3;
-            for (const auto& l : lignes_7_15) CopyString(l.valeur, TAILLE_TEXTE, ligne(n++).c_str());
-            int seuil = calib_seuil;
-            if (calib_seuil_decoder(ligne(n++), &seuil)) calib_seuil = seuil;
-            for (const auto& l : lignes_17_30) CopyString(l.valeur, TAILLE_TEXTE, ligne(n++).c_str());
         }
     }
     // Values the menus cannot show would index past the tables: take the defaults.

@@ -144,6 +144,10 @@ const TextePanel textes_panels[] = {
 void calib_change_langue(int langue) {
     calib_change_langue_menu(langue);
     calib_change_langue_panel(langue);
+    // The file dialogs are built when shown: their accept button takes the
+    // language in force then. An empty text falls back to the English one.
+    rt_set_file_button_labels(T(msg_calib_ok), T(msg_input_enregistrer), T(msg_fichier_charger),
+                              T(msg_fichier_choisir));
 }
 
 void calib_change_langue_menu(int) {

@@ -102,7 +102,6 @@ void shell_register_callbacks() {
     RegisterCtrlCallback("cf_button_aide_quitter", cf_button_aide_quitter);
     RegisterCtrlCallback("Presentation", Presentation);
     procedures_register_callbacks();
-    aide_enregistrer_controles();  // last: real callbacks take precedence
 }
 
 int shell_demarrage(bool splash) {

@@ -373,3 +373,6 @@ extern const int msg_catalogue_count;
 // bench). German and Spanish are empty, as for most of the catalogue.
 extern const char* const msg_chemin_saut_ligne[NB_LANGUES];
 extern const char* const msg_sauvegarde_eeprom_echec[NB_LANGUES];
+// Accept buttons of the file dialogs that open a file or choose one.
+extern const char* const msg_fichier_charger[NB_LANGUES];
+extern const char* const msg_fichier_choisir[NB_LANGUES];

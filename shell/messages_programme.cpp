@@ -10,3 +10,5 @@ const char* const msg_sauvegarde_eeprom_echec[NB_LANGUES] = {
     "The copy of the multimeter's coefficients could not be saved:\n%s\nThe adjustment is stopped before "
     "anything is written into the multimeter.",
     "", ""};
+const char* const msg_fichier_charger[NB_LANGUES] = {"Charger", "Load", "", ""};
+const char* const msg_fichier_choisir[NB_LANGUES] = {"Choisir", "Select", "", ""};

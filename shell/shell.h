@@ -67,13 +67,14 @@ config_lue calib_config_decoder(const std::string& texte);
 // The leading integer of the threshold line; false when it holds none. A
 // number outside 0-100 gives the default 70.
 bool calib_seuil_decoder(const std::string& ligne, int* seuil);
+// A decoded file into the settings: the integers read (one outside 0-255
+// takes its default), and, when all six were read, the paths, the texts
+// (missing lines empty) and the threshold. false when fewer than six were
+// read; the caller then loads the defaults.
+bool calib_config_appliquer(const config_lue& c);
 std::string calib_config_encoder();
 int calib_ecriture_config();
 void calib_charge_valeur_defaut();
 // Takes the snapshot / puts it back (Quit with "Save settings on exit" unticked).
 void calib_sauve_config_initiale();
 void calib_restaure_config_initiale();
-
-// ---------------------------------------------------------------- help for unbuilt controls
-// Right-click help for the controls whose callbacks no module registered.
-void aide_enregistrer_controles();
