@@ -28,11 +28,15 @@
 // --journal FILE writes the wire log and the operator's steps, timed.
 // --rapide runs on the fake clock without pacing: a check of the operator
 // and of the accounting, not a measure.
+// --minuterie lets the run-time layer's own idle timer deliver the loop
+// readings through the event loop, instead of stepping them on the exact
+// schedule: the time its timer adds shows against the other runs.
 //
 // A benchmark, not a test: it fails only when the procedure does not run to
 // its end.
 //
-//   qxtorv2-bench_procedure ajustage|verification [--lectures 1|5] [--commandes] [--journal FILE] [--rapide]
+//   qxtorv2-bench_procedure ajustage|verification [--lectures 1|5] [--commandes] [--journal FILE]
+//                           [--rapide] [--minuterie]
 #include <clocale>
 
 #include <QApplication>
@@ -180,6 +184,17 @@ struct course {
 };
 
 int g_lectures = 1;          // readings the operator waits for (1 or 5)
+bool g_minuterie = false;    // loop readings from the run-time layer's own timer
+double g_decalage = 0;       // simulator's clock + this = run-time clock
+
+// When the meter received command i, on the run-time clock.
+double heure_commande(size_t i) {
+    const std::vector<SimLogEntry> l = sim_log();
+    size_t n = 0;
+    for (const SimLogEntry& x : l)
+        if (x.direction == 'r' && n++ == i) return x.time + g_decalage;
+    return 0;
+}
 double g_dialogues = 0;      // waits before file dialogs since the step began
 std::string g_dossier;       // where the reports go
 
@@ -287,8 +302,23 @@ course derouler(int article) {
                 c.erreur = "the panel still waits after " + std::to_string(kLecturesMax) + " readings";
                 break;
             } else {
-                attendre(prochaine);
-                faire(c, &commandes, PAS_LECTURE, [] { rt_step_idle(); });
+                if (g_minuterie) {
+                    // The run-time layer's own timer delivers the idle event:
+                    // the event loop runs until the reading has gone out.
+                    const double limite = Timer() + 3.0 * s.periode_ms / 1000.0;
+                    faire(c, &commandes, PAS_LECTURE, [&] {
+                        while (!sim_wait_commands(commandes + 1, 0.0) && Timer() < limite)
+                            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
+                                                            QEventLoop::ExcludeUserInputEvents);
+                    });
+                    // The step began when the timer fired, a pause before its command.
+                    pas& p = c.pas_faits.back();
+                    if (p.c1 > p.c0) p.debut = std::max(p.debut, heure_commande(p.c0) - kPause);
+                    else c.erreur = "no idle event from the run-time layer";
+                } else {
+                    attendre(prochaine);
+                    faire(c, &commandes, PAS_LECTURE, [] { rt_step_idle(); });
+                }
                 c.pas_faits.back().serie = static_cast<int>(c.series.size()) - 1;
                 ++s.lectures;
                 // A periodic timer: the next event one period on, or one
@@ -334,9 +364,21 @@ struct bilan {
     size_t commandes = 0, octets_programme = 0, octets_metre = 0;
     double pauses = 0, fil = 0, fil_programme = 0, attentes_actions = 0, attentes_rms = 0,
            attentes_dialogues = 0, ralenti = 0;
+    // The program's bytes of the readings hidden inside the next period:
+    // they left the floor with those readings.
+    double fil_programme_cache = 0;
     int actions_attente = 0, lectures_rms = 0, lectures_boucle = 0;
     double plancher() const { return pauses + fil + attentes_actions + attentes_rms + attentes_dialogues + ralenti; }
+    // The pseudo-terminal takes the program's bytes at once: the floor
+    // without those of them it holds.
+    double plancher_reponses() const { return plancher() - (fil_programme - fil_programme_cache); }
 };
+
+double octets_programme_pas(const pas& p, const std::vector<echange>& e) {
+    double s = 0;
+    for (size_t i = p.c0; i < p.c1 && i < e.size(); ++i) s += e[i].commande.size() * kOctet;
+    return s;
+}
 
 // RMS readings: between the first and the last write of word 35 each
 // reading follows its 5 s wait.
@@ -395,18 +437,15 @@ bilan faire_bilan(const course& c, const std::vector<echange>& e) {
         const auto& l = par_serie[s];
         b.lectures_boucle += static_cast<int>(l.size());
         b.ralenti += l.size() * c.series[s].periode_ms / 1000.0;
-        for (size_t k = 0; k + 1 < l.size(); ++k) b.ralenti -= cout_pas(*l[k], e);
+        for (size_t k = 0; k + 1 < l.size(); ++k) {
+            b.ralenti -= cout_pas(*l[k], e);
+            b.fil_programme_cache += octets_programme_pas(*l[k], e);
+        }
     }
     return b;
 }
 
 // ------------------------------------------------------------ where the time goes
-
-double octets_programme_pas(const pas& p, const std::vector<echange>& e) {
-    double s = 0;
-    for (size_t i = p.c0; i < p.c1 && i < e.size(); ++i) s += e[i].commande.size() * kOctet;
-    return s;
-}
 
 void detail(const course& c, const std::vector<echange>& e, const bilan& b, double decalage) {
     double mesure[NB_GENRES] = {}, plancher[NB_GENRES] = {}, programme[NB_GENRES] = {};
@@ -433,7 +472,7 @@ void detail(const course& c, const std::vector<echange>& e, const bilan& b, doub
     }
     const double entre = (c.fin - c.debut) - dans_les_gestes;
     const double entre_plancher = b.plancher() - total_plancher;
-    const double entre_programme = b.fil_programme - total_programme;
+    const double entre_programme = b.fil_programme - b.fil_programme_cache - total_programme;
     std::printf("  %-28s %6s %10.3f %10.3f %10.3f %9.3f %9.3f\n", "between steps (idle rate)", "", entre,
                 entre_plancher, entre_programme, entre - entre_plancher, entre - entre_plancher + entre_programme);
 
@@ -846,7 +885,7 @@ void ecrire_journal(const std::string& chemin, const course& c, const std::vecto
 int usage(int code) {
     std::fprintf(code ? stderr : stdout,
                  "usage: qxtorv2-bench_procedure ajustage|verification [--lectures 1|5] [--commandes] "
-                 "[--journal FILE] [--rapide]\n");
+                 "[--journal FILE] [--rapide] [--minuterie]\n");
     return code;
 }
 
@@ -866,6 +905,7 @@ int main(int argc, char** argv) {
         else if (a == "--lectures" && i + 1 < argc) g_lectures = std::atoi(argv[++i]);
         else if (a == "--commandes") commandes = true;
         else if (a == "--rapide") rapide = true;
+        else if (a == "--minuterie") g_minuterie = true;
         else if (a == "--journal" && i + 1 < argc) journal = argv[++i];
         else if (a == "--help") return usage(0);
         else return usage(2);
@@ -908,6 +948,7 @@ int main(int argc, char** argv) {
     }
     // The simulator's clock starts inside sim_start.
     const double decalage = (avant_demarrage + Timer()) / 2;
+    g_decalage = decalage;
     rt_set_com_device(1, appareil);
     calib_calibrateur_installer(&calibrateur_simule);
 
@@ -916,7 +957,10 @@ int main(int argc, char** argv) {
         sim_set_pacing(false);
         rt_use_fake_clock(true);
         tout_actif();
+        const bool minuterie = g_minuterie;
+        g_minuterie = false;  // the layer's timer runs in real time
         const course prep = derouler(MENU_EXECUTER_AJUSTAGE);
+        g_minuterie = minuterie;
         rt_use_fake_clock(false);
         if (!prep.erreur.empty()) {
             std::fprintf(stderr, "qxtorv2-bench_procedure: the preliminary adjustment failed: %s\n",
@@ -960,6 +1004,8 @@ int main(int argc, char** argv) {
         std::printf("verification, %d points (%d saved), meter model %d\n", nb_verification, nb_verif, torv2_point);
     std::printf("operator: %s\n", g_lectures == 1 ? "one loop reading before each action, Next as soon as enabled"
                                                   : "five loop readings before each action and five after it");
+    std::printf("loop readings: %s\n", g_minuterie ? "from the run-time layer's idle timer, event loop running"
+                                                   : "stepped on the idle rate's exact schedule");
     std::printf("load average before %s, after %s\n", charge_avant.c_str(), charge_apres.c_str());
     std::printf("machine time   %9.3f s\n", temps);
     std::printf("floor          %9.3f s\n", plancher);
@@ -976,7 +1022,7 @@ int main(int argc, char** argv) {
     // The pseudo-terminal takes the program's commands at once: only the
     // answers are paced, so the program's own bytes are in the floor but not
     // in the time.
-    std::printf("ratio, floor without the program's bytes on the wire  %.4f\n", temps / (plancher - b.fil_programme));
+    std::printf("ratio, floor without the program's bytes on the wire  %.4f\n", temps / b.plancher_reponses());
     std::printf("peak resident  %9.1f MB (VmHWM), %.1f MB at the end (VmRSS)\n", pic, present);
     std::printf("reports printed: %d\n", impressions);
 
@@ -997,6 +1043,7 @@ int main(int argc, char** argv) {
             rt_use_fake_clock(true);
             rt_set_wait_scale(1.0);  // the relay is slower than the scaled time-outs
             rt_set_com_device(1, chemin);
+            g_minuterie = false;
             tout_actif();
             sim_clear_log();
             const course c2 = derouler(ajustage ? MENU_EXECUTER_AJUSTAGE : MENU_EXECUTER_VERIFICATION);
