@@ -164,6 +164,7 @@ struct pas {
     genre_pas genre;
     double debut = 0, fin = 0;  // Timer()
     size_t c0 = 0, c1 = 0;      // commands [c0, c1) were sent during the step
+    int point_avant = POINT_DEBUT;  // point shown when the step began
     int point = POINT_DEBUT;    // point shown when the step ended
     int serie = -1;             // loop readings: their loop
     bool rms = false;           // action on the RMS zero
@@ -246,6 +247,7 @@ template <typename F> void faire(course& c, size_t* commandes, genre_pas genre, 
     p.genre = genre;
     p.rms = genre == PAS_ACTION && calib_phase_ajustage() && calib_indice == LIGNE_RMS;
     g_dialogues = 0;
+    p.point_avant = genre == PAS_MENU ? POINT_DEBUT : point_courant();
     p.c0 = *commandes;
     p.debut = Timer();
     geste();
@@ -549,15 +551,27 @@ std::string nom_point(int point) {
     return "?";
 }
 
-// The point each command belongs to: the one shown when its step ended,
-// except the words read for the copy on disk under the information panel.
+// The point each command belongs to: the one shown when its step ended
+// (Next shows the next point), except the words read for the copy on disk
+// under the information panel, and an action, whose commands are those of
+// the point it was pressed on up to its last EEPROM write when it goes on
+// to the next point by itself (the RMS zero).
 std::vector<int> point_des_commandes(const course& c, const std::vector<echange>& e) {
     std::vector<int> point(e.size(), POINT_DEBUT);
     for (const pas& p : c.pas_faits) {
+        const size_t fin = std::min(p.c1, e.size());
         size_t debut = p.c0;
+        if (p.genre == PAS_MENU) continue;
         if (p.genre == PAS_INFOS)
-            while (debut < p.c1 && debut < e.size() && e[debut].commande.rfind("10", 0) == 0) point[debut++] = POINT_DEBUT;
-        for (size_t i = debut; i < p.c1 && i < e.size(); ++i) point[i] = p.genre == PAS_MENU ? POINT_DEBUT : p.point;
+            while (debut < fin && e[debut].commande.rfind("10", 0) == 0) point[debut++] = POINT_DEBUT;
+        if (p.genre == PAS_ACTION) {
+            size_t coupure = p.point == p.point_avant ? fin : debut;
+            if (coupure != fin)
+                for (size_t i = debut; i < fin; ++i)
+                    if (e[i].commande.rfind("00", 0) == 0) coupure = i + 1;
+            for (; debut < coupure; ++debut) point[debut] = p.point_avant;
+        }
+        for (size_t i = debut; i < fin; ++i) point[i] = p.point;
     }
     return point;
 }
