@@ -186,6 +186,17 @@ void calib_change_langue_panel(int) {
         if (t.control == 0) SetPanelAttribute(h, ATTR_TITLE, T(t.groupe));
         else SetCtrlAttribute(h, t.control, ATTR_LABEL_TEXT, T(t.groupe));
     }
+    // Labels of our own: an empty text falls back to the English one.
+    static const TextePanel textes_programme[] = {
+        {P_CALIB, P_CALIB_NOISE_AVANT, msg_tl_bruit}, {P_CALIB, P_CALIB_NOISE_APRES, msg_tl_bruit},
+        {P_CALIB, P_CALIB_NOISE_IDEAL, msg_tl_bruit}, {P_CALIB, P_CALIB_PEAK_AVANT, msg_tl_crete},
+        {P_CALIB, P_CALIB_PEAK_APRES, msg_tl_crete},  {P_CALIB, P_CALIB_PEAK_IDEAL, msg_tl_crete},
+    };
+    for (const auto& t : textes_programme) {
+        const int h = tab_fenetre[t.panel];
+        const char* texte = T(t.groupe);
+        if (h > 0) SetCtrlAttribute(h, t.control, ATTR_LABEL_TEXT, *texte ? texte : t.groupe[1]);
+    }
     calib_maj_titre_calib();
     // The help-cursor switch shows Yes / No.
     SetCtrlAttribute(tab_fenetre[P_AIDE], 4, ATTR_ON_TEXT, T(msg_calib_oui));

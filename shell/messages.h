@@ -376,3 +376,6 @@ extern const char* const msg_sauvegarde_eeprom_echec[NB_LANGUES];
 // Accept buttons of the file dialogs that open a file or choose one.
 extern const char* const msg_fichier_charger[NB_LANGUES];
 extern const char* const msg_fichier_choisir[NB_LANGUES];
+// Labels of the line-test indications on the adjustment panel.
+extern const char* const msg_tl_bruit[NB_LANGUES];
+extern const char* const msg_tl_crete[NB_LANGUES];

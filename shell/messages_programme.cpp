@@ -12,3 +12,5 @@ const char* const msg_sauvegarde_eeprom_echec[NB_LANGUES] = {
     "", ""};
 const char* const msg_fichier_charger[NB_LANGUES] = {"Charger", "Load", "", ""};
 const char* const msg_fichier_choisir[NB_LANGUES] = {"Choisir", "Select", "", ""};
+const char* const msg_tl_bruit[NB_LANGUES] = {"Bruit", "Noise", "", ""};
+const char* const msg_tl_crete[NB_LANGUES] = {"Cr\xEAte", "Peak", "", ""};

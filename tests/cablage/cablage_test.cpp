@@ -204,3 +204,27 @@ TEST_F(BoutonsFichierTest, OpenInTheAdjustmentPointsEditorAsksWithLoadInFrench) 
     popups.install();
     EXPECT_EQ(texte.toStdString(), "Charger");
 }
+
+TEST_F(CablageTest, LineTestIndicationsAreLabelledInTheLanguage) {
+    const struct {
+        int langue;
+        const char* bruit;
+        const char* crete;
+    } cas[] = {{0, "Bruit", "Cr\xEAte"}, {1, "Noise", "Peak"}, {2, "Noise", "Peak"}, {0, "Bruit", "Cr\xEAte"}};
+    const int bruit[] = {P_CALIB_NOISE_AVANT, P_CALIB_NOISE_APRES, P_CALIB_NOISE_IDEAL};
+    const int crete[] = {P_CALIB_PEAK_AVANT, P_CALIB_PEAK_APRES, P_CALIB_PEAK_IDEAL};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.langue);
+        calib_langue = c.langue;
+        calib_change_langue(calib_langue);
+        std::string texte;
+        for (int control : bruit) {
+            GetCtrlAttribute(tab_fenetre[P_CALIB], control, ATTR_LABEL_TEXT, &texte);
+            EXPECT_EQ(texte, c.bruit) << control;
+        }
+        for (int control : crete) {
+            GetCtrlAttribute(tab_fenetre[P_CALIB], control, ATTR_LABEL_TEXT, &texte);
+            EXPECT_EQ(texte, c.crete) << control;
+        }
+    }
+}
