@@ -46,6 +46,10 @@ void boucle_test_ligne(bool apres);
 // one place: the verification's arithmetic (double, the width as a float).
 void limites_point_liste(pt_mesure* p);
 bool ligne_cycle(int ligne);  // duty-cycle rows 91-128
+// Whether a meter of tolerance column j has the function of a row.
+bool verif_disponible(int ligne, int j);
+// connexion, input_msg, calib_p and calib_D of a list point on a row, column j.
+void verif_regler_point(int ligne, const pt_mesure& pm, int j);
 
 // Registers the callbacks of the procedure panel and the Run menu.
 void calib_register_callbacks();

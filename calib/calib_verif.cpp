@@ -215,6 +215,9 @@ int montrer_test_ligne() {
 
 }  // namespace
 
+bool verif_disponible(int ligne, int j) { return disponible(ligne, j); }
+void verif_regler_point(int ligne, const pt_mesure& pm, int j) { regler_point(ligne, pm, j); }
+
 bool ligne_cycle(int ligne) { return entre(ligne, 91, 128); }
 
 // The verification's arithmetic, used where a point is shown and where it
