@@ -188,8 +188,10 @@ int qx_main(int argc, char* argv[]) {
     if (demo) demo_preparer();
 
     if (shell_demarrage(!demo) != 0) return 1;
+    DisplayPanel(tab_fenetre[P_PRINCIPAL]);
+    DiscardPanel(tab_fenetre[P_PRESENTATION]);
+    tab_fenetre[P_PRESENTATION] = 0;
     if (demo) {
-        DisplayPanel(tab_fenetre[P_PRINCIPAL]);
         const int r = demo_executer(demo_dossier, demo_quoi);
         torv2_close();
         sim_control_stop();
@@ -197,9 +199,6 @@ int qx_main(int argc, char* argv[]) {
         return r;
     }
 
-    DisplayPanel(tab_fenetre[P_PRINCIPAL]);
-    DiscardPanel(tab_fenetre[P_PRESENTATION]);
-    tab_fenetre[P_PRESENTATION] = 0;
     SetWaitCursor(0);
     if (const char* bench = std::getenv("QXTORV2_STARTUP_BENCH"); bench && *bench)
         std::fprintf(stderr, "startup-ready %.6f\n", Timer());
