@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace {
 
 // Equality of two texts, or where they first differ with the lines around.
@@ -274,4 +276,74 @@ TEST_F(Rapports, ReportUnderANonLatinFolderWithSpaces) {
     std::string texte;
     ASSERT_TRUE(rt_lire_fichier(chemin_rapport, &texte));
     EXPECT_EQ(texte, texte_rapport_calib());
+}
+
+// German and Spanish have no texts for these documents: the measurement
+// report keeps the English heading on each page, which leaves room for 27
+// entries instead of 28, and the statement keeps only its fixed characters
+// and the values.
+TEST_F(Rapports, GermanAndSpanishKeepTheLayoutWithoutTheTexts) {
+    for (int i = 0; i < 30; ++i) point(F_VDC, 1, 4.5f, 400, 4.5625f, 1, 4.25f, 4.75f);
+    point(F_VDC, 1, 4.5f, 400, 4.5f, 0);
+    // An entry holds no text: the English report's (checked byte for byte above).
+    calib_langue = 1;
+    pt_mesure_courante = liste_courante;
+    const std::string anglais = texte_rapport_verif();
+    const std::string souligne = std::string(75, '_') + "\n\n";
+    const size_t debut_entree = anglais.find(souligne, anglais.find('\f')) + souligne.size();
+    const std::string entree = anglais.substr(debut_entree, anglais.find("\n\n", debut_entree) + 2 - debut_entree);
+    ASSERT_NE(entree.find("25.00"), std::string::npos) << entree;
+    const std::string en_tete = "\n" + std::string(msg_verif_entete_gb) + "\n" + souligne;
+    for (short langue : {2, 3}) {
+        SCOPED_TRACE(langue);
+        calib_langue = langue;
+        pt_mesure_courante = liste_courante;
+        const std::string t = texte_rapport_verif();
+        std::vector<std::string> pages;
+        for (size_t debut = 0, fin; (fin = t.find('\f', debut)) != std::string::npos; debut = fin + 1)
+            pages.push_back(t.substr(debut, fin - debut + 1));
+        ASSERT_EQ(pages.size(), 3u) << "the header and two pages of entries";
+        EXPECT_EQ(pages[1], en_tete + [&] {
+            std::string s;
+            for (int i = 0; i < 27; ++i) s += entree;
+            return s;
+        }() + "\n\f");
+        EXPECT_EQ(pages[2], en_tete + entree + entree + entree + "\n\f");
+    }
+
+    // The statement: with no text, what is left is blanks and marks, the
+    // values and the list of the verifications made.
+    liberer_liste();
+    point(F_VDC, 1, 4.5f, 400, 4.5f, 1);
+    point(F_VAC, 1, 49.0f, 1000, 49.0f, 1);
+    CopyString(message_autre, "");
+    const int verdict[NB_JUGEMENTS] = {0, 1, 0, 1, 0, 0, 0};
+    std::copy(verdict, verdict + NB_JUGEMENTS, jugement);
+    repare = 1;
+    calib_pb_ajoute(5);
+    const char* valeurs[] = {calib_ste_calib,    calib_ville,          calib_service,       calib_operateur,
+                             calib_ste_client,   calib_num_dossier,    calib_num_multimetre, calib_periodicite,
+                             calib_temperature,  calib_humidite,       calib_calibrateur1,  calib_calib1_num,
+                             calib_calib1_valid, calib_calib1_interval, calib_calibrateur2, calib_calib2_num,
+                             calib_calib2_valid, calib_calib2_interval, calib_commentaire,
+                             calib_etalon[5].libelle, calib_etalon[t_correspond_c_v[F_VDC][1]].libelle,
+                             calib_etalon[t_correspond_c_v[F_VAC][1]].libelle,
+                             calib_nom_modele(torv2_benchtop, torv2_point)};
+    for (short langue : {2, 3}) {
+        SCOPED_TRACE(langue);
+        calib_langue = langue;
+        std::string t = texte_constat_verif();
+        ASSERT_FALSE(t.empty());
+        for (const char* v : valeurs) {
+            if (!*v) continue;
+            for (size_t i = t.find(v); i != std::string::npos; i = t.find(v, i)) t.erase(i, std::strlen(v));
+        }
+        for (size_t i = t.find("-page "); i != std::string::npos; i = t.find("-page ", i)) t.erase(i, 6);
+        const std::string reste_permis = " \n\f:.|x-_/0123456789";
+        const size_t autre = t.find_first_not_of(reste_permis);
+        EXPECT_EQ(autre, std::string::npos) << "unexpected text: [" << t.substr(autre == std::string::npos ? 0 : autre, 60)
+                                            << "]";
+        EXPECT_NE(t.find("x"), std::string::npos) << "the verdict's marks stay";
+    }
+    calib_langue = 0;
 }
