@@ -294,3 +294,71 @@ TEST_F(Verification, AgainOpensTheValuePanelWithTheProcedureLimits) {
         reponses.clear();
     }
 }
+
+// The other ways out of the first verification of the combined procedure:
+// a repair verdict chosen on the statement refuses the adjustment with its
+// single-button box, and No to the adjustment question ends it; either way
+// the link is closed and the meter keeps its words.
+TEST_F(Verification, CombinedProcedureRefusedOrDeclinedAfterTheStatement) {
+    const struct {
+        const char* nom;
+        bool reparer;             // the technician ticks "must be repaired"
+        message_groupe message;   // the box that ends the procedure
+        const char* issue;        // outcome in the run record
+    } cas[] = {
+        {"repair", true, msg_verif1_msg3, "adjustment refused: repair needed"},
+        {"declined", false, msg_verif1_msg1, "adjustment declined"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        liste({{F_VDC, 1, 4.9f, 400}, {F_VDC, 0, 490, 400}});
+        popups.clear();
+        reponses = {{T(msg_verif1_msg1), 2}};  // No
+        std::vector<std::string> mots;
+        for (int i = 0; i < 64; ++i) mots.push_back(sim_eeprom_text(i));
+        demarrer(cf_menu_verifajust);
+        verifier_phase();
+        ASSERT_TRUE(rt_panel_visible(tab_fenetre[P_CONSTAT]));
+        ASSERT_GT(std::count(tab_verif_calib, tab_verif_calib + NB_POINTS_AJUSTAGE, 1), 0)
+            << "points to adjust, so that only the rule ends it";
+        if (c.reparer) {
+            SetCtrlVal(tab_fenetre[P_CONSTAT], P_CONSTAT_REPARE, 1);
+            cliquer(tab_fenetre[P_CONSTAT], P_CONSTAT_REPARE);
+        }
+        confirmer_constat();
+        const PopupRequest* fin = nullptr;
+        for (const PopupRequest& r : popups)
+            if (r.text.find(T(c.message)) != std::string::npos) fin = &r;
+        ASSERT_NE(fin, nullptr);
+        if (c.reparer) {
+            EXPECT_EQ(fin->buttons[0], T(msg_calib_oui));
+            EXPECT_EQ(fin->buttons[1], "") << "one button";
+            EXPECT_FALSE(vu_texte(T(msg_verif1_msg1))) << "no adjustment question";
+        }
+        EXPECT_FALSE(procedure_ouverte());
+        EXPECT_EQ(torv2_port, 0);
+        EXPECT_EQ(SOUS_MODE, 3) << "no adjustment phase";
+        for (int i = 0; i < 64; ++i) EXPECT_EQ(sim_eeprom_text(i), mots[i]) << i;
+        EXPECT_EQ(json(releve_fichier)["outcome"].toString().toStdString(), c.issue);
+    }
+}
+
+// The adjustment phase of the combined procedure left with nothing adjusted:
+// the selection of before the phase is back and no second verification runs.
+TEST_F(Verification, CombinedAdjustmentWithNothingAdjustedEndsWithoutASecondVerification) {
+    liste({{F_VDC, 1, 4.9f, 400}});
+    std::vector<int> avant;
+    for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) avant.push_back(calib_etalon[i].actif);
+    reponses = {{T(msg_desactivation), 1}};  // leave each point unadjusted
+    demarrer(cf_menu_verifajust);
+    verifier_phase();
+    confirmer_constat();
+    ASSERT_TRUE(MODE == 2 && SOUS_MODE == 0) << "the adjustment phase starts";
+    for (int garde = 0; garde < 100 && procedure_ouverte() && calib_phase_ajustage(); ++garde)
+        bouton(P_CALIB_SUITE);
+    EXPECT_TRUE(vu(msg_aucune_calib_2));
+    EXPECT_FALSE(procedure_ouverte());
+    EXPECT_EQ(torv2_port, 0);
+    EXPECT_NE(SOUS_MODE, 4);
+    for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) EXPECT_EQ(calib_etalon[i].actif, avant[i]) << i;
+}
