@@ -362,3 +362,31 @@ TEST_F(Verification, CombinedAdjustmentWithNothingAdjustedEndsWithoutASecondVeri
     EXPECT_NE(SOUS_MODE, 4);
     for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) EXPECT_EQ(calib_etalon[i].actif, avant[i]) << i;
 }
+
+// A point found impossible to adjust in the combined procedure: the second
+// verification starts from the repair verdict, so its statement says "must
+// be repaired" (and not "must be adjusted") whatever the readings.
+TEST_F(Verification, RepairFoundInTheAdjustmentPhaseCarriesIntoTheSecondStatement) {
+    liste({{F_VDC, 1, 4.9f, 400}});
+    sim_set_range_error(SIM_R_5V, 0.85, 0.0);  // 4.9 V reads 4.165, outside the adjustment window
+    demarrer(cf_menu_verifajust);
+    verifier_phase();
+    confirmer_constat();
+    ASSERT_TRUE(MODE == 2 && SOUS_MODE == 0) << "the adjustment phase starts";
+    ajuster_phase();
+    EXPECT_TRUE(vu(msg_desactivation_pb));
+    ASSERT_EQ(SOUS_MODE, 4) << "the second verification";
+    verifier_phase();
+    const int p = tab_fenetre[P_CONSTAT];
+    ASSERT_TRUE(rt_panel_visible(p));
+    EXPECT_EQ(texte(p, P_CONSTAT_ENTETE), T(msg_constat_satisfait_pas));
+    int coche = -1;
+    GetCtrlVal(p, P_CONSTAT_REPARE, &coche);
+    EXPECT_EQ(coche, 1);
+    GetCtrlVal(p, P_CONSTAT_RECALIBRE, &coche);
+    EXPECT_EQ(coche, 0);
+    EXPECT_EQ(jugement[0], 0);
+    EXPECT_EQ(jugement[3], 1);
+    confirmer_constat();
+    EXPECT_FALSE(procedure_ouverte());
+}
