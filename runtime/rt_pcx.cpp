@@ -1,5 +1,8 @@
 #include "rt_pcx.h"
 
+#include "rt_fichier.h"
+#include "rt_util.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -276,11 +279,8 @@ std::vector<std::uint8_t> rt_pcx_encode(const QImage& image, PcxLayout layout) {
 int rt_pcx_write(const QString& path, const QImage& image, PcxLayout layout) {
     const std::vector<std::uint8_t> data = rt_pcx_encode(image, layout);
     if (data.empty()) return -1;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return -1;
-    const qint64 written = file.write(reinterpret_cast<const char*>(data.data()), qint64(data.size()));
-    if (written != qint64(data.size())) return -1;
-    return file.flush() ? 0 : -1;
+    const std::string bytes(reinterpret_cast<const char*>(data.data()), data.size());
+    return rt_ecrire_fichier(rt_chemin_de_qt(path), bytes, RT_ECRITURE_BINAIRE);
 }
 
 QImage rt_pcx_key_background(const QImage& image) {

@@ -1,6 +1,7 @@
 // PCX reader and writer of the toolbar pictures.
 #include <gtest/gtest.h>
 
+#include "runtime/rt_fichier.h"
 #include "runtime/rt_pcx.h"
 
 #include <QDir>
@@ -307,6 +308,25 @@ TEST(PcxRefuse, MissingFileAndUnwritablePath) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(rt_pcx_write(dir.filePath(QStringLiteral("no/such/dir/x.pcx")), pattern(2, 2, 0), PcxLayout::Rgb24), -1);
     EXPECT_EQ(rt_pcx_write(dir.filePath(QStringLiteral("null.pcx")), QImage(), PcxLayout::Rgb24), -1);
+}
+
+// A picture whose writing stops half way leaves the previous one whole.
+TEST(PcxRefuse, FailedWriteKeepsThePreviousPicture) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("icon.pcx"));
+    ASSERT_EQ(rt_pcx_write(path, pattern(4, 4, 0), PcxLayout::Rgb24), 0);
+    QFile avant(path);
+    ASSERT_TRUE(avant.open(QIODevice::ReadOnly));
+    const QByteArray octets = avant.readAll();
+    avant.close();
+    rt_set_ecriture_defaillante(100);
+    EXPECT_EQ(rt_pcx_write(path, pattern(16, 16, 1), PcxLayout::Rgb24), -1);
+    rt_set_ecriture_defaillante(-1);
+    QFile apres(path);
+    ASSERT_TRUE(apres.open(QIODevice::ReadOnly));
+    EXPECT_EQ(apres.readAll(), octets);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file left";
 }
 
 // ---------------------------------------------------------------- background keying
