@@ -96,19 +96,8 @@ std::string page_2() {
     t += std::string(" ") + T(msg_meth) + " .\n";
     t += "\n\n";
     t += std::string(" ") + T(msg_moyens) + " :\n";
-    struct Instrument {
-        const char* type;
-        const char* numero;
-        const char* ajuste_le;
-        const char* intervalle;
-    };
-    const Instrument instruments[3] = {
-        {calib_calibrateur1, calib_calib1_num, calib_calib1_valid, calib_calib1_interval},
-        {calib_calibrateur2, calib_calib2_num, calib_calib2_valid, calib_calib2_interval},
-        {calib_calibrateur3, calib_calib3_num, calib_calib3_valid, calib_calib3_interval},
-    };
     for (int n = 1; n <= 3; ++n) {
-        const Instrument& i = instruments[n - 1];
+        const rapport_instrument i = rapport_instrument_ref(n);
         t += std::string(" ") + T(msg_instrument_ref) + " " + std::to_string(n) + "\n";
         t += ligne_instrument(msg_infos_modele, rapport_champ(i.type, TAILLE_TEXTE));
         t += ligne_instrument(msg_infos_calib1_num, rapport_champ(i.numero, TAILLE_TEXTE));

@@ -82,19 +82,8 @@ std::string rapport_en_tete(const char* const titre[], int soulignes, const char
     t += ligne_libellee(msg_infos_humidite, rapport_champ(calib_humidite));
     t += "\n\n\n";
 
-    struct Instrument {
-        const char* type;
-        const char* numero;
-        const char* ajuste_le;
-        const char* intervalle;
-    };
-    const Instrument instruments[3] = {
-        {calib_calibrateur1, calib_calib1_num, calib_calib1_valid, calib_calib1_interval},
-        {calib_calibrateur2, calib_calib2_num, calib_calib2_valid, calib_calib2_interval},
-        {calib_calibrateur3, calib_calib3_num, calib_calib3_valid, calib_calib3_interval},
-    };
     for (int n = 1; n <= 3; ++n) {
-        const Instrument& i = instruments[n - 1];
+        const rapport_instrument i = rapport_instrument_ref(n);
         t += std::string(" ") + T(msg_instrument_ref) + " " + std::to_string(n) +
              rapport_blancs(24 - rapport_longueur(T(msg_instrument_ref)));
         if (anglais()) t += "\n";
@@ -112,6 +101,14 @@ std::string rapport_en_tete(const char* const titre[], int soulignes, const char
     t += "     " + rapport_champ(calib_commentaire) + "\n";
     t += "\n\f";
     return t;
+}
+
+rapport_instrument rapport_instrument_ref(int n) {
+    switch (n) {
+    case 1: return {calib_calibrateur1, calib_calib1_num, calib_calib1_valid, calib_calib1_interval};
+    case 2: return {calib_calibrateur2, calib_calib2_num, calib_calib2_valid, calib_calib2_interval};
+    default: return {calib_calibrateur3, calib_calib3_num, calib_calib3_valid, calib_calib3_interval};
+    }
 }
 
 std::string rapport_diagnostic() {

@@ -29,6 +29,15 @@ std::string rapport_date();
 // the end of the first page.
 std::string rapport_en_tete(const char* const titre[], int soulignes, const char* nom_appareil);
 
+// Reference instrument n (1 to 3) of the information panel: its fields.
+struct rapport_instrument {
+    const char* type;
+    const char* numero;
+    const char* ajuste_le;
+    const char* intervalle;
+};
+rapport_instrument rapport_instrument_ref(int n);
+
 // Diagnostic page of a meter to repair: at most 50 rows of calib_pb.
 std::string rapport_diagnostic();
 

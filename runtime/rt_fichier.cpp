@@ -1,4 +1,5 @@
 #include "rt_fichier.h"
+#include "rt_util.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -15,14 +16,6 @@
 namespace {
 
 long long g_echec_apres = -1;
-
-QString chemin_q(const std::string& path) {
-#ifdef _WIN32
-    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
-#else
-    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
-#endif
-}
 
 // The rename must reach the disk too, or a power cut can bring the old
 // directory entry back.
@@ -51,7 +44,7 @@ int rt_ecrire_fichier(const std::string& path, const std::string& bytes, int mod
 #else
     (void)mode;
 #endif
-    const QString cible = chemin_q(path);
+    const QString cible = rt_chemin_vers_qt(path);
     QSaveFile f(cible);
     // A target that is a link is replaced through the link, as fopen would write it.
     f.setDirectWriteFallback(false);
@@ -79,7 +72,7 @@ int rt_ecrire_fichier(const std::string& path, const std::string& bytes, int mod
 }
 
 bool rt_lire_fichier(const std::string& path, std::string* bytes) {
-    QFile f(chemin_q(path));
+    QFile f(rt_chemin_vers_qt(path));
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray d = f.readAll();
     if (f.error() != QFileDevice::NoError) return false;

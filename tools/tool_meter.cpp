@@ -81,16 +81,6 @@ std::string local(const std::string& cp1252) {
     return rt_from_cp1252(cp1252).toLocal8Bit().toStdString();
 }
 
-// A path or an argument, in the file system's encoding, as a QString (the
-// same reading as the atomic file writer's).
-QString qchemin(const std::string& path) {
-#ifdef _WIN32
-    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
-#else
-    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
-#endif
-}
-
 // Bytes as they can be printed: CR, LF and other bytes escaped.
 std::string cite(const std::string& octets) {
     std::string s = "\"";
@@ -248,7 +238,7 @@ int backup(const Flux& f, const std::string& path, const std::string& serial) {
     // could be identified or not.
     const int model = static_cast<int>(std::strtol(torv2_data_eeprom[60], nullptr, 16));
     const int benchtop = std::strncmp(torv2_data_eeprom[59], "AA", 2) == 0 ? 1 : 0;
-    const std::string serial_cp1252 = rt_to_cp1252(qchemin(serial));
+    const std::string serial_cp1252 = rt_to_cp1252(rt_chemin_vers_qt(serial));
     std::string text;
     std::string error;
     if (torv2_sauvegarde_ecrit(words,
@@ -342,7 +332,7 @@ int qxtorv2_meter_run(const std::vector<std::string>& arguments, std::FILE* out,
 
     // Everything about the file is settled before the meter is touched.
     torv2_mots to_restore;
-    if (command == "eeprom-backup" && !force && QFileInfo::exists(qchemin(args[2]))) {
+    if (command == "eeprom-backup" && !force && QFileInfo::exists(rt_chemin_vers_qt(args[2]))) {
         std::fprintf(err, "qxtorv2-meter: %s exists; give --force to replace it\n", args[2].c_str());
         return EXIT_FILE;
     }

@@ -44,8 +44,9 @@ int lecture_trame(const char* commande) {
 }
 }  // namespace
 
-int torv2_prend_mesure(const char* octets, size_t n) {
-    const torv2_trame_mesure t = torv2_analyse_mesure(octets, n);
+namespace {
+// The reading globals from a decoded frame of either kind; a refused frame changes nothing.
+template <typename Trame> int prendre(const Trame& t) {
     if (t.err) return t.err;
     torv2_dmeasure = t.valeur;
     CopyString(torv2_smeasure, t.affichage);
@@ -53,15 +54,12 @@ int torv2_prend_mesure(const char* octets, size_t n) {
     if (!t.depassement) torv2_coef = t.coef;
     return TORV2_OK;
 }
+}  // namespace
+
+int torv2_prend_mesure(const char* octets, size_t n) { return prendre(torv2_analyse_mesure(octets, n)); }
 
 int torv2_prend_secondaire(const char* octets, size_t n) {
-    const torv2_trame_secondaire t = torv2_analyse_secondaire(octets, n, torv2_degre);
-    if (t.err) return t.err;
-    torv2_dmeasure = t.valeur;
-    CopyString(torv2_smeasure, t.affichage);
-    CopyString(torv2_unit, t.unite);
-    if (!t.depassement) torv2_coef = t.coef;
-    return TORV2_OK;
+    return prendre(torv2_analyse_secondaire(octets, n, torv2_degre));
 }
 
 int torv2_decode(void) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/suite_simulateur.h"
 #include "calib/calib.h"
 #include "calib/convert.h"
 #include "calib/etalon.h"
@@ -47,7 +48,7 @@ struct PointListe {
     int frequence;
 };
 
-class ControlesTest : public ::testing::Test {
+class ControlesTest : public SuiteSimulateur {
 protected:
     struct EtatLigne {
         int actif, actif_sauve;
@@ -55,11 +56,6 @@ protected:
         unsigned char ajuste;
     };
 
-    static void SetUpTestSuite() {
-        std::string device;
-        s_device = sim_start(&device) == 0 ? device : std::string();
-    }
-    static void TearDownTestSuite() { sim_stop(); }
 
     void SetUp() override {
         if (s_device.empty()) GTEST_SKIP() << "no pseudo-terminal on this system";
@@ -252,7 +248,6 @@ protected:
         return n;
     }
 
-    static std::string s_device;
     QTemporaryDir dossier;
     std::vector<PopupRequest> popups;
     std::array<EtatLigne, NB_POINTS_AJUSTAGE> lignes{};
@@ -260,4 +255,3 @@ protected:
     std::vector<std::function<void()>> actions;
 };
 
-inline std::string ControlesTest::s_device;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/suite_simulateur.h"
 #include "calib/convert.h"
 #include "calib/rms.h"
 #include "calib/table.h"
@@ -36,13 +37,8 @@
 
 using Ecriture = std::pair<int, std::string>;  // address, word (upper-case hex)
 
-class MeterTest : public ::testing::Test {
+class MeterTest : public SuiteSimulateur {
 protected:
-    static void SetUpTestSuite() {
-        std::string device;
-        s_device = sim_start(&device) == 0 ? device : std::string();
-    }
-    static void TearDownTestSuite() { sim_stop(); }
 
     void SetUp() override {
         if (s_device.empty()) GTEST_SKIP() << "no pseudo-terminal on this system";
@@ -131,11 +127,9 @@ protected:
         return n;
     }
 
-    static std::string s_device;
     std::vector<PopupRequest> popups;
 };
 
-inline std::string MeterTest::s_device;
 
 // Writes of EEPROM word 35 (address "23" on the wire): one per code tried.
 inline bool ecriture_mot35(const std::string& c) { return c.size() == 8 && c.compare(0, 4, "0023") == 0; }

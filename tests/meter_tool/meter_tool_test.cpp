@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/suite_simulateur.h"
 #include "runtime/rt_fichier.h"
 #include "runtime/rt_serial.h"
 #include "runtime/rt_time.h"
@@ -59,13 +60,8 @@ Sortie run_tool(const std::vector<std::string>& args, const std::string& input =
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-class MeterTool : public ::testing::Test {
+class MeterTool : public SuiteSimulateur {
 protected:
-    static void SetUpTestSuite() {
-        std::string device;
-        s_device = sim_start(&device) == 0 ? device : std::string();
-    }
-    static void TearDownTestSuite() { sim_stop(); }
 
     void SetUp() override {
         if (s_device.empty()) GTEST_SKIP() << "no pseudo-terminal on this system";
@@ -97,10 +93,8 @@ protected:
         return sim_log_commands();
     }
 
-    static std::string s_device;
     QTemporaryDir dir_;
 };
-std::string MeterTool::s_device;
 }  // namespace
 
 TEST_F(MeterTool, ArgumentsAreCheckedBeforeThePortIsOpened) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/suite_simulateur.h"
 #include "calib/calib.h"
 #include "calib/calibrateur.h"
 #include "calib/constat.h"
@@ -47,13 +48,8 @@
 #include <string>
 #include <vector>
 
-class Banc : public ::testing::Test {
+class Banc : public SuiteSimulateur {
 protected:
-    static void SetUpTestSuite() {
-        std::string device;
-        s_device = sim_start(&device) == 0 ? device : std::string();
-    }
-    static void TearDownTestSuite() { sim_stop(); }
 
     void SetUp() override {
         if (s_device.empty()) GTEST_SKIP() << "no pseudo-terminal on this system";
@@ -285,7 +281,6 @@ protected:
         return t;
     }
 
-    static std::string s_device;
     QTemporaryDir dir;
     std::vector<point_etalon> table;
     std::vector<PopupRequest> popups;
@@ -298,4 +293,3 @@ protected:
     std::map<int, std::string> apres_texte;
 };
 
-inline std::string Banc::s_device;
