@@ -51,6 +51,7 @@ bool calib_phase_ajustage() { return MODE == 0 || (MODE == 2 && SOUS_MODE == 0);
 #include "calib/calib_interne.h"
 #include "calib/calibrateur.h"
 #include "calib/constat.h"
+#include "calib/convert.h"
 #include "calib/liaison.h"
 #include "calib/releve.h"
 #include "calib/modif.h"
@@ -183,10 +184,7 @@ int action_ajustage(int panel) {
     if (calib_indice != LIGNE_RMS)
         dans_fenetre = dans_fenetre && pt.mesure_avant >= pt.fenetre_min && pt.mesure_avant <= pt.fenetre_max;
     if (!dans_fenetre) {
-        repare_provisoire = 1;
-        indice_pb_provisoire = calib_indice;
-        pb_ajust = 1;
-        MessagePopup(T(msg_attention_titre), T(msg_desactivation_pb));
+        if (calib_point_impossible() != 0) return 1;
     } else {
         repare_provisoire = 0;
         if (!pt.fonction_ajustage || pt.fonction_ajustage() != 0) return 1;

@@ -9,6 +9,7 @@
 #include "calib/liaison.h"
 #include "calib/releve.h"
 #include "reports/impr.h"
+#include "reports/rapport_texte.h"
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_time.h"
 #include "runtime/rt_util.h"
@@ -31,7 +32,7 @@ int (*ecrivain(genre_rapport g))(const char*) {
     return g == RAPPORT_AJUSTAGE ? fichier_rapport_calib : fichier_rapport_verif;
 }
 
-std::string fichier_temporaire() { return MakePathname(GetProjectDir(), "torvtemp.tmp"); }
+std::string fichier_temporaire() { return MakePathname(GetProjectDir(), FICHIER_IMPRESSION); }
 
 // The operator names the report's file; empty when none was chosen. Without
 // a file the operator is asked once per attempt, unless the report is to be

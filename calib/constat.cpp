@@ -4,6 +4,7 @@
 
 #include "calib/calib_interne.h"
 #include "reports/impr.h"
+#include "reports/rapport_texte.h"
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_time.h"
 #include "runtime/rt_util.h"
@@ -54,7 +55,7 @@ int choisir_consequence(int control, int event, int aide) {
 }
 
 void imprimer_constat_sans_fichier() {
-    const std::string tmp = MakePathname(GetProjectDir(), "torvtemp.tmp");
+    const std::string tmp = MakePathname(GetProjectDir(), FICHIER_IMPRESSION);
     if (fichier_constat_verif(tmp.c_str()) == 0) {
         impr_reglages();
         impr_saut_page(tmp.c_str());

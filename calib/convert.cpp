@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -343,7 +344,15 @@ int echec(const char* texte) {
     return code;
 }
 
+// The neutral words the preparation of a row wrote, so that they can be
+// put back if the point proves impossible: nothing else would correct the
+// range then.
+int g_ligne_neutres = -1;
+std::vector<int> g_neutres;
+
 int preparer(const ajustage_def& a, point_etalon& p) {
+    g_ligne_neutres = calib_indice;
+    g_neutres.clear();
     if (reglage(a) != 0) return echec(a.texte_reglage);
     if (a.fenetre.fixe) {
         p.fenetre_min = a.fenetre.min;
@@ -356,6 +365,7 @@ int preparer(const ajustage_def& a, point_etalon& p) {
     for (const ecriture& e : a.neutres) {
         if (e.adresse < 0) continue;
         if (calib_ecrire_mot(e.adresse, kZero) != 0) return echec(e.texte);
+        g_neutres.push_back(e.adresse);
     }
     return 0;
 }
@@ -419,10 +429,7 @@ int calculer(const ajustage_def& a, point_etalon& p, int ligne) {
     }
     // Every word is checked before the first is written: a point is written
     // whole or not at all.
-    if (!ok) {
-        calib_point_impossible();
-        return 0;
-    }
+    if (!ok) return calib_point_impossible();
     if (a.conversion != CV_OFFSET) p.pente = pente;
     if (a.suite.adresse >= 0 && a.conversion != CV_PENTE1_RECIPROQUE && a.conversion != CV_PENTE2)
         std::snprintf(second, sizeof second, "%s", kZero);
@@ -447,11 +454,24 @@ int ajuster(ajustage_id id) {
 
 }  // namespace
 
-void calib_point_impossible() {
+int calib_point_impossible() {
+    if (g_ligne_neutres == calib_indice && !g_neutres.empty()) {
+        for (int adresse : g_neutres) {
+            if (adresse < 0 || adresse >= NB_MOTS_SAUVES) continue;
+            if (calib_ecrire_mot(adresse, calib_data_eeprom[adresse]) != 0) {
+                char texte[64];
+                std::snprintf(texte, sizeof texte, "torv2_write_eeprom (%d, calib_data_eeprom[%d])", adresse, adresse);
+                return echec(texte);
+            }
+        }
+        releve_mots_remis(calib_indice, g_neutres);
+        g_neutres.clear();
+    }
     pb_ajust = 1;
     repare_provisoire = 1;
     indice_pb_provisoire = calib_indice;
     MessagePopup(T(msg_attention_titre), T(msg_desactivation_pb));
+    return 0;
 }
 
 int calib_mvdc_offset() { return ajuster(AJ_MVDC_OFFSET); }

@@ -78,9 +78,13 @@ int calib_50ma_pente();
 int calib_500ma_pente();
 int calib_10a_pente();
 
-// Marks the current point impossible to adjust, as the window test of the
-// procedure does: warning box, pb_ajust, provisional repair verdict.
-void calib_point_impossible();
+// Marks the current point impossible to adjust (a reading outside its
+// window, a coefficient its word cannot carry): the neutral words its
+// preparation wrote are put back from the words saved before the phase (and
+// noted in the run record), then the warning box, pb_ajust and the
+// provisional repair verdict. 0, or the driver's code after a failed write
+// ended the procedure.
+int calib_point_impossible();
 
 // Adjustment functions by number (entry 0 unused, AJ_RMS = calib_rms), for
 // calib_etalon_lier.

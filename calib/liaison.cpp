@@ -1,9 +1,11 @@
 // Opening the link and ending a procedure on a failed exchange.
 #include "calib/liaison.h"
 
+#include "calib/calib.h"
 #include "calib/calibrateur.h"
 #include "calib/releve.h"
 
+#include <cstdio>
 #include <string>
 
 #include "resources/qx_torv2_ids.h"
@@ -29,8 +31,18 @@ void calib_affiche_erreur_fatale(const char* step, int code) {
     torv2_close();
     torv2_err = erreur;
     // Once everything is closed, tell the operator which exchange failed, so
-    // the procedure is not seen to vanish without a reason.
-    MessagePopup(T(msg_err_fatal_titre), calib_texte_erreur_fatale);
+    // the procedure is not seen to vanish without a reason; in an adjustment,
+    // also where the meter's words are kept and how to put them back.
+    std::string texte = calib_texte_erreur_fatale;
+    if (calib_phase_ajustage() && calib_fichier_sauvegarde[0]) {
+        const std::string outil = MakePathname(GetProjectDir(), "qxtorv2-meter");
+        const std::string port = "COM" + std::to_string(calib_port);
+        char aide[2048];
+        std::snprintf(aide, sizeof aide, T(msg_restauration_eeprom), calib_fichier_sauvegarde, outil.c_str(),
+                      port.c_str(), calib_fichier_sauvegarde);
+        texte += std::string("\n\n") + aide;
+    }
+    MessagePopup(T(msg_err_fatal_titre), texte.c_str());
 }
 
 int init_rs232(int model, int variant, int init) {

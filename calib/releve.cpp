@@ -4,12 +4,16 @@
 #include "calib/calib.h"
 #include "calib/constat.h"
 #include "calib/liste.h"
+#include "reports/rapport_texte.h"
 #include "runtime/rt_fichier.h"
 #include "runtime/rt_time.h"
 #include "runtime/rt_util.h"
+#include "shell/fenetres.h"
 #include "shell/messages.h"
 #include "shell/reglages.h"
 #include "torv2/torv2.h"
+
+#include <QFileInfo>
 
 #include <cctype>
 #include <charconv>
@@ -28,16 +32,23 @@ struct mot_ecrit {
     int ligne;  // row of the point, -1 outside a point (date, restoring)
 };
 
+struct mots_remis {
+    int ligne;
+    std::vector<int> adresses;
+};
+
 struct etat_releve {
     bool en_cours = false;
     std::string debut;
-    std::string horodatage;  // for the file name
+    std::string radical;  // the stem of the run's files
+    bool radical_fixe = false;  // once a file of the run has it
     int mode = 0;
     std::vector<std::string> mots_avant;
     std::vector<mot_ecrit> ecrits;
     std::string ajustage;                  // JSON array, once the phase ended
     std::vector<std::string> verifications;  // JSON objects
     std::string constat;                   // JSON object
+    std::vector<mots_remis> remis;         // words put back at impossible points
 } g;
 
 // ---------------------------------------------------------------- JSON text
@@ -136,6 +147,21 @@ std::string appareil() {
                  "  ");
 }
 
+// SERIAL_YYYY-MM-DD_HHMMSS: the serial number as a file name (letters,
+// digits, '-' and '_' kept, anything else '_') and the moment.
+std::string radical_du_moment() {
+    std::string numero;
+    for (const char* p = calib_num_multimetre; *p; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        numero += (c < 0x80 && std::isalnum(c)) || c == '-' || c == '_' ? static_cast<char>(c) : '_';
+    }
+    if (numero.empty()) numero = "meter";
+    const RtDateTime t = rt_now_local();
+    char h[32];
+    std::snprintf(h, sizeof h, "_%04d-%02d-%02d_%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    return numero + h;
+}
+
 // A row in the problem list was found impossible, whether by its window or
 // by a coefficient its word could not carry.
 std::string resultat_ligne(int ligne) {
@@ -147,17 +173,63 @@ std::string resultat_ligne(int ligne) {
     return "adjusted";
 }
 
+// The saved words put back when the row proved impossible, by address.
+std::string adresses_remises(int ligne) {
+    std::vector<std::string> a;
+    for (const mots_remis& r : g.remis)
+        if (r.ligne == ligne)
+            for (int adresse : r.adresses) a.push_back(std::to_string(adresse));
+    if (a.empty()) return "[]";
+    std::string s = "[";
+    for (size_t i = 0; i < a.size(); ++i) s += (i ? ", " : "") + a[i];
+    return s + "]";
+}
+
 }  // namespace
 
 void releve_debut() {
     g = etat_releve{};
     g.en_cours = true;
     g.debut = maintenant();
-    const RtDateTime t = rt_now_local();
-    char h[32];
-    std::snprintf(h, sizeof h, "%04d-%02d-%02d_%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
-    g.horodatage = h;
+    g.radical = radical_du_moment();
     g.mode = MODE;
+}
+
+std::string releve_radical() {
+    if (g.radical.empty()) g.radical = radical_du_moment();
+    return g.radical;
+}
+
+int releve_ecrire_fichier(const char* extension, const std::string& octets, int mode, std::string* chemin) {
+    // The kinds of file a run leaves, so that its stem is free for all of them.
+    static const char* const kExtensions[] = {".eeprom", ".json"};
+    const std::string dossier = rapport_dossier_releves();
+    const std::string base = releve_radical();
+    // Another run's file of the same stem (two runs in one second, or a
+    // folder shared by benches) is never replaced: the next free number is
+    // taken, for this file and the run's later ones.
+    for (int n = 1; n < 1000; ++n) {
+        const std::string radical = n == 1 ? base : base + "-" + std::to_string(n);
+        bool pris = false;
+        if (!g.radical_fixe)
+            for (const char* e : kExtensions)
+                pris = pris || QFileInfo::exists(rt_chemin_vers_qt(MakePathname(dossier, radical + e)));
+        if (pris) continue;
+        const std::string c = MakePathname(dossier, radical + extension);
+        const int r = rt_ecrire_fichier_nouveau(c, octets, mode);
+        if (r == RT_FICHIER_EXISTE) continue;
+        if (chemin) *chemin = c;
+        if (r != 0) return -1;
+        g.radical = radical;
+        g.radical_fixe = true;
+        return 0;
+    }
+    if (chemin) *chemin = MakePathname(dossier, base + extension);
+    return -1;
+}
+
+void releve_mots_remis(int ligne, const std::vector<int>& adresses) {
+    if (g.en_cours && !adresses.empty()) g.remis.push_back({ligne, adresses});
 }
 
 int calib_ecrire_mot(int adresse, const char* mot) {
@@ -193,7 +265,8 @@ void releve_ajustage_termine() {
              champ("reading_after", p.ajuste == 1 && !rms ? nombre(p.mesure_apres) : "null"),
              champ("reading_after_text", chaine(p.ajuste == 1 && !rms ? p.texte_apres : "")),
              champ("limits", rms ? "null" : "[" + nombre(p.limite_min) + ", " + nombre(p.limite_max) + "]"),
-             champ("result", chaine(resultat_ligne(i))), champ("words_written", tableau(mots, "      "))},
+             champ("result", chaine(resultat_ligne(i))), champ("words_written", tableau(mots, "      ")),
+             champ("words_put_back", adresses_remises(i))},
             "    "));
     }
     g.ajustage = tableau(lignes, "  ");
@@ -280,13 +353,14 @@ void releve_fin(const char* issue) {
     const std::string fin = "  " + chaine("ended") + ": " + chaine(maintenant()) + ",\n  " + chaine("outcome") + ": " +
                             chaine(issue ? issue : "") + ",\n";
     texte.insert(2, fin);
-    std::string numero;
-    for (const char* p = calib_num_multimetre; *p; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        numero += (c < 0x80 && std::isalnum(c)) || c == '-' || c == '_' ? static_cast<char>(c) : '_';
+    std::string chemin;
+    if (releve_ecrire_fichier(".json", texte, RT_ECRITURE_BINAIRE, &chemin) == 0) {
+        CopyString(releve_fichier, chemin.c_str());
+        return;
     }
-    if (numero.empty()) numero = "meter";
-    const std::string chemin =
-        MakePathname(calib_repertoire_pv[0] ? calib_repertoire_pv : GetProjectDir(), numero + "_" + g.horodatage + ".json");
-    if (rt_ecrire_fichier(chemin, texte, RT_ECRITURE_BINAIRE) == 0) CopyString(releve_fichier, chemin.c_str());
+    // As for a report: the technician knows the record is missing.
+    attente_off();
+    char message[1024];
+    std::snprintf(message, sizeof message, T(msg_releve_echec), chemin.c_str());
+    MessagePopup(T(titre_mess_err), message);
 }

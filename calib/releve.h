@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // A procedure starts (information panel confirmed).
 void releve_debut();
@@ -19,8 +20,18 @@ void releve_verification_terminee();
 // The verdict confirmed on the statement panel.
 void releve_constat();
 // The procedure is over (completed, cancelled, link failure...): the record
-// is written once, into the report directory. Nothing without a start.
+// is written once, beside the run's other files; the technician is told
+// when it cannot be. Nothing without a start.
 void releve_fin(const char* issue);
+// The stem shared by the run's files (SERIAL_YYYY-MM-DD_HHMMSS, numbered
+// -2, -3... when another run's file already has it).
+std::string releve_radical();
+// Writes a file of the run, stem + extension, in the run files' folder
+// (rapport_dossier_releves), never replacing another file. 0 and the path
+// in *chemin; -1 when it could not be written (*chemin: the name tried).
+int releve_ecrire_fichier(const char* extension, const std::string& octets, int mode, std::string* chemin);
+// The saved words put back at an adjustment row found impossible.
+void releve_mots_remis(int ligne, const std::vector<int>& adresses);
 // The record's text as it stands (tests).
 std::string releve_json();
 // The file last written, "" when none.

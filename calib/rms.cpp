@@ -195,7 +195,7 @@ int passe_rms() {
     set_attente_pourc(100);
     attente_off();
     flag_active_calibration = 0;
-    if (impossible) calib_point_impossible();
+    if (impossible) return calib_point_impossible();
     return 0;
 }
 }  // namespace

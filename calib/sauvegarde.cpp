@@ -4,6 +4,8 @@
 #include "calib/calib.h"
 
 #include "calib/liaison.h"
+#include "calib/releve.h"
+#include "reports/rapport_texte.h"
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_fichier.h"
 #include "runtime/rt_time.h"
@@ -14,35 +16,24 @@
 #include "torv2/torv2.h"
 #include "torv2/torv2_sauvegarde.h"
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 
 char calib_fichier_sauvegarde[TAILLE_CHEMIN] = "";
 
+std::string calib_nom_sauvegarde() { return MakePathname(rapport_dossier_releves(), releve_radical() + ".eeprom"); }
+
 namespace {
 
-// The serial number as a file name: letters, digits, '-' and '_' kept,
-// anything else (a separator, a blank) made '_'.
-std::string nom_numero(const char* numero) {
-    std::string n;
-    for (const char* p = numero; *p; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        n += (std::isalnum(c) && c < 0x80) || c == '-' || c == '_' ? static_cast<char>(c) : '_';
-    }
-    return n.empty() ? std::string("meter") : n;
+// The copy as it is on the disk holds exactly the words read from the meter.
+bool copie_relue(const std::string& chemin, const torv2_mots& mots) {
+    std::string texte;
+    if (!rt_lire_fichier(chemin, &texte)) return false;
+    const torv2_sauvegarde relue = torv2_sauvegarde_lit(texte);
+    return relue.erreur.empty() && relue.mots == mots;
 }
 
 }  // namespace
-
-std::string calib_nom_sauvegarde() {
-    const RtDateTime t = rt_now_local();
-    char horodatage[32];
-    std::snprintf(horodatage, sizeof horodatage, "%04d-%02d-%02d_%02d%02d%02d", t.year, t.month, t.day, t.hour,
-                  t.minute, t.second);
-    return MakePathname(calib_repertoire_pv[0] ? calib_repertoire_pv : GetProjectDir(),
-                        nom_numero(calib_num_multimetre) + "_" + horodatage + ".eeprom");
-}
 
 int calib_sauvegarde_eeprom() {
     torv2_mots mots;
@@ -51,14 +42,14 @@ int calib_sauvegarde_eeprom() {
     char date[32];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
                   t.second);
-    std::string texte, erreur;
-    const std::string chemin = calib_nom_sauvegarde();
+    std::string texte, erreur, chemin = calib_nom_sauvegarde();
+    // Written whole, never over another run's copy, then read back: without
+    // a copy known to hold the 44 words nothing is written into the meter.
     if (torv2_sauvegarde_ecrit(mots,
                                torv2_sauvegarde_entete("QX-TORV2 C", torv2_point, torv2_benchtop,
                                                        calib_num_multimetre, date),
                                &texte, &erreur) != 0 ||
-        rt_ecrire_fichier(chemin, texte, RT_ECRITURE_TEXTE) != 0) {
-        // Without the copy on disk nothing is written into the meter.
+        releve_ecrire_fichier(".eeprom", texte, RT_ECRITURE_TEXTE, &chemin) != 0 || !copie_relue(chemin, mots)) {
         attente_off();
         char message[1024];
         std::snprintf(message, sizeof message, T(msg_sauvegarde_eeprom_echec), chemin.c_str());
@@ -74,6 +65,8 @@ int calib_sauvegarde_eeprom() {
 }
 
 int calib_lire_mots_sauves() {
+    // A copy of an earlier run must not be offered for this meter.
+    calib_fichier_sauvegarde[0] = '\0';
     attente_on(T(msg_attente_lecture_mem));
     for (int i = 0; i < NB_MOTS_SAUVES; ++i) {
         if (torv2_read_eeprom(i, 1) != 0) {

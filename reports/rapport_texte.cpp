@@ -14,6 +14,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -145,12 +147,38 @@ std::string rapport_libelle_point(const pt_mesure& point) {
     return rapport_libelle_ligne(t_correspond_c_v[point.fonction][point.gamme]);
 }
 
+namespace {
+// Printing a report through the temporary file moves the reports' default
+// folder to the program's directory; the run's own files stay in the folder
+// the technician had chosen, as long as that move is what is in force.
+struct deplacement_impression {
+    std::string avant;  // the folder before the move
+    std::string apres;  // the folder the move set
+};
+std::optional<deplacement_impression> g_impression;
+}  // namespace
+
 void rapport_repertoire_pv(const char* path) {
     const std::string p = path ? path : "";
     const size_t coupure = p.find_last_of("\\/");
     std::string repertoire = coupure == std::string::npos ? std::string() : p.substr(0, coupure);
     if (repertoire.size() > static_cast<size_t>(MAX_CAR_CHEMIN)) repertoire.resize(MAX_CAR_CHEMIN);
+    const std::string nom = coupure == std::string::npos ? p : p.substr(coupure + 1);
+    if (nom != FICHIER_IMPRESSION) {
+        g_impression.reset();
+    } else {
+        const std::string avant = g_impression && g_impression->apres == calib_repertoire_pv
+                                      ? g_impression->avant
+                                      : std::string(calib_repertoire_pv);
+        g_impression = deplacement_impression{avant, repertoire};
+    }
     CopyString(calib_repertoire_pv, repertoire.c_str());
+}
+
+std::string rapport_dossier_releves() {
+    const std::string d = g_impression && g_impression->apres == calib_repertoire_pv ? g_impression->avant
+                                                                                     : std::string(calib_repertoire_pv);
+    return d.empty() ? GetProjectDir() : d;
 }
 
 int rapport_ecrire(const char* path, const std::string& texte) {

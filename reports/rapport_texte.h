@@ -57,6 +57,12 @@ std::string rapport_libelle_point(const pt_mesure& point);
 // calib_repertoire_pv = the directory of the path (cut at its last "\" or
 // "/"), at most 128 characters; empty when the path has no directory.
 void rapport_repertoire_pv(const char* path);
+// The print temporary file of the reports and the statement.
+constexpr const char* FICHIER_IMPRESSION = "torvtemp.tmp";
+// Where a run's own files go (its record, the copy of the meter's words):
+// the folder of the last report the technician chose, never the program's
+// directory just because a report was printed through the temporary file.
+std::string rapport_dossier_releves();
 // Writes a report whole; on failure shows "Saving failed." and returns -1,
 // leaving the previous file as it was.
 int rapport_ecrire(const char* path, const std::string& texte);

@@ -2,6 +2,7 @@
 #include "rt_util.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -9,8 +10,12 @@
 #include <algorithm>
 
 #ifndef _WIN32
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#else
+#include <io.h>
+#include <windows.h>
 #endif
 
 namespace {
@@ -29,6 +34,22 @@ void synchroniser_repertoire(const QString& fichier) {
     }
 #else
     (void)fichier;
+#endif
+}
+
+// The data on the disk: a file system that allocates late (ext4, NFS,
+// SMB) reports a full disk or an I/O error only here.
+bool synchroniser(QFileDevice& f) {
+#ifndef _WIN32
+    const int fd = f.handle();
+    if (fd < 0) return false;
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+#else
+    const intptr_t h = _get_osfhandle(f.handle());
+    return h != -1 && FlushFileBuffers(reinterpret_cast<HANDLE>(h));
 #endif
 }
 
@@ -65,8 +86,37 @@ int rt_ecrire_fichier(const std::string& path, const std::string& bytes, int mod
         }
         ecrits += n;
     }
-    // commit() flushes, syncs the data to the disk and renames over the target.
+    // commit() does not look at the error of its own final flush (Qt 6.4:
+    // a small buffered write that fails with ENOSPC still renames the empty
+    // temporary file over the target), and syncs before that flush. So the
+    // data is flushed and synced here, each result checked, and commit() is
+    // left only the rename.
+    if (!f.flush() || f.error() != QFileDevice::NoError || !synchroniser(f)) {
+        f.cancelWriting();
+        return -1;
+    }
     if (!f.commit()) return -1;
+    synchroniser_repertoire(cible);
+    return 0;
+}
+
+int rt_ecrire_fichier_nouveau(const std::string& path, const std::string& bytes, int mode) {
+    if (path.empty()) return -1;
+    const QString cible = rt_chemin_vers_qt(path);
+    if (QFileInfo::exists(cible)) return RT_FICHIER_EXISTE;
+    // Whole and on the disk under a name of its own first; then a rename that
+    // refuses to replace, so two runs naming the same file at the same moment
+    // cannot both have it.
+    static int compteur = 0;
+    const std::string temporaire =
+        path + ".part" + std::to_string(QCoreApplication::applicationPid()) + "-" + std::to_string(++compteur);
+    if (rt_ecrire_fichier(temporaire, bytes, mode) != 0) return -1;
+    const QString tmp = rt_chemin_vers_qt(temporaire);
+    if (!QFile::rename(tmp, cible)) {
+        const bool existe = QFileInfo::exists(cible);
+        QFile::remove(tmp);
+        return existe ? RT_FICHIER_EXISTE : -1;
+    }
     synchroniser_repertoire(cible);
     return 0;
 }

@@ -18,6 +18,13 @@ enum {
 // no temporary file is left behind).
 int rt_ecrire_fichier(const std::string& path, const std::string& bytes, int mode = RT_ECRITURE_TEXTE);
 
+// The same for a file that must not replace another one (a run's record,
+// the copy of a meter's words): 0 when written, RT_FICHIER_EXISTE when a file
+// of that name is already there (left as it was, nothing written), -1 when
+// the file could not be written.
+constexpr int RT_FICHIER_EXISTE = 1;
+int rt_ecrire_fichier_nouveau(const std::string& path, const std::string& bytes, int mode = RT_ECRITURE_TEXTE);
+
 // The whole content of a file; false when it cannot be read.
 bool rt_lire_fichier(const std::string& path, std::string* bytes);
 

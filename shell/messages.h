@@ -379,3 +379,9 @@ extern const char* const msg_fichier_choisir[NB_LANGUES];
 // Labels of the line-test indications on the adjustment panel.
 extern const char* const msg_tl_bruit[NB_LANGUES];
 extern const char* const msg_tl_crete[NB_LANGUES];
+// A run record that could not be written (%s: its path).
+extern const char* const msg_releve_echec[NB_LANGUES];
+// After a failed exchange in an adjustment: where the copy of the meter's
+// words is and the meter tool's command that restores it (%s: the copy,
+// the tool, the port, the copy).
+extern const char* const msg_restauration_eeprom[NB_LANGUES];

@@ -14,3 +14,12 @@ const char* const msg_fichier_charger[NB_LANGUES] = {"Charger", "Load", "", ""};
 const char* const msg_fichier_choisir[NB_LANGUES] = {"Choisir", "Select", "", ""};
 const char* const msg_tl_bruit[NB_LANGUES] = {"Bruit", "Noise", "", ""};
 const char* const msg_tl_crete[NB_LANGUES] = {"Cr\xEAte", "Peak", "", ""};
+const char* const msg_releve_echec[NB_LANGUES] = {
+    "Impossible d'enregistrer le relev\xE9 de cette proc\xE9" "dure :\n%s\nLes rapports ne sont pas concern\xE9s.",
+    "The record of this run could not be saved:\n%s\nThe reports are not affected.", "", ""};
+const char* const msg_restauration_eeprom[NB_LANGUES] = {
+    "Le multim\xE8tre peut \xEAtre rest\xE9 \xE0 moiti\xE9 ajust\xE9. Ses coefficients d'avant l'ajustage sont "
+    "dans :\n%s\nPour les lui rendre, multim\xE8tre branch\xE9 et allum\xE9 :\n%s %s eeprom-restore \"%s\"",
+    "The multimeter may have been left half-adjusted. Its coefficients from before the adjustment are in:\n%s\n"
+    "To put them back, with the multimeter connected and switched on:\n%s %s eeprom-restore \"%s\"",
+    "", ""};
