@@ -1,0 +1,153 @@
+// The calibration certificate: a PDF a laboratory issues for one run.
+//
+// The caller fills a Certificate with everything the document shows (plain
+// values, UTF-8 texts) and picks a language; this library lays it out on A4
+// pages with Qt's PDF writer (PDF/A-1b) and writes the file whole or not at
+// all. It knows nothing of the procedures or the records: the verdict of a
+// point and its uncertainty come in computed (see uncertainty/uncertainty.h).
+//
+// Every page carries the laboratory, the certificate number, "page N of M"
+// and the statement that the results relate only to the item calibrated.
+// The first page identifies the item, the customer, the dates, the
+// conditions, the method and the signatory; then come the reference
+// standards, the results (before and after adjustment), and the decision
+// rule with the conformity statement it gives. A results table runs over as
+// many pages as it needs, cut between rows, its heading repeated.
+//
+// A certificate may then be signed (PAdES-style, by `pdfsig` of
+// poppler-utils) when the laboratory keeps a signing certificate in an NSS
+// database; unconfigured, signing is skipped and says so.
+//
+// Rendering needs a QGuiApplication (fonts); the program and the tests have one.
+#pragma once
+
+#include "uncertainty/uncertainty.h"
+
+#include <QByteArray>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cert {
+
+enum class Language { french, english };
+
+struct Date {
+    int year = 0, month = 0, day = 0;  // printed as ISO 8601, 2024-05-03
+};
+
+struct Laboratory {
+    std::string name;
+    std::vector<std::string> address;  // one line each
+    std::string accreditation;         // e.g. the accreditation body and number; "" for none
+};
+
+struct Customer {
+    std::string name;
+    std::vector<std::string> address;
+};
+
+struct Item {
+    std::string manufacturer;
+    std::string model;
+    std::string serial;
+    std::string identification;  // the customer's asset number; "" for none
+};
+
+struct Conditions {
+    double temperature = 0;    // degrees Celsius
+    double temperature_u = 0;  // +/- band; 0: not printed
+    double humidity = 0;       // % RH
+    double humidity_u = 0;
+};
+
+// One verification point as the results tables show it.
+struct Point {
+    std::string function;     // "VDC 500 mV": function and range, as the list names them
+    std::string unit;         // unit of the values: "mV", "kOhm" (UTF-8, "µA", "°C")
+    double nominal = 0;       // the value applied
+    double frequency = 0;     // Hz, printed beside the function when above 0
+    int decimals = 2;         // decimals of the nominal value, reading and limits
+    std::optional<double> reading;   // none: the point was not measured
+    double lower = 0, upper = 0;     // tolerance limits
+    std::optional<double> expanded;  // U (k = 2); none: no accuracy known for the standard
+    double tur = 0;
+    unc::Zone zone = unc::Zone::pass;
+    bool low_tur = false;
+};
+
+struct Standard {
+    std::string description;  // "Multifunction calibrator"
+    std::string model;
+    std::string serial;
+    std::string certificate;  // number of its own calibration certificate
+    Date due;                 // its next calibration
+};
+
+struct Certificate {
+    Laboratory laboratory;
+    std::string number;  // unique, printed on every page
+    Customer customer;
+    Item item;
+    Date calibration_date;
+    Date issue_date;
+    Conditions conditions;
+    std::string method;  // the procedure, as the laboratory names it
+    // A verification alone fills `before` only (its results are those of the
+    // item as found and as left); a verification, an adjustment and a second
+    // verification fill both.
+    std::vector<Point> before;
+    std::vector<Point> after;
+    bool adjusted = false;  // coefficients were written between the two
+    unc::Rule rule = unc::Rule::simple;
+    double minimum_tur = 4.0;
+    std::vector<Standard> standards;
+    std::string authorised_by;  // name
+    std::string authorised_role;
+    std::string remarks;        // optional free text
+};
+
+// The conformity stated: from the last results (after adjustment when there
+// are any), unc::conformity of their zones.
+unc::Conformity certificate_conformity(const Certificate& c);
+
+struct Rendered {
+    QByteArray pdf;  // empty when painting failed
+    int pages = 0;
+    std::string error;
+};
+Rendered render_certificate(const Certificate& c, Language language);
+
+// Renders and writes the file through rt_ecrire_fichier: 0, or -1 with the
+// reason in *error (the previous file, if any, is left as it was).
+int write_certificate(const Certificate& c, Language language, const std::string& path,
+                      std::string* error = nullptr);
+
+// ---------------------------------------------------------------- from the laboratory settings
+// [laboratory] name, address1..address9, accreditation; [signature]
+// nss_directory, nickname, reason (see unc::LaboratorySettings::other).
+Laboratory laboratory_from_settings(const std::map<std::string, std::string>& other);
+
+struct SignatureSettings {
+    std::string nss_directory;  // NSS database holding the laboratory's certificate and key
+    std::string nickname;       // the certificate's nickname in it
+    std::string reason;         // optional, written into the signature
+};
+SignatureSettings signature_from_settings(const std::map<std::string, std::string>& other);
+
+enum class SignOutcome { signed_ok, not_configured, failed };
+
+// Signs the PDF at `path` in place: `pdfsig` (found on PATH, run directly
+// with a fixed argument list, no shell) writes a signed copy into a
+// temporary folder; its bytes replace the file through rt_ecrire_fichier
+// once they are checked. Without a database and a nickname nothing is done
+// (not_configured). The key must need no password: pdfsig takes one only on
+// its command line, where other users of the machine could read it, so the
+// database is to be protected by its file permissions instead. On failure
+// the file is left as it was and *error says why.
+SignOutcome sign_certificate(const std::string& path, const SignatureSettings& settings,
+                             std::string* error = nullptr, int timeout_ms = 60000);
+
+}  // namespace cert

@@ -1,0 +1,489 @@
+// Laying a certificate out on A4 pages and painting it with Qt's PDF writer.
+//
+// Two passes: the layout measures every block with the writer's font
+// metrics and cuts the document into pages (a block that does not fit goes
+// to the next page; a table is cut between rows, its heading repeated), so
+// that the number of pages is known before the first page is painted.
+#include "certificate/certificate.h"
+#include "certificate/texts.h"
+#include "runtime/rt_fichier.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <functional>
+
+namespace cert {
+
+using detail::Text;
+
+namespace {
+
+constexpr int resolution = 600;           // dots per inch of the writer
+constexpr double page_width = 210.0;      // mm
+constexpr double page_height = 297.0;
+constexpr double margin = 15.0;
+constexpr double content_top = 27.0;      // below the page heading
+constexpr double content_bottom = 276.0;  // above the footer
+constexpr double content_width = page_width - 2 * margin;
+constexpr double cell_pad = 1.0;          // mm inside a table cell
+
+const QColor header_fill(0xDD, 0xE3, 0xEA);
+const QColor band_fill(0xF3, 0xF5, 0xF7);
+const QColor rule_colour(0x55, 0x5F, 0x6B);
+
+QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+QString date_text(const Date& d) {
+    return QString::asprintf("%04d-%02d-%02d", d.year, d.month, d.day);
+}
+
+// Decimal comma in French, point in English; no group separator.
+QString decimal(QString s, Language language) {
+    if (language == Language::french) s.replace(QLatin1Char('.'), QLatin1Char(','));
+    return s;
+}
+QString fixed(double v, int decimals, Language language) {
+    return decimal(QString::number(v, 'f', std::clamp(decimals, 0, 9)), language);
+}
+
+QString frequency_text(double hz, Language language) {
+    if (hz >= 1000) return decimal(QString::number(hz / 1000, 'g', 6), language) + QStringLiteral(" kHz");
+    return decimal(QString::number(hz, 'g', 6), language) + QStringLiteral(" Hz");
+}
+
+QString tur_text(const Point& p, Language language) {
+    if (!p.expanded || !std::isfinite(p.tur)) return QStringLiteral("—");
+    const QString t = fixed(p.tur, p.tur >= 100 ? 0 : 1, language);
+    return p.low_tur ? t + QStringLiteral("*") : t;
+}
+
+struct Fonts {
+    QFont body, bold, small, heading, title;
+    Fonts() {
+        body = QFont(QStringLiteral("DejaVu Sans"));
+        body.setStyleHint(QFont::SansSerif);
+        // No ligatures: "fi" stays two letters, so a search for "Certificate" finds it.
+        body.setStyleStrategy(QFont::PreferNoShaping);
+        body.setPointSizeF(8.5);
+        bold = body;
+        bold.setBold(true);
+        small = body;
+        small.setPointSizeF(7);
+        heading = bold;
+        heading.setPointSizeF(10.5);
+        title = bold;
+        title.setPointSizeF(17);
+    }
+};
+
+using Op = std::function<void(QPainter&)>;
+
+// Places blocks top to bottom, page after page, in millimetres.
+class Flow {
+public:
+    Flow(QPdfWriter* device, const Fonts& fonts) : device_(device), fonts_(fonts) { new_page(); }
+
+    double mm() const { return resolution / 25.4; }
+    QRectF rect(double x, double y, double w, double h) const { return {x * mm(), y * mm(), w * mm(), h * mm()}; }
+
+    // Wrapped between words; anywhere when a word alone is wider than the
+    // column (a long serial number), so that nothing is cut off.
+    int wrap(const QFont& font, const QString& text, double width) const {
+        const QFontMetricsF m(font, device_);
+        for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            if (m.horizontalAdvance(word) > width * mm()) return Qt::TextWrapAnywhere;
+        return Qt::TextWordWrap;
+    }
+
+    // Height in mm of a text wrapped into `width` mm.
+    double height(const QFont& font, const QString& text, double width) const {
+        const QFontMetricsF m(font, device_);
+        const QRectF r = m.boundingRect(QRectF(0, 0, width * mm(), 1e7), wrap(font, text, width), text);
+        return std::max(r.height(), m.height()) / mm();
+    }
+
+    double y() const { return y_; }
+    bool fits(double h) const { return y_ + h <= content_bottom + 1e-6; }
+    void new_page() {
+        pages_.emplace_back();
+        y_ = content_top;
+    }
+    // A new page unless the block fits here or the page is still empty.
+    void make_room(double h) {
+        if (!fits(h) && y_ > content_top + 1e-6) new_page();
+    }
+    void skip(double h) { y_ += h; }
+    void add(Op op) { pages_.back().push_back(std::move(op)); }
+
+    void text(const QFont& font, const QString& t, double x, double width, int align = Qt::AlignLeft) {
+        const double h = height(font, t, width);
+        const QRectF r = rect(x, y_, width, h + 0.5);
+        const int flags = align | Qt::AlignTop | wrap(font, t, width);
+        add([font, t, r, flags](QPainter& p) {
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(r, flags, t);
+        });
+        y_ += h;
+    }
+
+    void paragraph(const QFont& font, const QString& t, double after = 2.0) {
+        make_room(height(font, t, content_width));
+        text(font, t, margin, content_width);
+        y_ += after;
+    }
+
+    // A heading stays with `keep` mm of what follows it.
+    void heading(const QString& t, double keep) {
+        const double h = height(fonts_.heading, t, content_width);
+        make_room(h + 1.5 + keep);
+        text(fonts_.heading, t, margin, content_width);
+        const double line = y_ + 0.6;
+        const QRectF r = rect(margin, line, content_width, 0);
+        add([r](QPainter& p) {
+            p.setPen(QPen(rule_colour, 0.25 * resolution / 25.4));
+            p.drawLine(r.topLeft(), r.topRight());
+        });
+        y_ += 2.0;
+    }
+
+    const std::vector<std::vector<Op>>& pages() const { return pages_; }
+    const Fonts& fonts() const { return fonts_; }
+
+private:
+    QPdfWriter* device_;
+    const Fonts& fonts_;
+    std::vector<std::vector<Op>> pages_;
+    double y_ = content_top;
+};
+
+// ---------------------------------------------------------------- blocks
+
+struct Column {
+    QString title;
+    double width;  // mm
+    int align;
+};
+
+// A table: a title, a heading row repeated on every page it runs over,
+// rows never cut. Cells wrap within their column.
+struct Row {
+    std::vector<QString> cells;
+    int bold_column = -1;  // a cell to stand out (a result out of tolerance)
+};
+
+void table(Flow& f, const QString& title, const QString& continued, const std::vector<Column>& columns,
+           const std::vector<Row>& rows) {
+    const Fonts& fonts = f.fonts();
+    auto row_height = [&](const QFont& font, const Row& row) {
+        double h = 0;
+        for (size_t i = 0; i < columns.size() && i < row.cells.size(); ++i)
+            h = std::max(h, f.height(static_cast<int>(i) == row.bold_column ? fonts.bold : font, row.cells[i],
+                                     columns[i].width - 2 * cell_pad));
+        return h + 2 * cell_pad;
+    };
+    Row head;
+    for (const Column& c : columns) head.cells.push_back(c.title);
+    const double head_h = row_height(fonts.bold, head);
+    const double title_h = title.isEmpty() ? 0 : f.height(fonts.heading, title, content_width) + 3.5;
+
+    // Body cells start at the top of their row, so that the first lines of a
+    // row share one line when a cell wraps; headings sit on the bottom line.
+    auto draw_row = [&](const QFont& font, const Row& row, double h, const QColor* fill, int valign) {
+        double x = margin;
+        const double y = f.y();
+        if (fill) {
+            const QRectF band = f.rect(margin, y, content_width, h);
+            const QColor c = *fill;
+            f.add([band, c](QPainter& p) { p.fillRect(band, c); });
+        }
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const QRectF r = f.rect(x + cell_pad, y + cell_pad, columns[i].width - 2 * cell_pad, h - 2 * cell_pad);
+            const QString t = i < row.cells.size() ? row.cells[i] : QString();
+            const int align = columns[i].align;
+            const QFont cell_font = static_cast<int>(i) == row.bold_column ? fonts.bold : font;
+            const int flags = align | valign | f.wrap(cell_font, t, columns[i].width - 2 * cell_pad);
+            f.add([cell_font, r, t, flags](QPainter& p) {
+                p.setFont(cell_font);
+                p.setPen(Qt::black);
+                p.drawText(r, flags, t);
+            });
+            x += columns[i].width;
+        }
+        const QRectF line = f.rect(margin, y + h, content_width, 0);
+        f.add([line](QPainter& p) {
+            p.setPen(QPen(QColor(0xB8, 0xBF, 0xC7), 0.15 * resolution / 25.4));
+            p.drawLine(line.topLeft(), line.topRight());
+        });
+        f.skip(h);
+    };
+    auto start = [&](const QString& t) {
+        if (!t.isEmpty()) f.heading(t, 0);
+        draw_row(fonts.bold, head, head_h, &header_fill, Qt::AlignBottom);
+    };
+
+    // The title, the heading row and the first rows (up to three) together.
+    double first = title_h + head_h;
+    for (size_t i = 0; i < rows.size() && i < 3; ++i) first += row_height(fonts.body, rows[i]);
+    f.make_room(first);
+    start(title);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const double h = row_height(fonts.body, rows[i]);
+        if (!f.fits(h)) {
+            f.new_page();
+            start(title.isEmpty() ? QString() : title + QStringLiteral(" ") + continued);
+        }
+        draw_row(fonts.body, rows[i], h, i % 2 == 1 ? &band_fill : nullptr, Qt::AlignTop);
+    }
+    f.skip(3.0);
+}
+
+// Label and value pairs in two columns, each pair kept whole.
+void fields(Flow& f, const std::vector<std::pair<QString, QString>>& pairs, double label_width = 42) {
+    const Fonts& fonts = f.fonts();
+    for (const auto& [label, value] : pairs) {
+        const double h = std::max(f.height(fonts.bold, label, label_width - 2),
+                                  f.height(fonts.body, value, content_width - label_width));
+        f.make_room(h);
+        const double y = f.y();
+        f.text(fonts.bold, label, margin, label_width - 2);
+        f.skip(y - f.y());  // back to the top of the pair
+        f.text(fonts.body, value, margin + label_width, content_width - label_width);
+        f.skip(y + h + 1.2 - f.y());
+    }
+}
+
+Row result_row(const Point& p, Language lang) {
+    QString point = q(p.function);
+    if (p.frequency > 0) point += QStringLiteral(", ") + frequency_text(p.frequency, lang);
+    const QString reading = p.reading ? fixed(*p.reading, p.decimals, lang) : QStringLiteral("—");
+    // A point not measured states no uncertainty either.
+    const bool stated = p.reading && p.expanded;
+    const QString u = stated ? decimal(q(unc::format_two_digits(*p.expanded)), lang) : QStringLiteral("—");
+    const QString result = p.reading ? q(detail::zone_text(p.zone, lang)) : q(detail::text(Text::not_measured, lang));
+    const bool out = p.reading && (p.zone == unc::Zone::fail || p.zone == unc::Zone::conditional_fail);
+    return {{point, fixed(p.nominal, p.decimals, lang), q(p.unit), reading, fixed(p.lower, p.decimals, lang),
+             fixed(p.upper, p.decimals, lang), u, stated ? tur_text(p, lang) : QStringLiteral("—"), result},
+            out ? 8 : -1};
+}
+
+void results(Flow& f, const QString& title, const std::vector<Point>& points, Language lang) {
+    const auto t = [lang](Text k) { return q(detail::text(k, lang)); };
+    const int right = Qt::AlignRight, left = Qt::AlignLeft;
+    const std::vector<Column> columns = {
+        {t(Text::col_point), 43, left},    {t(Text::col_nominal), 16, right}, {t(Text::col_unit), 12, left},
+        {t(Text::col_reading), 16, right}, {t(Text::col_lower), 16, right},   {t(Text::col_upper), 16, right},
+        {t(Text::col_u), 18, right},       {t(Text::col_tur), 12, right},     {t(Text::col_result), 31, left},
+    };
+    std::vector<Row> rows;
+    for (const Point& p : points) rows.push_back(result_row(p, lang));
+    table(f, title, t(Text::continued), columns, rows);
+}
+
+void page_furniture(QPainter& p, const Flow& f, const Certificate& c, Language lang, int page, int pages) {
+    const Fonts& fonts = f.fonts();
+    const auto t = [lang](Text k) { return q(detail::text(k, lang)); };
+    p.setPen(Qt::black);
+    p.setFont(fonts.bold);
+    p.drawText(f.rect(margin, 10, content_width * 0.6, 5), Qt::AlignLeft | Qt::AlignTop, q(c.laboratory.name));
+    p.drawText(f.rect(margin + content_width * 0.4, 10, content_width * 0.6, 5), Qt::AlignRight | Qt::AlignTop,
+               t(Text::number).arg(q(c.number)));
+    p.setFont(fonts.small);
+    p.drawText(f.rect(margin, 15, content_width * 0.6, 4), Qt::AlignLeft | Qt::AlignTop,
+               t(Text::title) + QStringLiteral(" — ") + date_text(c.issue_date));
+    p.drawText(f.rect(margin + content_width * 0.4, 15, content_width * 0.6, 4), Qt::AlignRight | Qt::AlignTop,
+               t(Text::page_of).arg(page).arg(pages));
+    p.setPen(QPen(rule_colour, 0.3 * resolution / 25.4));
+    p.drawLine(f.rect(margin, 21, content_width, 0).topLeft(), f.rect(margin, 21, content_width, 0).topRight());
+    p.drawLine(f.rect(margin, 279, content_width, 0).topLeft(), f.rect(margin, 279, content_width, 0).topRight());
+    p.setPen(Qt::black);
+    p.setFont(fonts.small);
+    p.drawText(f.rect(margin, 280.5, content_width, 12), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+               t(Text::relate_only) + QStringLiteral(" ") + t(Text::reproduce));
+}
+
+void lay_out(Flow& f, const Certificate& c, Language lang) {
+    const Fonts& fonts = f.fonts();
+    const auto t = [lang](Text k) { return q(detail::text(k, lang)); };
+    auto lines = [](const std::vector<std::string>& v) {
+        QStringList l;
+        for (const std::string& s : v) l << q(s);
+        return l.join(QLatin1Char('\n'));
+    };
+
+    // Title and laboratory.
+    f.text(fonts.title, t(Text::title), margin, content_width);
+    f.skip(1.0);
+    f.text(fonts.heading, t(Text::number).arg(q(c.number)), margin, content_width);
+    f.skip(5.0);
+    QString lab = q(c.laboratory.name);
+    if (!c.laboratory.address.empty()) lab += QLatin1Char('\n') + lines(c.laboratory.address);
+    if (!c.laboratory.accreditation.empty()) lab += QLatin1Char('\n') + q(c.laboratory.accreditation);
+
+    QString customer = q(c.customer.name);
+    if (!c.customer.address.empty()) customer += QLatin1Char('\n') + lines(c.customer.address);
+    QStringList item;
+    if (!c.item.manufacturer.empty()) item << t(Text::manufacturer) + QStringLiteral(": ") + q(c.item.manufacturer);
+    item << t(Text::model) + QStringLiteral(": ") + q(c.item.model);
+    item << t(Text::serial) + QStringLiteral(": ") + q(c.item.serial);
+    if (!c.item.identification.empty())
+        item << t(Text::identification) + QStringLiteral(": ") + q(c.item.identification);
+    const Conditions& k = c.conditions;
+    QString temperature = fixed(k.temperature, 1, lang);
+    if (k.temperature_u > 0) temperature += QStringLiteral(" ± ") + fixed(k.temperature_u, 1, lang);
+    QString humidity = fixed(k.humidity, 0, lang);
+    if (k.humidity_u > 0) humidity += QStringLiteral(" ± ") + fixed(k.humidity_u, 0, lang);
+    const QString conditions =
+        t(Text::temperature).arg(temperature) + QStringLiteral(", ") + t(Text::humidity).arg(humidity);
+
+    fields(f, {{t(Text::laboratory), lab},
+               {t(Text::customer), customer},
+               {t(Text::item), item.join(QLatin1Char('\n'))},
+               {t(Text::calibration_date), date_text(c.calibration_date)},
+               {t(Text::issue_date), date_text(c.issue_date)},
+               {t(Text::conditions), conditions},
+               {t(Text::method), q(c.method)}});
+    if (!c.remarks.empty()) fields(f, {{t(Text::remarks), q(c.remarks)}});
+    f.skip(3.0);
+
+    // Signatory, on the first page.
+    const double sign_h = 22.0;
+    f.make_room(sign_h);
+    {
+        const double y = f.y();
+        fields(f, {{t(Text::authorised_by), q(c.authorised_by) + QLatin1Char('\n') + q(c.authorised_role)},
+                   {t(Text::signature), QString()}});
+        const QRectF line = f.rect(margin + 42, y + sign_h - 4, 70, 0);
+        f.add([line](QPainter& p) {
+            p.setPen(QPen(Qt::black, 0.2 * resolution / 25.4));
+            p.drawLine(line.topLeft(), line.topRight());
+        });
+        f.skip(y + sign_h - f.y());
+    }
+
+    // Traceability.
+    std::vector<Row> standards;
+    for (const Standard& s : c.standards)
+        standards.push_back({{q(s.description), q(s.model), q(s.serial), q(s.certificate), date_text(s.due)}});
+    table(f, t(Text::standards), t(Text::continued),
+          {{t(Text::standard_description), 52, Qt::AlignLeft},
+           {t(Text::model), 32, Qt::AlignLeft},
+           {t(Text::serial), 28, Qt::AlignLeft},
+           {t(Text::standard_certificate), 42, Qt::AlignLeft},
+           {t(Text::standard_due), 26, Qt::AlignLeft}},
+          standards);
+    f.paragraph(fonts.small, t(Text::traceability), 4.0);
+
+    // Results.
+    if (c.after.empty()) {
+        results(f, t(Text::results_single), c.before, lang);
+    } else {
+        results(f, t(Text::results_before), c.before, lang);
+        if (c.adjusted) f.paragraph(fonts.body, t(Text::adjusted), 3.0);
+        results(f, t(Text::results_after), c.after, lang);
+    }
+    bool low = false, no_u = false;
+    for (const auto* list : {&c.before, &c.after})
+        for (const Point& p : *list) {
+            low = low || (p.low_tur && p.expanded);
+            no_u = no_u || !p.expanded;
+        }
+    if (low) f.paragraph(fonts.small, t(Text::low_tur_note).arg(fixed(c.minimum_tur, c.minimum_tur == std::floor(c.minimum_tur) ? 0 : 1, lang)), 1.0);
+    if (no_u) f.paragraph(fonts.small, t(Text::no_u_note), 1.0);
+    f.paragraph(fonts.small, t(Text::tur_note), 4.0);
+
+    // Decision rule and statement.
+    f.heading(t(Text::decision), 25.0);
+    f.paragraph(fonts.body, q(detail::rule_text(c.rule, lang)), 2.0);
+    if (c.rule != unc::Rule::simple) f.paragraph(fonts.body, t(Text::zones_note), 2.0);
+    Text statement = Text::no_results;
+    switch (certificate_conformity(c)) {
+    case unc::Conformity::conforms: statement = Text::conforms; break;
+    case unc::Conformity::does_not_conform: statement = Text::does_not_conform; break;
+    case unc::Conformity::undetermined: {
+        bool any = false;
+        for (const Point& p : c.after.empty() ? c.before : c.after) any = any || p.reading.has_value();
+        statement = any ? Text::undetermined : Text::no_results;
+        break;
+    }
+    }
+    f.paragraph(fonts.bold, t(statement), 3.0);
+    f.paragraph(fonts.small, t(Text::uncertainty), 2.0);
+}
+
+}  // namespace
+
+unc::Conformity certificate_conformity(const Certificate& c) {
+    std::vector<unc::Zone> zones;
+    for (const Point& p : c.after.empty() ? c.before : c.after)
+        if (p.reading) zones.push_back(p.zone);
+    return unc::conformity(zones);
+}
+
+Rendered render_certificate(const Certificate& c, Language language) {
+    Rendered out;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+        writer.setResolution(resolution);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        writer.setTitle(q(detail::text(Text::number, language)).arg(q(c.number)));
+        writer.setCreator(QStringLiteral("QX-TORV2 C"));
+
+        const Fonts fonts;
+        Flow flow(&writer, fonts);
+        lay_out(flow, c, language);
+        const auto& pages = flow.pages();
+
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            out.error = "the PDF writer cannot be painted on";
+            return out;
+        }
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (size_t i = 0; i < pages.size(); ++i) {
+            if (i > 0 && !writer.newPage()) {
+                out.error = "the PDF writer refused a new page";
+                painter.end();
+                return out;
+            }
+            page_furniture(painter, flow, c, language, static_cast<int>(i) + 1, static_cast<int>(pages.size()));
+            for (const Op& op : pages[i]) op(painter);
+        }
+        if (!painter.end()) {
+            out.error = "the PDF could not be finished";
+            return out;
+        }
+        out.pages = static_cast<int>(pages.size());
+    }
+    out.pdf = buffer.data();
+    if (out.pdf.isEmpty()) out.error = "the PDF writer gave no bytes";
+    return out;
+}
+
+int write_certificate(const Certificate& c, Language language, const std::string& path, std::string* error) {
+    const Rendered r = render_certificate(c, language);
+    if (r.pdf.isEmpty()) {
+        if (error) *error = r.error;
+        return -1;
+    }
+    if (rt_ecrire_fichier(path, std::string(r.pdf.constData(), static_cast<size_t>(r.pdf.size())),
+                          RT_ECRITURE_BINAIRE) != 0) {
+        if (error) *error = "the certificate could not be written to " + path;
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace cert

@@ -1,0 +1,255 @@
+// Uncertainty budgets: points of the built-in measurement list worked out by
+// hand from the simulated calibrator's table, the rounding of U, and the
+// inputs a budget refuses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calib/calibrateur.h"
+#include "calib/liste.h"
+#include "calib/table.h"
+#include "uncertainty/uncertainty.h"
+
+namespace {
+
+using unc::Quantity;
+
+const unc::AccuracyTable& simulated_calibrator() {
+    static const unc::TableFolder folder =
+        unc::load_accuracy_tables(std::filesystem::path(QX_BIN_DIR) / "accuracy");
+    static const unc::AccuracyTable* t = unc::table_for_identity(folder.tables, "QX-TORV2 SIM");
+    if (!t) throw std::runtime_error("no table for QX-TORV2 SIM beside the program");
+    return *t;
+}
+
+// What a list point asks of the calibrator, as a quantity of the accuracy
+// tables: the set-point of the simulated bench says the output, the list
+// function says which kind it is (a short circuit is a zero of the function).
+std::optional<Quantity> quantity_of(const pt_mesure& p, const consigne_calibrateur& c) {
+    switch (p.fonction) {
+    case F_VDC: case F_VDC_PKP: case F_VDC_PKM: case F_DIODE: return Quantity::dc_voltage;
+    case F_VAC: case F_VACDC: case F_TEST_LIGNE:
+        return c.frequence > 0 ? Quantity::ac_voltage : Quantity::dc_voltage;
+    case F_IDC: case F_IDC_PKP: case F_IDC_PKM: return Quantity::dc_current;
+    case F_IAC: case F_IACDC: return c.frequence > 0 ? Quantity::ac_current : Quantity::dc_current;
+    case F_OHM: return Quantity::resistance;
+    case F_CAPA: return Quantity::capacitance;
+    case F_TEMP: return Quantity::temperature;
+    case F_FREQ: return Quantity::frequency;
+    default: return std::nullopt;  // duty cycle: no tolerance to state
+    }
+}
+
+pt_mesure point_of(int entry) {
+    pt_mesure p{};
+    p.fonction = valeur_defaut[entry].fonction;
+    p.gamme = valeur_defaut[entry].gamme;
+    p.valeur = valeur_defaut[entry].valeur;
+    p.frequence = valeur_defaut[entry].frequence;
+    return p;
+}
+
+constexpr int model_code = 2;  // tolerance column 2
+
+// A point of the built-in list, its readings, and the figures worked out by
+// hand (docs/uncertainty.md shows the first one step by step). The
+// calibrator's figures are at 99 %, k = 2.5758; half a digit of resolution
+// is divided by sqrt 3.
+struct HandCase {
+    int entry;            // in valeur_defaut
+    const char* display;  // a reading as the meter shows it: its digit is the resolution
+    double unit;          // SI size of the unit of the readings
+    std::vector<double> readings;
+    double reference;     // the calibrator's accuracy, in the unit of the readings
+    double combined;      // u_c
+    const char* expanded; // U as printed
+    double tur;
+};
+
+TEST(Budget, PointsOfTheBuiltInListWorkedOutByHand) {
+    const HandCase cases[] = {
+        // VDC 500 mV, 490 mV: the 3.3 V range, 12 ppm x 0.49 V + 2 uV = 7.88 uV = 0.00788 mV,
+        // u = 0.00788 / 2.5758 = 0.0030592; resolution 0.01 mV: 0.005 / sqrt 3 = 0.0028868;
+        // four readings 490.01 490.02 490.02 490.03: s = sqrt(0.0002 / 3) = 0.0081650.
+        // u_c = sqrt(0.0030592^2 + 0.0028868^2 + 0.0081650^2) = 0.0091847, 2 u_c = 0.018369,
+        // U = 0.018 mV; T = 490 x 0.025 % + 0.02 = 0.1425 mV, TUR = 7.92.
+        {0, "490.02", 1e-3, {490.01, 490.02, 490.02, 490.03}, 0.00788, 0.0091847, "0.018", 7.9167},
+        // VDC 500 mV, 0 mV (short circuit): the 330 mV range's floor, 1 uV = 0.001 mV,
+        // u = 0.00038822; resolution 0.0028868; u_c = 0.0029127, U = 0.0058 mV;
+        // T = 0.02 mV, TUR = 3.45.
+        {3, "0.00", 1e-3, {0.0}, 0.001, 0.0029127, "0.0058", 3.4483},
+        // VAC 50 V at 30 kHz, 49 V: the 330 V range, 20-50 kHz band, 400 ppm x 49 V + 50 mV
+        // = 0.0696 V, u = 0.027020; resolution 0.001 V: 0.00028868; u_c = 0.027022,
+        // U = 0.054 V; T = 49 x 0.3 % + 0.03 = 0.177 V, TUR = 3.28.
+        {18, "49.012", 1, {49.012}, 0.0696, 0.027022, "0.054", 3.2778},
+        // IDC 10 A, 9.9 A: the 11 A range, 380 ppm x 9.9 A + 0.5 mA = 4.262 mA,
+        // u = 0.0016546; resolution 0.001 A: 0.00028868; u_c = 0.0016796, U = 0.0034 A;
+        // T = 9.9 x 0.5 % + 0.005 = 0.0545 A, TUR = 16.0.
+        {30, "9.901", 1, {9.901}, 0.004262, 0.0016796, "0.0034", 16.029},
+        // Ohm 5 MOhm, 4.9 MOhm: the 11 MOhm range, 60 ppm x 4.9 MOhm + 30 ohm = 324 ohm
+        // = 0.000324 MOhm, u = 0.00012579; resolution 0.0001 MOhm: 0.000028868;
+        // u_c = 0.00012906, U = 0.00026 MOhm; T = 4.9 x 0.3 % + 0.0002 = 0.0149, TUR = 57.3.
+        {46, "4.9003", 1e6, {4.9003}, 0.000324, 0.00012906, "0.00026", 57.308},
+        // Temperature pt100, 100 C: 0.05 C, u = 0.019411; resolution 0.01 C: 0.0028868;
+        // u_c = 0.019625, U = 0.039 C; T = 0.1 C, TUR = 2.56.
+        {52, "100.02", 1, {100.02}, 0.05, 0.019625, "0.039", 2.5641},
+    };
+    const unc::AccuracyTable& table = simulated_calibrator();
+    for (const HandCase& c : cases) {
+        const pt_mesure p = point_of(c.entry);
+        SCOPED_TRACE("entry " + std::to_string(c.entry) + " of the built-in list");
+        const consigne_calibrateur set = consigne_verification(p, t_correspond_c_v[p.fonction][p.gamme], 0);
+        const auto q = quantity_of(p, set);
+        ASSERT_TRUE(q);
+        const limites_acceptation limits =
+            calib_limites_ligne(t_correspond_c_v[p.fonction][p.gamme], model_code, p.valeur);
+
+        unc::PointInput in;
+        in.quantity = *q;
+        in.standard_value = set.valeur;
+        in.frequency = set.frequence;
+        in.unit = c.unit;
+        in.resolution = unc::resolution_of_text(c.display);
+        in.readings = c.readings;
+        in.lower = limits.min;
+        in.upper = limits.max;
+        std::string why;
+        const auto b = unc::point_budget(table, in, nullptr, &why);
+        ASSERT_TRUE(b) << why;
+
+        ASSERT_GE(b->contributions.size(), 2u);
+        const unc::Contribution& ref = b->contributions[0];
+        EXPECT_EQ(ref.source, unc::Source::reference_standard);
+        EXPECT_EQ(ref.name, "QX-TORV2 SIM");
+        EXPECT_NEAR(ref.figure, c.reference, c.reference * 1e-6);
+        EXPECT_NEAR(ref.divisor, 2.5758, 1e-4);
+        const unc::Contribution& res = b->contributions[1];
+        EXPECT_EQ(res.source, unc::Source::resolution);
+        EXPECT_EQ(res.distribution, unc::Distribution::rectangular);
+        EXPECT_DOUBLE_EQ(res.figure, in.resolution / 2);
+        // Repeatability only with two readings or more.
+        EXPECT_EQ(b->contributions.size(), c.readings.size() >= 2 ? 3u : 2u);
+
+        EXPECT_NEAR(b->combined, c.combined, c.combined * 2e-4);
+        EXPECT_EQ(unc::format_two_digits(b->expanded), c.expanded);
+        EXPECT_NEAR(b->tur, c.tur, c.tur * 1e-3);
+    }
+}
+
+TEST(Budget, ALabWideTermJoinsTheBudget) {
+    // The 490 mV point above with 2 ppm + half a digit, rectangular:
+    // (0.00098 + 0.005) / sqrt 3 = 0.0034526 mV; u_c = 0.0098122, U = 0.020 mV.
+    unc::PointInput in;
+    in.quantity = Quantity::dc_voltage;
+    in.standard_value = 0.49;
+    in.unit = 1e-3;
+    in.resolution = 0.01;
+    in.readings = {490.01, 490.02, 490.02, 490.03};
+    in.lower = 490 - 0.1425;
+    in.upper = 490 + 0.1425;
+    const unc::LabTerm lab{"Leads and thermal EMF", 2, 0.5, unc::Distribution::rectangular};
+    const auto b = unc::point_budget(simulated_calibrator(), in, &lab);
+    ASSERT_TRUE(b);
+    ASSERT_EQ(b->contributions.size(), 4u);
+    const unc::Contribution& l = b->contributions[3];
+    EXPECT_EQ(l.source, unc::Source::laboratory);
+    EXPECT_EQ(l.name, "Leads and thermal EMF");
+    EXPECT_NEAR(l.standard, 0.0034526, 1e-7);
+    EXPECT_NEAR(b->combined, 0.0098122, 1e-7);
+    EXPECT_EQ(unc::format_two_digits(b->expanded), "0.020");
+
+    // Given as a standard uncertainty, the same figure is not divided.
+    const unc::LabTerm standard{"Leads", 2, 0.5, unc::Distribution::normal};
+    const auto b2 = unc::point_budget(simulated_calibrator(), in, &standard);
+    ASSERT_TRUE(b2);
+    EXPECT_NEAR(b2->contributions[3].standard, 0.00598, 1e-9);
+}
+
+TEST(Budget, TheSimulatedCalibratorCoversEveryPointOfTheBuiltInList) {
+    const unc::AccuracyTable& table = simulated_calibrator();
+    int checked = 0;
+    for (int i = 0; i < NB_VALEURS_DEFAUT; ++i) {
+        const pt_mesure p = point_of(i);
+        const int row = t_correspond_c_v[p.fonction][p.gamme];
+        for (int stage = 0; stage < (p.fonction == F_TEST_LIGNE ? 3 : 1); ++stage) {
+            const consigne_calibrateur set = consigne_verification(p, row, stage);
+            const auto q = quantity_of(p, set);
+            if (!q) continue;
+            const double value = *q == Quantity::frequency ? set.frequence : set.valeur;
+            const double frequency = *q == Quantity::frequency ? 0 : set.frequence;
+            EXPECT_NE(unc::accuracy_row(table, *q, value, frequency), nullptr)
+                << "entry " << i << ": " << unc::quantity_keyword(*q) << " " << value << " at " << frequency << " Hz";
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, NB_VALEURS_DEFAUT);
+}
+
+TEST(Budget, RefusedInputsSayWhy) {
+    unc::PointInput good;
+    good.quantity = Quantity::dc_voltage;
+    good.standard_value = 1;
+    good.resolution = 0.0001;
+    good.lower = 0.999;
+    good.upper = 1.001;
+    const struct {
+        const char* what;
+        void (*spoil)(unc::PointInput&);
+        const char* words;
+    } cases[] = {
+        {"no row", [](unc::PointInput& p) { p.standard_value = 2000; }, "no row of the table of QX-TORV2 SIM holds dcv 2000 V"},
+        {"AC without a band", [](unc::PointInput& p) { p.quantity = Quantity::ac_voltage; p.frequency = 1e6; }, "at 1000000 Hz"},
+        {"unit 0", [](unc::PointInput& p) { p.unit = 0; }, "unit"},
+        {"negative resolution", [](unc::PointInput& p) { p.resolution = -1; }, "resolution"},
+        {"limits reversed", [](unc::PointInput& p) { std::swap(p.lower, p.upper); }, "limits"},
+        {"NaN reading", [](unc::PointInput& p) { p.readings = {1.0, std::nan("")}; }, "reading"},
+        {"infinite value", [](unc::PointInput& p) { p.standard_value = INFINITY; }, "applied value"},
+    };
+    ASSERT_TRUE(unc::point_budget(simulated_calibrator(), good, nullptr));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        unc::PointInput p = good;
+        c.spoil(p);
+        std::string why;
+        EXPECT_FALSE(unc::point_budget(simulated_calibrator(), p, nullptr, &why));
+        EXPECT_NE(why.find(c.words), std::string::npos) << why;
+    }
+}
+
+TEST(Budget, ExpandedUncertaintyKeepsTwoSignificantDigits) {
+    const struct {
+        double u;
+        const char* text;
+        double rounded;
+    } cases[] = {
+        {0.018369, "0.018", 0.018}, {0.0058254, "0.0058", 0.0058}, {0.0196244, "0.020", 0.02},
+        {0.125, "0.13", 0.13},      {0.1249, "0.12", 0.12},        {1.25, "1.3", 1.3},
+        {9.96, "10", 10},           {99.5, "100", 100},            {123.4, "120", 120},
+        {0.001, "0.0010", 0.001},   {1, "1.0", 1},                 {15, "15", 15},
+        {0.0, "0", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(unc::format_two_digits(c.u), c.text) << c.u;
+        EXPECT_DOUBLE_EQ(unc::round_two_digits(c.u), c.rounded) << c.u;
+    }
+}
+
+TEST(Budget, ResolutionOfADisplayedReading) {
+    const struct {
+        const char* text;
+        double digit;
+    } cases[] = {{"490.02", 0.01}, {" -4.9003 ", 0.0001}, {"-12", 1}, {"1000.0 V", 0.1}, {"OL", 0}, {"", 0}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(unc::resolution_of_text(c.text), c.digit) << c.text;
+}
+
+TEST(Budget, StandardDeviationOfTheReadings) {
+    EXPECT_EQ(unc::standard_deviation(std::vector<double>{}), 0);
+    EXPECT_EQ(unc::standard_deviation(std::vector<double>{5.0}), 0);
+    EXPECT_DOUBLE_EQ(unc::standard_deviation(std::vector<double>{1, 2, 3, 4}), std::sqrt(5.0 / 3.0));
+}
+
+}  // namespace
