@@ -621,7 +621,7 @@ int avant_P_CALIB() {
 
     if (calib_phase_ajustage()) {
         if (torv2_version == 1 && actif(LIGNE_MVAC)) {
-            const int r = GenericMessagePopup(T(msg_rms_titre), T(msg_rms_texte1_v2), T(msg_calib_oui),
+            const int r = GenericMessagePopup(T(msg_rms_titre), TQ(msg_rms_texte1_v2), T(msg_calib_oui),
                                               T(msg_calib_non), "", 1, 1, 2);
             if (r == 1) {
                 MessagePopup("", T(msg_rms_texte2_v2));

@@ -102,6 +102,10 @@ int cf_panel_calib(int panel, int control, int event, void* callbackData, int ev
 // Shows the current adjustment point: 0, FIN_AJUSTAGE, or an error code
 // (1 when the range function failed).
 int calib_calibration_panel();
+// A row the phase leaves out by rule whatever the selection: the RMS zero
+// unless the meter is of version 0 with row 9, the 500 uA rows on the
+// meters without that range.
+bool calib_ligne_sautee_par_regle(int ligne);
 // Shows the current list point: 0, 1 when its set-up failed, else a driver code.
 int verif_verification_panel();
 // Idle callbacks of both phases (1000 ms; 3000 ms on the line test).

@@ -43,6 +43,11 @@ void retirer_500ua() {
 
 }  // namespace
 
+bool calib_ligne_sautee_par_regle(int ligne) {
+    if (ligne == LIGNE_RMS) return torv2_version != 0 || calib_etalon[LIGNE_MVAC].actif == 0;
+    return (ligne == 21 || ligne == 22) && sans_500ua(torv2_point);
+}
+
 void jauge_limites(const point_etalon& pt) {
     const int p = panneau_calib();
     SetCtrlAttribute(p, P_CALIB_JAUGE, ATTR_MIN_VALUE, static_cast<double>(pt.limite_min));

@@ -52,7 +52,7 @@ std::string demander_fichier(genre_rapport g, bool demander_toujours) {
         if (r == VAL_EXISTING_FILE_SELECTED || r == VAL_NEW_FILE_SELECTED) break;
         chemin.clear();
         if (option && !demander_toujours) break;
-        const char* question = T(premiere_verification() ? msg_attention_msg2 : msg_attention_msg);
+        const char* question = TQ(premiere_verification() ? msg_attention_msg2 : msg_attention_msg);
         if (GenericMessagePopup(T(msg_attention_titre), question, T(msg_calib_oui), T(msg_calib_non), "", 1, 1, 2) != 1)
             break;
     }

@@ -13,6 +13,7 @@
 #include "torv2/torv2.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <string>
 
@@ -162,6 +163,9 @@ const etape_test_ligne t_test_ligne[3] = {
     {"100.00", 1, 1, true, false},
 };
 
+int passer_point(const char* raison);
+int passer_point_refuse(const point_etalon& ligne, int code);
+
 int montrer_test_ligne() {
     const int p = panneau_calib();
     const etape_test_ligne& e = t_test_ligne[std::clamp(TL, 0, 2)];
@@ -196,6 +200,9 @@ int montrer_test_ligne() {
         T(msg_calib_vi_test_line), T(msg_calib_aide_verification_test_line));
     message_calib(t);
     if ((e.bis ? testlignebis() : testligne()) != 0) return 1;
+    // The set-up answers 0 whatever the meter said: a model without the
+    // line test has refused it all the same.
+    if (torv2_err == TORV2_ERR_MODELE) return passer_point_refuse(calib_etalon[calib_indice], torv2_err);
     calibrateur_point_verification();
     griser(P_CALIB_SUITE, e.suite ? 0 : 1);
     desactive_droit_test_line(0);
@@ -211,6 +218,35 @@ int montrer_test_ligne() {
     flag_active_calibration = 0;
     installer_boucle(ProcessLoopAvant, 3000);
     return 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A point the meter cannot take: said once, counted as done, and Next
+// pressed on the operator's behalf.
+int passer_point(const char* raison) {
+    dispo = 0;
+    verif_effectuee = 1;
+    GenericMessagePopup(T(msg_attention_titre), raison, T(msg_calib_ok), "", "", 1, 1, 1);
+    appuis_enregistrer = 1;
+    cf_button_calib_suite(panneau_calib(), P_CALIB_SUITE, EVENT_COMMIT, nullptr, 0, 0);
+    return 0;
+}
+
+// The meter itself refuses the set-up (a function its model lacks although
+// the tolerance column has it, a combination it does not take): skipped
+// once with the reason, instead of being shown again and again. Other
+// failures are the link's.
+int passer_point_refuse(const point_etalon& ligne, int code) {
+    const message_groupe raison = code == TORV2_ERR_MODELE        ? msg_refus_modele
+                                  : code == TORV2_ERR_COMBINAISON ? msg_refus_combinaison
+                                                                  : nullptr;
+    if (!raison) return 1;
+    char t[1024];
+    std::snprintf(t, sizeof t, T(msg_point_refuse), ligne.libelle, T(raison), code);
+    return passer_point(t);
 }
 
 }  // namespace
@@ -258,13 +294,9 @@ int verif_verification_panel() {
 
     dispo = disponible(calib_indice, j) ? 1 : 0;
     if (dispo == 0) {
-        verif_effectuee = 1;
         char t[512];
         Fmt(t, "%s<%s %s %s", T(msg_dispo1), ligne.libelle, T(msg_dispo2));
-        GenericMessagePopup(T(msg_attention_titre), t, T(msg_calib_ok), "", "", 1, 1, 1);
-        appuis_enregistrer = 1;
-        cf_button_calib_suite(p, P_CALIB_SUITE, EVENT_COMMIT, nullptr, 0, 0);
-        return 0;
+        return passer_point(t);
     }
     if (calib_indice == LIGNE_TEST_LIGNE) return montrer_test_ligne();
 
@@ -276,7 +308,8 @@ int verif_verification_panel() {
     if (commut != 0 && commut != 1) return commut;
     const std::string valeur = cinq_digits(texte_f(pm->valeur));
     message_calib(consigne(calib_indice, *pm, valeur).c_str());
-    if (!ligne.fonction_mesure || ligne.fonction_mesure() != 0) return 1;
+    if (!ligne.fonction_mesure) return 1;
+    if (const int r = ligne.fonction_mesure(); r != 0) return passer_point_refuse(ligne, r);
     calibrateur_point_verification();
     DisplayPanel(p);
     if (calib_nb_decimal == -1) {

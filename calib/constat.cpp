@@ -76,7 +76,7 @@ int apres_CONSTAT() {
         if (r == VAL_EXISTING_FILE_SELECTED || r == VAL_NEW_FILE_SELECTED) break;
         chemin.clear();
         if (flag_constat_verif == 1) break;
-        const char* question = T(tracabilite != 1 ? msg_attention_msg : msg_attention_msg3);
+        const char* question = TQ(tracabilite != 1 ? msg_attention_msg : msg_attention_msg3);
         if (GenericMessagePopup(T(msg_attention_titre), question, T(msg_calib_oui), T(msg_calib_non), "", 1, 1, 2) != 1)
             break;
     }

@@ -121,7 +121,7 @@ void impr_saut_page(const char* path) {
 }
 
 void imprimer(const char* path) {
-    const bool confirme = provenance_cf_menu_imprimer == 1 || question_oui_non(T(msg_impression)) == 1;
+    const bool confirme = provenance_cf_menu_imprimer == 1 || question_oui_non(TQ(msg_impression)) == 1;
     if (confirme) {
         impr_reglages();
         impr_saut_page(path);
@@ -145,7 +145,7 @@ void cf_menu_imprimer(int, int, void*, int) {
         } else {
             // The report stays in view while the operator decides, and while it prints.
             const int vue = rt_visionneuse_ouvrir(path, octets);
-            const std::string question = FmtStr("%s<%s\n%s", T(msg_impression), T(msg_alt_tab));
+            const std::string question = FmtStr("%s<%s\n%s", TQ(msg_impression), T(msg_alt_tab));
             if (question_oui_non(question.c_str()) == 1) {
                 provenance_cf_menu_imprimer = 1;
                 imprimer(path.c_str());

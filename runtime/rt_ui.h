@@ -240,12 +240,18 @@ struct PopupRequest {
     int activeButton = 1, enterButton = 1, escapeButton = 3;
     std::string directory, fileSpec, fileTypes;  // FileSelect: file system's encoding
     int buttonLabel = 0;
+    // The catalogue group of the text when the caller named it (rt_popup_origine):
+    // a scripted answer then knows the question in every language, even where
+    // its text is empty.
+    const void* origine = nullptr;
 };
 struct PopupAnswer {
     int button = 1;          // Message: ignored; Generic: 1..3; FileSelect: VAL_*_SELECTED
     std::string path;        // FileSelect: file system's encoding
 };
 using PopupResponder = std::function<PopupAnswer(const PopupRequest&)>;
+// Names the origin of the next popup's text (consumed by that popup).
+void rt_popup_origine(const void* origine);
 // Installs a responder (empty = the Qt dialogs). Returns the previous one.
 PopupResponder rt_set_popup_responder(PopupResponder responder);
 

@@ -20,6 +20,7 @@ using namespace rt_interne;
 namespace {
 
 PopupResponder g_responder;
+const void* g_origine = nullptr;  // of the next popup's text
 bool g_wait_cursor = false;
 int g_mouse_cursor = VAL_DEFAULT_CURSOR;
 
@@ -165,9 +166,12 @@ struct PopupCursorScope {
 
 namespace rt_interne {
 
-PopupAnswer ask(const PopupRequest& r) {
+PopupAnswer ask(const PopupRequest& demande) {
     CallbackScope scope;  // no idle callback while a popup is up
     PopupCursorScope cursor;
+    PopupRequest r = demande;
+    r.origine = g_origine;
+    g_origine = nullptr;
     return g_responder ? g_responder(r) : qt_answer(r);
 }
 
@@ -179,6 +183,8 @@ void reset_cursors() {
 }  // namespace rt_interne
 
 // ================================================================ popups
+
+void rt_popup_origine(const void* origine) { g_origine = origine; }
 
 PopupResponder rt_set_popup_responder(PopupResponder responder) {
     PopupResponder old = std::move(g_responder);

@@ -16,6 +16,7 @@
 #include "torv2/torv2.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QWidget>
 #include <QString>
@@ -24,15 +25,25 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
 std::string g_dossier;
 std::map<std::string, int> g_nb_fichiers;
+std::vector<std::string> g_rapports;  // the reports named by the demonstration, in order
 bool g_lien_perdu = false;
 bool g_silence = false;  // the preparing adjustment of the verification demonstration
 
 std::string utf8(const char* cp1252) { return rt_from_cp1252(cp1252).toStdString(); }
+
+// The question of that group: named by its caller, or known by its text
+// where the language has one.
+bool question(const PopupRequest& r, message_groupe g) {
+    if (r.origine == static_cast<const void*>(g)) return true;
+    const char* t = T(g);
+    return *t && r.text.rfind(t, 0) == 0;
+}
 
 // Files named after the report's kind, numbered from the second of a kind.
 PopupAnswer repondre(const PopupRequest& r) {
@@ -40,7 +51,7 @@ PopupAnswer repondre(const PopupRequest& r) {
     if (g_silence) {
         // No report and no question: only the meter's coefficients matter here.
         a.button = r.kind == PopupRequest::FileSelect ? VAL_NO_FILE_SELECTED
-                   : r.kind == PopupRequest::Generic ? (r.text == T(msg_attention_msg) ? 2 : r.enterButton)
+                   : r.kind == PopupRequest::Generic ? (question(r, msg_attention_msg) ? 2 : r.enterButton)
                                                       : 1;
         return a;
     }
@@ -56,6 +67,7 @@ PopupAnswer repondre(const PopupRequest& r) {
         std::string nom = it->second + (k > 1 ? "-" + std::to_string(k) : "") + r.fileSpec.substr(1);
         a.button = VAL_NEW_FILE_SELECTED;
         a.path = MakePathname(g_dossier, nom);
+        g_rapports.push_back(a.path);
         std::printf("  report: %s\n", a.path.c_str());
         return a;
     }
@@ -65,9 +77,9 @@ PopupAnswer repondre(const PopupRequest& r) {
     }
     // No printing, no meter-side AC zero, and no retry of a lost link.
     const std::string t = r.text;
-    if (t.find(T(msg_impression)) == 0 || t == T(msg_rms_texte1_v2)) {
+    if (question(r, msg_impression) || question(r, msg_rms_texte1_v2)) {
         a.button = 2;
-    } else if (t == T(msg_erreur_liaison) || t.find("Probl\xE8me de liaison") == 0) {
+    } else if (question(r, msg_erreur_liaison)) {
         g_lien_perdu = true;
         a.button = 2;
     } else {
@@ -160,6 +172,8 @@ void verifier(const char* titre) {
     }
 }
 
+int g_constats = 0;  // statements confirmed
+
 void constat() {
     if (!rt_panel_visible(tab_fenetre[P_CONSTAT])) return;
     capture(jugement[0] == 1 ? "statement-satisfied" : "statement-not-satisfied", tab_fenetre[P_CONSTAT]);
@@ -168,6 +182,46 @@ void constat() {
                                    : jugement[2] == 1 ? "the meter must be adjusted"
                                                       : "the meter does not satisfy its specifications");
     rt_send_event(tab_fenetre[P_CONSTAT], P_CONSTAT_OK, EVENT_COMMIT);
+    if (!rt_panel_visible(tab_fenetre[P_CONSTAT])) ++g_constats;
+}
+
+// The reports a procedure leaves, each written and not empty; what is
+// missing is said.
+bool rapports_ecrits(const std::string& quoi) {
+    const std::map<std::string, int> attendus =
+        quoi == "adjustment"     ? std::map<std::string, int>{{".dra", 1}}
+        : quoi == "verification" ? std::map<std::string, int>{{".drv", 1}, {".dcv", 1}}
+                                 : std::map<std::string, int>{{".drv", 2}, {".dra", 1}, {".dcv", 2}};
+    std::map<std::string, int> ecrits;
+    for (const std::string& chemin : g_rapports) {
+        const QFileInfo f(rt_chemin_vers_qt(chemin));
+        if (f.exists() && f.size() > 0) ++ecrits["." + f.suffix().toStdString()];
+        else std::printf("Report missing or empty: %s\n", chemin.c_str());
+    }
+    bool tous = true;
+    for (const auto& [extension, nombre] : attendus)
+        if (ecrits[extension] < nombre) {
+            std::printf("Reports written: %d %s of %d\n", ecrits[extension], extension.c_str(), nombre);
+            tous = false;
+        }
+    return tous;
+}
+
+// Every row that the phase had to run ended adjusted inside its limits;
+// the rows left out by rule do not count.
+bool ajustage_reussi() {
+    if (repare != 0) return false;
+    bool reussi = true;
+    for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) {
+        const point_etalon& p = calib_etalon[i];
+        if (!p.actif || calib_ligne_sautee_par_regle(i)) continue;
+        const bool dedans = i == LIGNE_RMS || (p.mesure_apres >= p.limite_min && p.mesure_apres <= p.limite_max);
+        if (p.ajuste != 1 || !dedans) {
+            std::printf("Row %d %s: %s\n", i, utf8(p.libelle).c_str(), p.ajuste != 1 ? "not adjusted" : "outside its limits");
+            reussi = false;
+        }
+    }
+    return reussi;
 }
 
 // A meter as it left an earlier adjustment: the simulated meter's errors
@@ -198,15 +252,15 @@ int demo_executer(const std::string& dossier, const std::string& quoi) {
         return 2;
     }
     g_dossier = dossier;
+    g_rapports.clear();
+    g_constats = 0;
     rt_use_fake_clock(true);
     rt_set_wait_scale(0.1);
     sim_set_pacing(false);
     rt_set_popup_responder(repondre);
 
-    // The demonstration's own bench, reports and no printing; the settings
-    // file is not written.
-    calib_langue = 1;
-    calib_change_langue(calib_langue);
+    // The demonstration's own bench, reports and no printing, in the
+    // program's language; the settings file is not written.
     CopyString(calib_repertoire_pv, dossier.c_str());
     calib_flag_pv = flag_rapport_verif = flag_constat_verif = 0;
     CopyString(calib_ste_calib, "Simulated bench");
@@ -233,15 +287,12 @@ int demo_executer(const std::string& dossier, const std::string& quoi) {
     capture("information", tab_fenetre[P_INFOS]);
     rt_send_event(tab_fenetre[P_INFOS], P_INFOS_OK, EVENT_COMMIT);
 
+    // Passed only on what was done: the reports written, the last verdict
+    // confirmed and a pass, no failed exchange.
     bool reussi = false;
     if (quoi == "adjustment") {
         ajuster();
-        reussi = calib_texte_erreur_fatale[0] == '\0' && repare == 0;
-        for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) {
-            const point_etalon& p = calib_etalon[i];
-            if (i == LIGNE_RMS || !p.actif) continue;
-            reussi = reussi && p.ajuste == 1 && p.mesure_apres >= p.limite_min && p.mesure_apres <= p.limite_max;
-        }
+        reussi = ajustage_reussi();
     } else {
         verifier(quoi == "combined" ? "First verification" : "Verification");
         constat();
@@ -250,9 +301,11 @@ int demo_executer(const std::string& dossier, const std::string& quoi) {
             verifier("Second verification");
             constat();
         }
-        reussi = calib_texte_erreur_fatale[0] == '\0' && jugement[0] == 1 &&
-                 (quoi != "combined" || SOUS_MODE == 4);
+        const int constats_attendus = quoi == "combined" ? 2 : 1;
+        if (g_constats < constats_attendus) std::printf("Statements confirmed: %d of %d\n", g_constats, constats_attendus);
+        reussi = g_constats >= constats_attendus && jugement[0] == 1 && (quoi != "combined" || SOUS_MODE == 4);
     }
+    reussi = rapports_ecrits(quoi) && reussi && calib_texte_erreur_fatale[0] == '\0' && releve_fichier[0] != '\0';
     if (calib_texte_erreur_fatale[0]) std::printf("Failed exchange: %s\n", calib_texte_erreur_fatale);
     if (releve_fichier[0]) std::printf("Run record: %s\n", releve_fichier);
     std::printf("%s\n", reussi ? "Result: passed" : "Result: FAILED");

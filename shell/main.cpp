@@ -156,6 +156,8 @@ int shell_demarrage(bool splash) {
 
 int qx_main(int argc, char* argv[]) {
     bool simuler = false;
+    int modele = -1;
+    int langue = -1;
     std::string demo_dossier, demo_quoi;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--simulate") == 0) {
@@ -164,12 +166,34 @@ int qx_main(int argc, char* argv[]) {
             demo_dossier = argv[++i];
             demo_quoi = argv[++i];
             simuler = true;
+        } else if (std::strcmp(argv[i], "--model") == 0 && i + 1 < argc) {
+            char* fin = nullptr;
+            const long m = std::strtol(argv[++i], &fin, 10);
+            if (*argv[i] == '\0' || *fin != '\0' || m < 0 || m > 15 || m == 6 || m == 7) {
+                std::fprintf(stderr, "qxtorv2c: --model takes a model code 0 to 5 or 8 to 13\n");
+                return 2;
+            }
+            modele = static_cast<int>(m);
+        } else if (std::strcmp(argv[i], "--language") == 0 && i + 1 < argc) {
+            static const char* const codes[NB_LANGUES] = {"fr", "en", "de", "es"};
+            const char* code = argv[++i];
+            langue = -1;
+            for (int l = 0; l < NB_LANGUES; ++l)
+                if (std::strcmp(code, codes[l]) == 0) langue = l;
+            if (langue < 0) {
+                std::fprintf(stderr, "qxtorv2c: --language takes fr, en, de or es\n");
+                return 2;
+            }
         } else if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: qxtorv2c [--simulate] [--demo DIR adjustment|verification|combined]\n"
+            std::printf("usage: qxtorv2c [--simulate] [--model CODE] [--language fr|en|de|es]\n"
+                        "                [--demo DIR adjustment|verification|combined]\n"
                         "  --simulate  attach a simulated TORV II meter to COM1 for this run, with a\n"
                         "              simulated calibrator that applies each point's standard\n"
+                        "  --model     the simulated meter's model code (0 to 5, 8 to 13; 1 by default)\n"
+                        "  --language  the program's language, as if chosen in the Language menu\n"
                         "  --demo      run a whole procedure unattended on the simulated bench, reports\n"
-                        "              and the run record into DIR; exit 0 when it passed\n");
+                        "              and the run record into DIR; exit 0 only when every report was\n"
+                        "              written and the final verdict is a pass\n");
             return 0;
         } else {
             std::fprintf(stderr, "qxtorv2c: unknown argument %s (see --help)\n", argv[i]);
@@ -185,9 +209,14 @@ int qx_main(int argc, char* argv[]) {
     // Qt takes the user's locale; files, the meter and the simulator always use a decimal point.
     std::setlocale(LC_NUMERIC, "C");
     if (simuler) demarrer_simulateur();
+    if (simuler && modele >= 0) sim_set_model(modele);
     if (demo) demo_preparer();
 
     if (shell_demarrage(!demo) != 0) return 1;
+    if (langue >= 0) {
+        calib_langue = static_cast<short>(langue);
+        calib_change_langue(calib_langue);
+    }
     DisplayPanel(tab_fenetre[P_PRINCIPAL]);
     DiscardPanel(tab_fenetre[P_PRESENTATION]);
     tab_fenetre[P_PRESENTATION] = 0;

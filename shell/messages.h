@@ -359,6 +359,10 @@ inline const char* T(const char* const group[NB_LANGUES]) {
     return group[(calib_langue >= 0 && calib_langue < NB_LANGUES) ? calib_langue : 0];
 }
 
+// The text of a question, naming its group as the origin of the next popup,
+// so that a scripted operator recognises the question in every language.
+const char* TQ(const char* const group[NB_LANGUES]);
+
 // Every four-language group above, in stored order, to walk the catalogue.
 struct MsgEntry {
     const char* name;
@@ -385,3 +389,8 @@ extern const char* const msg_releve_echec[NB_LANGUES];
 // words is and the meter tool's command that restores it (%s: the copy,
 // the tool, the port, the copy).
 extern const char* const msg_restauration_eeprom[NB_LANGUES];
+// A verification point whose set-up the meter refuses (%s: the point's
+// label, the reason; %d: the driver's code), and the reasons.
+extern const char* const msg_point_refuse[NB_LANGUES];
+extern const char* const msg_refus_modele[NB_LANGUES];
+extern const char* const msg_refus_combinaison[NB_LANGUES];

@@ -1,6 +1,13 @@
 // The program's own texts (see messages.h), Windows-1252.
 #include "messages.h"
 
+#include "runtime/rt_ui.h"
+
+const char* TQ(const char* const group[NB_LANGUES]) {
+    rt_popup_origine(group);
+    return T(group);
+}
+
 const char* const msg_chemin_saut_ligne[NB_LANGUES] = {
     "Ce nom de fichier contient un saut de ligne et ne peut pas \xEAtre retenu.\nChoisissez un autre nom.",
     "This file name holds a line break and cannot be kept.\nChoose another name.", "", ""};
@@ -22,4 +29,15 @@ const char* const msg_restauration_eeprom[NB_LANGUES] = {
     "dans :\n%s\nPour les lui rendre, multim\xE8tre branch\xE9 et allum\xE9 :\n%s %s eeprom-restore \"%s\"",
     "The multimeter may have been left half-adjusted. Its coefficients from before the adjustment are in:\n%s\n"
     "To put them back, with the multimeter connected and switched on:\n%s %s eeprom-restore \"%s\"",
+    "", ""};
+const char* const msg_point_refuse[NB_LANGUES] = {
+    "Le multim\xE8tre refuse d'\xEAtre r\xE9gl\xE9 pour le point %s :\n%s (code %d)\nCe point est pass\xE9 ; le relev\xE9 "
+    "de la proc\xE9" "dure le note.",
+    "The multimeter refuses to be set up for the point %s:\n%s (code %d)\nThis point is skipped; the run record "
+    "notes it.",
+    "", ""};
+const char* const msg_refus_modele[NB_LANGUES] = {
+    "cette fonction n'existe pas sur ce mod\xE8le", "this function is not available on this model", "", ""};
+const char* const msg_refus_combinaison[NB_LANGUES] = {
+    "ce calibre et ces options ne sont pas accept\xE9s ensemble", "this range and these options are not accepted together",
     "", ""};

@@ -23,6 +23,7 @@ constexpr double kDelaiVidage = 2.0;  // output queue drain on closing
 
 // Returns 1 for "Again", anything else means "Cancel".
 int popup_liaison(int popup) {
+    rt_popup_origine(msg_erreur_liaison);
     if (popup == TORV2_POPUP_FRANCAIS)
         return GenericMessagePopup("Attention!", "Probl\350me de liaison", "Reprendre",
                                    "Abandonner", "", 1, 1, 3);

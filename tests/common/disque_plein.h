@@ -110,6 +110,8 @@ private:
 #define QX_DISQUE_PLEIN(var, ko)                                                             \
     DisquePlein var(ko);                                                                       \
     if (!var.monte()) {                                                                        \
-        if (DisquePlein::peut_monter()) FAIL() << "no small file system: " << var.raison();    \
+        if (DisquePlein::peut_monter()) {                                                      \
+            FAIL() << "no small file system: " << var.raison();                                 \
+        }                                                                                      \
         GTEST_SKIP() << "a full disk needs the right to mount a file system: " << var.raison(); \
     }

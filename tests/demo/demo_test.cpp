@@ -2,6 +2,8 @@
 // itself, on the simulated bench, its reports into a folder.
 #include <gtest/gtest.h>
 
+#include "common/disque_plein.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -16,10 +18,10 @@ struct Resultat {
     QString sortie;
 };
 
-Resultat lancer(const QString& dossier, const QString& quoi) {
+Resultat lancer(const QString& dossier, const QString& quoi, const QStringList& options = {}) {
     QProcess p;
     p.setProgram(QStringLiteral(QX_BIN_DIR "/qxtorv2c"));
-    p.setArguments({"--demo", dossier, quoi});
+    p.setArguments(QStringList{"--demo", dossier, quoi} + options);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     p.setProcessEnvironment(env);
@@ -68,4 +70,70 @@ TEST(Demonstration, UnknownProcedureIsRefused) {
     QTemporaryDir d;
     const Resultat r = lancer(d.path(), "calibration");
     EXPECT_EQ(r.code, 2);
+}
+
+// Each family of meters by its model code, in each language: a pass is
+// earned by the reports and the verdict, and what a model cannot do is
+// skipped once and said.
+struct CasModele {
+    const char* modele;
+    const char* quoi;
+    const char* langue;
+    int lignes_ajustees;   // adjustment rows printed (-1: no adjustment)
+    int points_refuses;    // points the meter refused, over all verifications
+    const char* texte;     // a text the run shows in its language
+};
+
+class DemonstrationParModele : public ::testing::TestWithParam<CasModele> {};
+
+TEST_P(DemonstrationParModele, PassesOnWhatWasDoneInTheProgramsLanguage) {
+    const CasModele& c = GetParam();
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const Resultat r = lancer(d.path(), c.quoi, {"--model", c.modele, "--language", c.langue});
+    ASSERT_EQ(r.code, 0) << r.sortie.toStdString();
+    EXPECT_TRUE(r.sortie.contains("Result: passed"));
+    if (c.lignes_ajustees >= 0) EXPECT_EQ(r.sortie.count("  row "), c.lignes_ajustees) << r.sortie.toStdString();
+    // The refusal names the point and the meter's reason, once per point.
+    EXPECT_EQ(r.sortie.count("(code 350)"), c.points_refuses) << r.sortie.toStdString();
+    EXPECT_TRUE(r.sortie.contains(QString::fromUtf8(c.texte))) << c.texte;
+    EXPECT_EQ(r.sortie.count("Do you confirm to run the next measurement point?"), 0);
+    const QStringList rapports = QDir(d.path()).entryList({"*.dra", "*.drv", "*.dcv"});
+    EXPECT_EQ(rapports.size(), std::string(c.quoi) == "combined" ? 5 : std::string(c.quoi) == "adjustment" ? 1 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modeles, DemonstrationParModele,
+    ::testing::Values(
+        // No 500 uA range: rows 21 and 22 are left out by rule, not failed.
+        CasModele{"0", "adjustment", "en", 25, 0, "Result: passed"},
+        CasModele{"8", "verification", "fr", -1, 0, "Confirmez-vous le lancement de l'impression?"},
+        // Temperature and the line test on the meter that has them.
+        CasModele{"1", "combined", "fr", 27, 0, "Temperature      \xC2\xB0" "C pt1000"},
+        // The tolerance column has temperature, the meter refuses it, and the
+        // line test: three points skipped in each of the two verifications.
+        CasModele{"4", "combined", "en", 27, 6, "refuses to be set up for the point  Temp \xC2\xB0" "C pt1000"},
+        // Texts empty in German and Spanish: the questions are still told apart.
+        CasModele{"1", "combined", "de", 27, 0, "-> Ja"},
+        CasModele{"1", "combined", "es", 27, 0, "-> Si"}),
+    [](const ::testing::TestParamInfo<CasModele>& i) {
+        return std::string("Model") + i.param.modele + "_" + i.param.quoi + "_" + i.param.langue;
+    });
+
+TEST(Demonstration, FailsWhenItsReportsCannotBeWritten) {
+    QX_DISQUE_PLEIN(disque, 64);
+    ASSERT_TRUE(disque.remplir());
+    const Resultat r = lancer(QString::fromStdString(disque.chemin()), "adjustment");
+    EXPECT_EQ(r.code, 1) << r.sortie.toStdString();
+    EXPECT_TRUE(r.sortie.contains("Result: FAILED"));
+    EXPECT_FALSE(r.sortie.contains("Result: passed"));
+}
+
+TEST(Demonstration, BadOptionsAreRefused) {
+    QTemporaryDir d;
+    for (const QStringList& options : {QStringList{"--language", "it"}, QStringList{"--model", "7"},
+                                       QStringList{"--model", "x"}}) {
+        const Resultat r = lancer(d.path(), "adjustment", options);
+        EXPECT_EQ(r.code, 2) << options.join(' ').toStdString();
+    }
 }
