@@ -93,7 +93,9 @@ TEST_P(DemonstrationParModele, PassesOnWhatWasDoneInTheProgramsLanguage) {
     const Resultat r = lancer(d.path(), c.quoi, {"--model", c.modele, "--language", c.langue});
     ASSERT_EQ(r.code, 0) << r.sortie.toStdString();
     EXPECT_TRUE(r.sortie.contains("Result: passed"));
-    if (c.lignes_ajustees >= 0) EXPECT_EQ(r.sortie.count("  row "), c.lignes_ajustees) << r.sortie.toStdString();
+    if (c.lignes_ajustees >= 0) {
+        EXPECT_EQ(r.sortie.count("  row "), c.lignes_ajustees) << r.sortie.toStdString();
+    }
     // The refusal names the point and the meter's reason, once per point.
     EXPECT_EQ(r.sortie.count("(code 350)"), c.points_refuses) << r.sortie.toStdString();
     EXPECT_TRUE(r.sortie.contains(QString::fromUtf8(c.texte))) << c.texte;

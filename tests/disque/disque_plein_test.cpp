@@ -176,7 +176,9 @@ TEST_F(FichiersProgramme, EachFileKindOnAFullDiskFailsLoudlyAndKeepsThePreviousO
         SCOPED_TRACE(c.nom);
         QX_DISQUE_PLEIN(disque, 64);
         const std::string avant = "a good previous file\n";
-        if (*c.fichier) ASSERT_EQ(rt_ecrire_fichier(disque.fichier(c.fichier), avant), 0);
+        if (*c.fichier) {
+            ASSERT_EQ(rt_ecrire_fichier(disque.fichier(c.fichier), avant), 0);
+        }
         ASSERT_TRUE(disque.remplir(0));
         popups_.clear();
         releve_fichier[0] = '\0';
@@ -188,7 +190,9 @@ TEST_F(FichiersProgramme, EachFileKindOnAFullDiskFailsLoudlyAndKeepsThePreviousO
         } else {
             EXPECT_TRUE(disque.fichiers().isEmpty()) << disque.fichiers().join(", ").toStdString();
         }
-        if (c.message) EXPECT_TRUE(vu_debut(c.message())) << "the technician is not told";
+        if (c.message) {
+            EXPECT_TRUE(vu_debut(c.message())) << "the technician is not told";
+        }
     }
 }
 
