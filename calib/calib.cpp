@@ -457,6 +457,10 @@ int abandon_confirme() {
         }
         set_attente_pourc(100 * i / 43);
     }
+    if (const int r = calib_mesures_corrigees(); r != 0) {
+        attente_off();
+        return r;
+    }
     torv2_close();
     desactive_menu(0);
     attente_off();
@@ -674,6 +678,8 @@ int avant_P_CALIB() {
     GetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_TEXT_BGCOLOR, &couleur_avant);
     SetCtrlAttribute(p, P_CALIB_MESURE_APRES, ATTR_TEXT_BGCOLOR, couleur_avant);
     DisplayPanel(p);
+    // Whatever an earlier run left the meter in, a verification reads corrected values.
+    if (calib_mesures_corrigees() != 0) return 0;
     pt_mesure_courante = liste_courante;
     if (verif_verification_panel() != 0) {
         releve_fin("aborted");

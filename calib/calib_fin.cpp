@@ -126,6 +126,8 @@ int calib_fin_ajustage() {
     calibrateur_attente();
     griser(P_CALIB_REPRISE, 1);
     griser(P_CALIB_ABANDON, 1);
+    // The last point may have been left uncorrected (left without adjustment).
+    if (const int r = calib_mesures_corrigees(); r != 0) return r;
     // "MM-DD-YYYY": word 61 "00" and the day, word 62 the month and the year's last two digits.
     const std::string date = DateStr();
     char mot61[8], mot62[8];

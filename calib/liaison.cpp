@@ -18,9 +18,25 @@
 
 char calib_texte_erreur_fatale[256];
 
+int calib_mesures_corrigees() {
+    if (torv2_measurement_mode(0) == 0) return 0;
+    const int code = torv2_err;
+    calib_affiche_erreur_fatale("torv2_measurement_mode (0)", code);
+    return code;
+}
+
 void calib_affiche_erreur_fatale(const char* step, int code) {
     Fmt(calib_texte_erreur_fatale, "%s<%s : %d", step ? step : "", code);
     calibrateur_attente();
+    // An adjustment leaves the meter reading uncorrected: one last try to
+    // switch its corrections back on, without asking, before the link closes.
+    if (calib_phase_ajustage() && torv2_port != 0 && torv2_type == 1) {
+        const int erreur = torv2_err;
+        torv2_une_tentative = 1;
+        torv2_measurement_mode(0);
+        torv2_une_tentative = 0;
+        torv2_err = erreur;
+    }
     releve_fin((std::string("link failure: ") + calib_texte_erreur_fatale).c_str());
     attente_off();
     set_attente_pourc(100);

@@ -12,5 +12,9 @@ int init_rs232(int model, int variant, int init);
 // hidden, procedure panel hidden, menus enabled, link closed (torv2_err
 // kept), then the operator is told which exchange failed.
 void calib_affiche_erreur_fatale(const char* step, int code);
+// Puts the meter back in corrected readings, where an adjustment phase
+// ends and before a verification: 0, or the driver's code after the fatal
+// error was shown.
+int calib_mesures_corrigees();
 // Text composed by the last fatal error ("step : code"), empty when none.
 extern char calib_texte_erreur_fatale[256];

@@ -116,6 +116,10 @@ int torv2_data(int type);
 int torv2_decode(void);
 int torv2_repet(void);
 
+// 1: every exchange is tried once and never asks the operator (a last
+// command while a procedure ends on a failure). 0 by default.
+extern int torv2_une_tentative;
+
 // ------------------------------------------------------------------ shared by the driver's files
 // Which link popup an exchange shows after its third unanswered attempt.
 enum { TORV2_POPUP_LANGUE = 0, TORV2_POPUP_FRANCAIS = 1 };

@@ -85,7 +85,13 @@ int torv2_lire_reponse(char* tampon, int n) {
     return lus;
 }
 
+int torv2_une_tentative = 0;
+
 int torv2_essais(const std::function<int()>& essai, int popup) {
+    if (torv2_une_tentative) {
+        torv2_err = essai();
+        return torv2_err;
+    }
     int compteur = 0;
     for (;;) {
         torv2_err = essai();

@@ -273,3 +273,50 @@ TEST_F(Ajustage, NoCopyOnDiskMeansNothingIsWrittenToTheMeter) {
     ASSERT_FALSE(popups.empty());
     EXPECT_NE(popups.back().text.find("no/such/folder"), std::string::npos);
 }
+
+// However an adjustment phase ends, the meter is left reading corrected
+// values: a point shown has switched its corrections off.
+TEST_F(Ajustage, EveryWayOutOfAnAdjustmentSwitchesTheCorrectionsBackOn) {
+    struct Fin {
+        const char* nom;
+        std::function<void()> finir;
+    };
+    const std::vector<Fin> fins = {
+        {"Cancel",
+         [this] {
+             reponses.push_back({T(msg_calib_abandon), 1});
+             bouton(P_CALIB_ABANDON);
+         }},
+        {"a failed write given up on the link popup",
+         [this] {
+             reponses.push_back({"Probl\xE8me de liaison", 2});
+             reponses.push_back({T(msg_erreur_liaison), 2});
+             boucles(2);
+             // The offset's write and its two repeats go unanswered, then the link is back.
+             sim_set_fault(SIM_FAULT_NO_ACK, 3);
+             bouton(P_CALIB_ACTION);
+             EXPECT_NE(calib_texte_erreur_fatale[0], '\0');
+         }},
+        {"the last point left without adjustment",
+         [this] {
+             reponses.push_back({T(msg_desactivation), 1});
+             bouton(P_CALIB_SUITE);
+             while (procedure_ouverte() && calib_phase_ajustage()) bouton(P_CALIB_SUITE);
+         }},
+    };
+    for (const Fin& f : fins) {
+        SCOPED_TRACE(f.nom);
+        for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) calib_etalon[i].actif = i == 3 || i == 4;
+        reponses.clear();
+        calib_texte_erreur_fatale[0] = '\0';
+        demarrer(cf_menu_ajustage);
+        ajuster_phase_jusqua(4);
+        ASSERT_EQ(calib_indice, 4);
+        ASSERT_TRUE(sim_state().flags.type) << "a point reads without corrections";
+        f.finir();
+        EXPECT_FALSE(procedure_ouverte());
+        EXPECT_FALSE(sim_state().flags.type) << "left uncorrected";
+        EXPECT_EQ(torv2_port, 0);
+        sim_set_fault(SIM_FAULT_NONE);
+    }
+}

@@ -390,3 +390,16 @@ TEST_F(Verification, RepairFoundInTheAdjustmentPhaseCarriesIntoTheSecondStatemen
     confirmer_constat();
     EXPECT_FALSE(procedure_ouverte());
 }
+
+// A meter left reading uncorrected values by anything before (a cancelled
+// adjustment of another program, a power cut) is switched back before the
+// first point is read.
+TEST_F(Verification, StartsWithTheMeterReadingCorrectedValues) {
+    SimFlags f = sim_state().flags;
+    f.type = true;
+    sim_set_flags(f);
+    liste({{F_VDC, 0, 490.0f, 0}});
+    demarrer(cf_menu_verification);
+    ASSERT_TRUE(rt_panel_visible(calib()));
+    EXPECT_FALSE(sim_state().flags.type);
+}
