@@ -736,6 +736,16 @@ int cf_button_calib_abandon(int, int, int event, void*, int, int) {
     return abandon_confirme();
 }
 
+bool calib_abandon_pour_quitter() {
+    const bool constat = rt_panel_visible(tab_fenetre[P_CONSTAT]);
+    if (!rt_panel_visible(panneau_calib()) && !constat) return true;
+    fermer_modif();
+    if (!confirmer(msg_attention_titre, T(question_abandon()))) return false;
+    if (constat) HidePanel(tab_fenetre[P_CONSTAT]);
+    abandon_confirme();
+    return true;
+}
+
 int cf_panel_calib(int, int, int event, void*, int, int) {
     if (event == EVENT_RIGHT_CLICK) {
         calib_affiche_aide(aide_phase(51, 52));

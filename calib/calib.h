@@ -76,6 +76,11 @@ constexpr int LIGNE_MVAC = 9;         // 500 mV AC+DC, adjustment row
 constexpr int LIGNE_TEST_LIGNE = 133; // line test, verification row
 constexpr int FIN_AJUSTAGE = -100;    // calib_calibration_panel: no active row left
 
+// Before the program quits: a procedure under way is cancelled as its
+// Cancel button would (the phase's question, the meter's words written
+// back). False when the technician chose to go on with it.
+bool calib_abandon_pour_quitter();
+
 // ---------------------------------------------------------------- menu commands and start
 void cf_menu_ajustage(int menuBar, int menuItem, void* callbackData, int panel);
 void cf_menu_verification(int menuBar, int menuItem, void* callbackData, int panel);

@@ -110,7 +110,7 @@ int calib_calibration_panel() {
     // Once the meter is on its range, the standard may be applied.
     calibrateur_point_ajustage();
     DisplayPanel(p);
-    SetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_TEXT_COLOR, VAL_BLACK);
+    effacer_lecture();
 
     if (calib_nb_decimal == -1) {
         const int r = premiere_lecture();

@@ -52,6 +52,11 @@ void prendre_decimales() {
     SetCtrlAttribute(panneau_calib(), P_CALIB_VALEUR_INJECTEE, ATTR_PRECISION, calib_nb_decimal);
 }
 
+void effacer_lecture() {
+    SetCtrlAttribute(panneau_calib(), P_CALIB_MESURE_AVANT, ATTR_TEXT_COLOR, VAL_BLACK);
+    SetCtrlVal(panneau_calib(), P_CALIB_MESURE_AVANT, " ");
+}
+
 bool lecture_presente() { return std::strlen(torv2_smeasure) > 1; }
 
 bool valeur_lecture(const char* texte, float* v) { return calib_lecture_nombre(texte, v); }

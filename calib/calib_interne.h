@@ -29,6 +29,8 @@ int premiere_lecture();
 void prendre_decimales();
 // True when the text is a reading (two characters or more).
 bool lecture_presente();
+// The live reading blank and black, as a point is shown.
+void effacer_lecture();
 // The number of a reading text; false when it holds none.
 bool valeur_lecture(const char* texte, float* v);
 

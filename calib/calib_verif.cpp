@@ -323,9 +323,12 @@ int verif_verification_panel() {
     SetCtrlAttribute(p, P_CALIB_JAUGE, ATTR_PRECISION, std::max(0, calib_nb_decimal));
     SetCtrlAttribute(p, P_CALIB_VALEUR_INJECTEE, ATTR_PRECISION, std::max(0, calib_nb_decimal));
     for (int c : {P_CALIB_AVANCEMENT, P_CALIB_AUX, P_CALIB_MESURE_AVANT, P_CALIB_JAUGE, P_CALIB_JAUGE_MIN,
-                  P_CALIB_JAUGE_MAX, P_CALIB_VALEUR_INJECTEE, P_CALIB_ACTION, P_CALIB_SUITE,
-                  P_CALIB_REPRISE, P_CALIB_ABANDON})
+                  P_CALIB_JAUGE_MAX, P_CALIB_VALEUR_INJECTEE, P_CALIB_SUITE, P_CALIB_REPRISE, P_CALIB_ABANDON})
         griser(c, 0);
+    // Nothing of the previous point stays on view: Save waits for this
+    // point's first reading.
+    griser(P_CALIB_ACTION, 1);
+    effacer_lecture();
     griser(P_CALIB_MESURE_APRES, 1);
     SetCtrlVal(p, P_CALIB_MESURE_APRES, " ");
     flag_active_calibration = 0;
@@ -345,6 +348,7 @@ void boucle_avant_verification() {
     // The frequency rows keep the value the driver decoded.
     if (!entre(calib_indice, 72, 90) && presente && valeur_lecture(torv2_smeasure, &v)) torv2_dmeasure = v;
     v = torv2_dmeasure;
+    griser(P_CALIB_ACTION, 0);
     if (presente && v >= seuil_min_calib && v <= seuil_max_calib) {
         SetCtrlVal(p, P_CALIB_JAUGE, static_cast<double>(v));
         ++flag_active_calibration;

@@ -146,7 +146,13 @@ void verifier(const char* titre) {
     const pt_mesure* precedent = nullptr;
     for (int garde = 0; garde < 800 && rt_panel_visible(calib()) && !calib_phase_ajustage(); ++garde) {
         if (precedent && precedent->mesuree && precedent != pt_mesure_courante) precedent = nullptr;
-        if (action_suite == 1 || flag_traitement == 0 || grise(P_CALIB_ACTION) == 1) {
+        if (action_suite == 1 || flag_traitement == 0) {
+            bouton(P_CALIB_SUITE);
+            continue;
+        }
+        // Save waits for the point's first reading.
+        if (grise(P_CALIB_ACTION) == 1) boucles(1);
+        if (grise(P_CALIB_ACTION) == 1) {
             bouton(P_CALIB_SUITE);
             continue;
         }

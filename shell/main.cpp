@@ -76,6 +76,14 @@ void demarrer_simulateur() {
                      device.c_str(), port);
 }
 
+// The procedure panel or its statement is up (the information panel is
+// not yet a procedure: nothing has been read or written).
+bool procedure_en_cours() {
+    for (int p : {P_CALIB, P_CONSTAT})
+        if (rt_panel_visible(tab_fenetre[p])) return true;
+    return false;
+}
+
 // Escape interrupts the meter's continuous readings.
 int touche_echap() {
     while (KeyHit())
@@ -244,10 +252,13 @@ void cf_menu_quitte(int, int, void*, int) {
         calib_affiche_aide(19);
         return;
     }
+    // A procedure under way ends as its Cancel would, and that answer is the quit's.
+    const bool en_cours = procedure_en_cours();
+    if (en_cours && !calib_abandon_pour_quitter()) return;
     calib_pb_libere();
-    const int r = GenericMessagePopup(T(msg_attention_titre), T(msg_quitte_msg_c), T(msg_calib_ok),
-                                      T(msg_calib_annuler), "", 1, 1, 2);
-    if (r != 1) return;
+    if (!en_cours && GenericMessagePopup(T(msg_attention_titre), T(msg_quitte_msg_c), T(msg_calib_ok),
+                                         T(msg_calib_annuler), "", 1, 1, 2) != 1)
+        return;
     if (calib_flag_config == 0) calib_restaure_config_initiale();
     calib_ecriture_config();
     torv2_close();

@@ -232,7 +232,13 @@ protected:
     // through the pauses and the line-test stages.
     void verifier_phase() {
         for (int garde = 0; garde < 600 && rt_panel_visible(calib()) && !calib_phase_ajustage(); ++garde) {
-            if (action_suite == 1 || flag_traitement == 0 || grise(P_CALIB_ACTION) == 1) {
+            if (action_suite == 1 || flag_traitement == 0) {
+                bouton(P_CALIB_SUITE);
+                continue;
+            }
+            // Save waits for the point's first reading.
+            if (grise(P_CALIB_ACTION) == 1) boucles(1);
+            if (grise(P_CALIB_ACTION) == 1) {
                 bouton(P_CALIB_SUITE);
                 continue;
             }

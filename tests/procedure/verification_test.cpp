@@ -207,7 +207,13 @@ TEST_F(Verification, MissingFunctionsArePassedAndHighVoltageIsSwitchedOff) {
             pause = true;
             EXPECT_EQ(sim_signal().quantity, SIM_OPEN) << "the bench's output is off";
         }
-        if (action_suite == 1 || flag_traitement == 0 || grise(P_CALIB_ACTION) == 1) {
+        if (action_suite == 1 || flag_traitement == 0) {
+            bouton(P_CALIB_SUITE);
+            continue;
+        }
+        // Save waits for the point's first reading.
+        if (grise(P_CALIB_ACTION) == 1) boucles(1);
+        if (grise(P_CALIB_ACTION) == 1) {
             bouton(P_CALIB_SUITE);
             continue;
         }
@@ -402,4 +408,26 @@ TEST_F(Verification, StartsWithTheMeterReadingCorrectedValues) {
     demarrer(cf_menu_verification);
     ASSERT_TRUE(rt_panel_visible(calib()));
     EXPECT_FALSE(sim_state().flags.type);
+}
+
+// Next on a saved point: nothing of it stays on view, and Save waits for
+// the new point's own first reading.
+TEST_F(Verification, ANewPointShowsNoReadingUntilItsOwn) {
+    liste({{F_VDC, 1, 4.9f, 0}, {F_VDC, 1, 1.0f, 0}});
+    demarrer(cf_menu_verification);
+    boucles(3);
+    const std::string premier = texte(calib(), P_CALIB_MESURE_AVANT);
+    ASSERT_NE(premier, " ");
+    bouton(P_CALIB_ACTION);
+    boucles(2);
+    bouton(P_CALIB_SUITE);
+    ASSERT_EQ(pt_mesure_courante, liste_courante->suivant);
+    EXPECT_EQ(texte(calib(), P_CALIB_MESURE_AVANT), " ");
+    EXPECT_EQ(couleur_lecture(), VAL_BLACK);
+    EXPECT_EQ(grise(P_CALIB_ACTION), 1) << "Save before the point was read";
+    boucles(1);
+    EXPECT_EQ(grise(P_CALIB_ACTION), 0);
+    const std::string second = texte(calib(), P_CALIB_MESURE_AVANT);
+    EXPECT_NE(second, " ");
+    EXPECT_NE(second, premier) << "4.9 V and 1 V read alike";
 }
