@@ -66,6 +66,7 @@ bool calib_phase_ajustage() { return MODE == 0 || (MODE == 2 && SOUS_MODE == 0);
 #include "torv2/torv2.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <utility>
 
@@ -356,6 +357,7 @@ int suite_ajustage(int panel) {
             message_calib(pause == PAUSE_TENSION ? T(msg_1000V_msg) : T(msg_10A_msg));
             desactive_droit(1);
             griser(P_CALIB_SUITE, 0);
+            SetActiveCtrl(panneau_calib(), P_CALIB_SUITE);
             flag_traitement = 0;
             return 0;
         }
@@ -405,6 +407,7 @@ int suite_verification(int panel) {
                 message_calib(tension ? T(msg_1000V_msg) : T(msg_10A_msg));
                 desactive_droit(1);
                 griser(P_CALIB_SUITE, 0);
+                SetActiveCtrl(panneau_calib(), P_CALIB_SUITE);
                 flag_traitement = 0;
                 appuis_enregistrer = 1;
                 calib_prec_1000vdc = 1;
@@ -465,6 +468,26 @@ int abandon_confirme() {
     desactive_menu(0);
     attente_off();
     return 0;
+}
+
+// The action button's label with a mnemonic of its own: the first letter
+// that Next, Again and Cancel do not already use.
+std::string libelle_action(const char* texte) {
+    std::string pris;
+    for (int c : {P_CALIB_SUITE, P_CALIB_REPRISE, P_CALIB_ABANDON}) {
+        std::string l;
+        GetCtrlAttribute(panneau_calib(), c, ATTR_LABEL_TEXT, &l);
+        if (const size_t i = l.find("__"); i != std::string::npos && i + 2 < l.size())
+            pris += static_cast<char>(std::tolower(static_cast<unsigned char>(l[i + 2])));
+    }
+    std::string t = texte ? texte : "";
+    if (t.find("__") != std::string::npos) return t;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if (c < 0x80 && std::isalpha(c) && pris.find(static_cast<char>(std::tolower(c))) == std::string::npos)
+            return t.substr(0, i) + "__" + t.substr(i);
+    }
+    return t;
 }
 
 message_groupe question_abandon() {
@@ -638,7 +661,7 @@ int avant_P_CALIB() {
         mise_en_page(115, 171, 211, 223, 272);
         SetCtrlAttribute(p, P_CALIB_MESURE_APRES, ATTR_LABEL_TEXT, T(msg_calib_apres));
         SetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_LABEL_TEXT, T(msg_calib_avant));
-        SetCtrlAttribute(p, P_CALIB_ACTION, ATTR_LABEL_TEXT, T(msg_calib_action));
+        SetCtrlAttribute(p, P_CALIB_ACTION, ATTR_LABEL_TEXT, libelle_action(T(msg_calib_action)).c_str());
         DisplayPanel(p);
         const int r = calib_calibration_panel();
         if (r != 0) {
@@ -655,7 +678,7 @@ int avant_P_CALIB() {
     mise_en_page(222, 272, 111, 123, 172);
     SetCtrlAttribute(p, P_CALIB_MESURE_APRES, ATTR_LABEL_TEXT, T(msg_verif_apres));
     SetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_LABEL_TEXT, T(msg_verif_avant));
-    SetCtrlAttribute(p, P_CALIB_ACTION, ATTR_LABEL_TEXT, T(msg_verif_action));
+    SetCtrlAttribute(p, P_CALIB_ACTION, ATTR_LABEL_TEXT, libelle_action(T(msg_verif_action)).c_str());
     for (int c : {P_CALIB_ACTION, P_CALIB_MESURE_APRES, P_CALIB_REPRISE}) griser(c, 1);
     griser(P_CALIB_SUITE, MODE == 1 ? 1 : 0);
     if (MODE != 2 || repare == 0) {

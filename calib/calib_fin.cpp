@@ -150,6 +150,7 @@ int calib_fin_ajustage() {
     message_calib(T(msg_ajustage_fin));
     desactive_droit(1);
     griser(P_CALIB_SUITE, 0);
+    SetActiveCtrl(panneau_calib(), P_CALIB_SUITE);
     eteindre_douilles();
     suite_action = 1;
     return 0;
@@ -236,6 +237,7 @@ int calib_fin_verification() {
     griser(P_CALIB_ABANDON, 1);
     eteindre_douilles();
     griser(P_CALIB_SUITE, 0);
+    SetActiveCtrl(panneau_calib(), P_CALIB_SUITE);
     message_calib(T(msg_verification_fin));
     action_suite = 1;
     return 0;

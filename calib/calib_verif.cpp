@@ -330,6 +330,9 @@ int verif_verification_panel() {
     griser(P_CALIB_ACTION, 1);
     effacer_lecture();
     griser(P_CALIB_MESURE_APRES, 1);
+    // The keyboard starts on Next (its question has No for default); a good
+    // reading brings it to Save.
+    SetActiveCtrl(p, P_CALIB_SUITE);
     SetCtrlVal(p, P_CALIB_MESURE_APRES, " ");
     flag_active_calibration = 0;
     installer_boucle(ProcessLoopAvant, 1000);

@@ -258,6 +258,8 @@ PopupResponder rt_set_popup_responder(PopupResponder responder);
 // ---------------------------------------------------------------- event loop
 int RunUserInterface();
 int QuitUserInterface(int returnCode);
+// True once QuitUserInterface was called and the loop has not started again.
+bool rt_quit_requested();
 int ProcessSystemEvents();
 int ProcessDrawEvents();
 // One idle callback at a time, called every SetIdleEventRate milliseconds

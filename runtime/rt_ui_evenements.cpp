@@ -212,6 +212,8 @@ int QuitUserInterface(int returnCode) {
     return 0;
 }
 
+bool rt_quit_requested() { return g_quit_requested; }
+
 int ProcessSystemEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return 0;

@@ -196,12 +196,25 @@ void hook_signals(Panel* p, Control& c) {
             fire(EVENT_COMMIT);
         });
         break;
-    case Kind::String:
-        QObject::connect(static_cast<QLineEdit*>(w), &QLineEdit::textEdited, w,
-                         [fire] { fire(EVENT_VAL_CHANGED); });
-        QObject::connect(static_cast<QLineEdit*>(w), &QLineEdit::returnPressed, w,
-                         [fire] { fire(EVENT_COMMIT); });
+    case Kind::String: {
+        // Typed text commits on Return, and also when the field loses the
+        // focus (a click on OK must not lose what was typed).
+        auto* le = static_cast<QLineEdit*>(w);
+        QObject::connect(le, &QLineEdit::textEdited, w, [fire, le] {
+            le->setProperty("qxTyped", true);
+            fire(EVENT_VAL_CHANGED);
+        });
+        QObject::connect(le, &QLineEdit::returnPressed, w, [fire, le] {
+            le->setProperty("qxTyped", false);
+            fire(EVENT_COMMIT);
+        });
+        QObject::connect(le, &QLineEdit::editingFinished, w, [fire, le] {
+            if (le->hasFocus() || !le->property("qxTyped").toBool()) return;
+            le->setProperty("qxTyped", false);
+            fire(EVENT_COMMIT);
+        });
         break;
+    }
     case Kind::Numeric:
         QObject::connect(static_cast<QxNumeric*>(w), &QxNumeric::committed, w, [fire] {
             fire(EVENT_VAL_CHANGED);
@@ -417,6 +430,8 @@ int LoadPanel(int parentPanel, const char* resourceFile, int resourceId) {
             auto* b = static_cast<QAbstractButton*>(w);
             b->setText(b->text().replace(QLatin1String("__"), QLatin1String("&")));
         }
+        // Enter presses the command button that has the focus, as Space does.
+        if (c.kind == Kind::Button) static_cast<QPushButton*>(w)->setAutoDefault(true);
         const QVariant label = w->property("label");
         if (label.isValid() && c.kind != Kind::Button && c.kind != Kind::Toggle &&
             c.kind != Kind::Check && c.kind != Kind::Text) {
