@@ -5,6 +5,7 @@
 #include "calib/calib_interne.h"
 #include "calib/calibrateur.h"
 #include "calib/liaison.h"
+#include "calib/releve.h"
 #include "reports/impr.h"
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_util.h"
@@ -262,6 +263,7 @@ int verif_verification_panel() {
         char t[512];
         Fmt(t, "%s<%s %s %s", T(msg_dispo1), ligne.libelle, T(msg_dispo2));
         GenericMessagePopup(T(msg_attention_titre), t, T(msg_calib_ok), "", "", 1, 1, 1);
+        releve_point_ignore(pm, "function not available on this meter");
         appuis_enregistrer = 1;
         cf_button_calib_suite(p, P_CALIB_SUITE, EVENT_COMMIT, nullptr, 0, 0);
         return 0;

@@ -2,8 +2,11 @@
 // itself, on the simulated bench, its reports into a folder.
 #include <gtest/gtest.h>
 
+#include "common/schema_releve.h"
+
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -50,7 +53,11 @@ TEST(Demonstration, CombinedProcedureFindsTheFaultsAdjustsAndPasses) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
     EXPECT_EQ(o["outcome"].toString(), "completed");
-    EXPECT_TRUE(o["statement"].toObject()["satisfies"].toBool());
+    const QJsonArray constats = o["statements"].toArray();
+    ASSERT_EQ(constats.size(), 2);
+    EXPECT_FALSE(constats[0].toObject()["satisfies"].toBool());
+    EXPECT_TRUE(constats[1].toObject()["satisfies"].toBool());
+    EXPECT_EQ(schema_releves_dossier(d.path()), "");
 }
 
 TEST(Demonstration, AdjustmentEndsWithEveryPointInsideItsLimits) {
@@ -62,6 +69,7 @@ TEST(Demonstration, AdjustmentEndsWithEveryPointInsideItsLimits) {
     EXPECT_EQ(r.sortie.count("  row "), 27);
     EXPECT_TRUE(QDir(d.path()).exists("adjustment-report.dra"));
     EXPECT_EQ(QDir(d.path()).entryList({"*.eeprom"}).size(), 1) << "the meter's words kept before the first write";
+    EXPECT_EQ(schema_releves_dossier(d.path()), "");
 }
 
 TEST(Demonstration, UnknownProcedureIsRefused) {
