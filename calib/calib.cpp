@@ -190,6 +190,7 @@ int action_ajustage(int panel) {
         repare_provisoire = 0;
         if (!pt.fonction_ajustage || pt.fonction_ajustage() != 0) return 1;
     }
+    releve_point_ajuste(pb_ajust == 1);
     if (calib_indice == LIGNE_RMS) {
         appuis_enregistrer = 1;
         return cf_button_calib_suite(panel, P_CALIB_SUITE, EVENT_COMMIT, nullptr, 0, 0);
@@ -239,6 +240,7 @@ int action_verification() {
         } else {
             TL_ok_p = TL_ok != 0 ? 1 : 0;
         }
+        releve_test_ligne_etape(pm, TL, torv2_zoom, torv2_bip, noise_attendu, peak_attendu);
         // The last stage counts too: the point is saved with the result of all three.
         if (TL == 2) {
             verif_effectuee = 1;
@@ -273,11 +275,13 @@ int action_verification() {
     }
     limites_point_liste(pm);
     const double dm = torv2_dmeasure;
-    if (jugement_provisoire[3] != 1 && (dm < seuil_min_calib || dm > seuil_max_calib)) {
+    const bool hors_bande = dm < seuil_min_calib || dm > seuil_max_calib;
+    if (jugement_provisoire[3] != 1 && hors_bande) {
         jugement_provisoire[0] = 0;
         jugement_provisoire[1] = 1;
         jugement_provisoire[2] = 1;
     }
+    releve_point_enregistre(pm, !hors_bande);
     if (MODE == 1) {
         const int commut = test_position_commut();
         if (commut == 1) return verif_verification_panel();

@@ -5,6 +5,7 @@
 #include "calib/calib_interne.h"
 #include "calib/calibrateur.h"
 #include "calib/liaison.h"
+#include "calib/releve.h"
 #include "reports/impr.h"
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_util.h"
@@ -163,7 +164,7 @@ const etape_test_ligne t_test_ligne[3] = {
     {"100.00", 1, 1, true, false},
 };
 
-int passer_point(const char* raison);
+int passer_point(const char* message, const std::string& raison);
 int passer_point_refuse(const point_etalon& ligne, int code);
 
 int montrer_test_ligne() {
@@ -226,14 +227,18 @@ namespace {
 
 // A point the meter cannot take: said once, counted as done, and Next
 // pressed on the operator's behalf.
-int passer_point(const char* raison) {
+int passer_point(const char* message, const std::string& raison) {
     dispo = 0;
     verif_effectuee = 1;
-    GenericMessagePopup(T(msg_attention_titre), raison, T(msg_calib_ok), "", "", 1, 1, 1);
+    GenericMessagePopup(T(msg_attention_titre), message, T(msg_calib_ok), "", "", 1, 1, 1);
+    if (pt_mesure_courante) releve_point_ignore(pt_mesure_courante, raison.c_str());
     appuis_enregistrer = 1;
     cf_button_calib_suite(panneau_calib(), P_CALIB_SUITE, EVENT_COMMIT, nullptr, 0, 0);
     return 0;
 }
+
+// The record is in English whatever the program's language.
+const char* msg_refus_anglais(message_groupe raison) { return raison[1]; }
 
 // The meter itself refuses the set-up (a function its model lacks although
 // the tolerance column has it, a combination it does not take): skipped
@@ -246,7 +251,8 @@ int passer_point_refuse(const point_etalon& ligne, int code) {
     if (!raison) return 1;
     char t[1024];
     std::snprintf(t, sizeof t, T(msg_point_refuse), ligne.libelle, T(raison), code);
-    return passer_point(t);
+    return passer_point(t, std::string("the meter refused its set-up: ") + msg_refus_anglais(raison) + " (code " +
+                               std::to_string(code) + ")");
 }
 
 }  // namespace
@@ -296,7 +302,7 @@ int verif_verification_panel() {
     if (dispo == 0) {
         char t[512];
         Fmt(t, "%s<%s %s %s", T(msg_dispo1), ligne.libelle, T(msg_dispo2));
-        return passer_point(t);
+        return passer_point(t, "function not available on this meter");
     }
     if (calib_indice == LIGNE_TEST_LIGNE) return montrer_test_ligne();
 

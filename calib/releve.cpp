@@ -1,7 +1,10 @@
-// The run record (JSON).
+// The run record (JSON). Numbers are the program's own singles, written as
+// the shortest text that reads back as the same single; absent values are
+// null, never a stand-in zero.
 #include "calib/releve.h"
 
 #include "calib/calib.h"
+#include "calib/calib_interne.h"
 #include "calib/constat.h"
 #include "calib/liste.h"
 #include "reports/rapport_texte.h"
@@ -13,18 +16,29 @@
 #include "shell/reglages.h"
 #include "torv2/torv2.h"
 
+#include <nlohmann/json.hpp>
+
+#include <QDate>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QSysInfo>
+#include <QTime>
+#include <QUuid>
 
 #include <cctype>
-#include <charconv>
-#include <cmath>
+#include <cstdlib>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 char releve_fichier[260] = "";
 
 namespace {
+
+// Insertion order kept, reals as singles: the texts are those of the program's values.
+using json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
+                                  std::uint64_t, float>;
 
 struct mot_ecrit {
     int adresse;
@@ -37,78 +51,69 @@ struct mots_remis {
     std::vector<int> adresses;
 };
 
+struct action_ajustage {
+    std::string moment;
+    std::string texte;  // the reading before, as the program holds it
+    float fenetre_min, fenetre_max;
+    bool impossible;
+};
+
+struct point_decide {
+    std::string moment;
+    std::string texte;
+    bool surcharge;
+    float mesure;
+    float limite_min, limite_max, bande_min, bande_max;
+    bool dans_bande, tolere;
+};
+
+struct etape_test {
+    std::string moment;
+    int bruit, crete, bruit_attendu, crete_attendu;
+};
+
 struct etat_releve {
     bool en_cours = false;
+    std::string uid;
     std::string debut;
-    std::string radical;  // the stem of the run's files
+    std::string radical;        // the stem of the run's files
     bool radical_fixe = false;  // once a file of the run has it
     int mode = 0;
-    std::vector<std::string> mots_avant;
+    json mots_avant;  // null until an adjustment phase read them
     std::vector<mot_ecrit> ecrits;
-    std::string ajustage;                  // JSON array, once the phase ended
-    std::vector<std::string> verifications;  // JSON objects
-    std::string constat;                   // JSON object
-    std::vector<mots_remis> remis;         // words put back at impossible points
+    std::map<int, action_ajustage> actions;
+    json ajustage;                   // null until the phase ended
+    json verifications = json::array();
+    json constats = json::array();
+    json rapports = json::array();
+    json derogations = json::array();
+    std::vector<mots_remis> remis;  // words put back at impossible points
+    // The verification phase under way.
+    std::map<const pt_mesure*, point_decide> points;
+    std::map<const pt_mesure*, std::map<int, etape_test>> etapes;
+    std::map<const pt_mesure*, std::string> ignores;
+    std::string debut_phase;
+    bool phase_close = false;  // the phase under way is already in the record
+    std::string copie_eeprom;  // path of the run's copy of the words
+    std::string fin, issue;
 } g;
 
-// ---------------------------------------------------------------- JSON text
-std::string chaine(const char* cp1252) {
-    const QByteArray u = rt_from_cp1252(cp1252 ? cp1252 : "").toUtf8();
-    std::string s = "\"";
-    for (const char c : u) {
-        const auto b = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') s += std::string("\\") + c;
-        else if (c == '\n') s += "\\n";
-        else if (c == '\r') s += "\\r";
-        else if (c == '\t') s += "\\t";
-        else if (c == '\f') s += "\\f";
-        else if (b < 0x20) {
-            char e[8];
-            std::snprintf(e, sizeof e, "\\u%04x", b);
-            s += e;
-        } else {
-            s += c;
-        }
-    }
-    return s + "\"";
-}
-std::string chaine(const std::string& s) { return chaine(s.c_str()); }
+std::string g_poste;
+void (*g_suite)(const std::string&, const std::string&) = nullptr;
 
-// Shortest text that reads back as the same number; no value is null.
-std::string nombre(double v) {
-    if (!std::isfinite(v)) return "null";
-    char t[64];
-    const auto r = std::to_chars(t, t + sizeof t, v);
-    return std::string(t, r.ptr);
-}
-std::string nombre(float v) {
-    if (!std::isfinite(v)) return "null";
-    char t[64];
-    const auto r = std::to_chars(t, t + sizeof t, v);
-    return std::string(t, r.ptr);
-}
-std::string booleen(bool b) { return b ? "true" : "false"; }
+std::string utf8(const char* cp1252) { return rt_from_cp1252(cp1252 ? cp1252 : "").toUtf8().toStdString(); }
+std::string utf8(const std::string& s) { return utf8(s.c_str()); }
+std::string chemin_utf8(const std::string& chemin) { return rt_chemin_vers_qt(chemin).toUtf8().toStdString(); }
 
-std::string champ(const char* nom, const std::string& valeur) { return chaine(nom) + ": " + valeur; }
-
-std::string objet(const std::vector<std::string>& champs, const std::string& marge) {
-    if (champs.empty()) return "{}";
-    std::string s = "{\n";
-    for (size_t i = 0; i < champs.size(); ++i) s += marge + "  " + champs[i] + (i + 1 < champs.size() ? ",\n" : "\n");
-    return s + marge + "}";
-}
-std::string tableau(const std::vector<std::string>& elements, const std::string& marge) {
-    if (elements.empty()) return "[]";
-    std::string s = "[\n";
-    for (size_t i = 0; i < elements.size(); ++i)
-        s += marge + "  " + elements[i] + (i + 1 < elements.size() ? ",\n" : "\n");
-    return s + marge + "]";
-}
-
+// The moment, ISO 8601 with the offset from UTC of the local time.
 std::string maintenant() {
     const RtDateTime t = rt_now_local();
-    char s[32];
-    std::snprintf(s, sizeof s, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    const QDateTime d(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
+    // The offset always written out, +00:00 included.
+    const int decalage = d.offsetFromUtc() / 60;
+    char s[48];
+    std::snprintf(s, sizeof s, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second, decalage < 0 ? '-' : '+', std::abs(decalage) / 60, std::abs(decalage) % 60);
     return s;
 }
 
@@ -116,35 +121,86 @@ const char* nom_procedure(int mode) {
     return mode == 0 ? "adjustment" : mode == 1 ? "verification" : "verification and adjustment";
 }
 
-std::string informations() {
-    auto instrument = [](const char* type, const char* numero, const char* valide, const char* intervalle) {
-        return objet({champ("type", chaine(type)), champ("number", chaine(numero)),
-                      champ("adjusted_on", chaine(valide)), champ("interval", chaine(intervalle))},
-                     "      ");
-    };
-    return objet(
-        {champ("calibration_center", chaine(calib_ste_calib)), champ("town", chaine(calib_ville)),
-         champ("department", chaine(calib_service)), champ("operator", chaine(calib_operateur)),
-         champ("customer", chaine(calib_ste_client)), champ("file_number", chaine(calib_num_dossier)),
-         champ("serial_number", chaine(calib_num_multimetre)),
-         champ("adjustment_interval", chaine(calib_periodicite)),
-         champ("temperature", chaine(calib_temperature)), champ("humidity", chaine(calib_humidite)),
-         champ("threshold_percent", std::to_string(calib_seuil)),
-         champ("instruments",
-               tableau({instrument(calib_calibrateur1, calib_calib1_num, calib_calib1_valid, calib_calib1_interval),
-                        instrument(calib_calibrateur2, calib_calib2_num, calib_calib2_valid, calib_calib2_interval),
-                        instrument(calib_calibrateur3, calib_calib3_num, calib_calib3_valid, calib_calib3_interval)},
-                       "    ")),
-         champ("comments", chaine(calib_commentaire))},
-        "  ");
+const char* nom_phase_verification() {
+    return MODE == 1 ? "verification" : SOUS_MODE == 3 ? "first verification" : "second verification";
 }
 
-std::string appareil() {
-    return objet({champ("model_code", std::to_string(torv2_point)), champ("bench_top", booleen(torv2_benchtop != 0)),
-                  champ("status_version", std::to_string(torv2_version)),
-                  champ("serial_number", chaine(calib_num_multimetre)),
-                  champ("last_adjustment", chaine(torv2_date))},
-                 "  ");
+json intervalle(float a, float b) { return json::array({a, b}); }
+
+// Display units, by function and range (the range labels' own).
+const char* const t_unites[NB_FONCTIONS_LISTE][NB_GAMMES_LISTE] = {
+    {"mV", "V", "V", "V", "V"},                          // VDC
+    {"mV", "V", "V", "V", "V"},                          // VDC pk+
+    {"mV", "V", "V", "V", "V"},                          // VDC pk-
+    {"V", "V", "V", "V"},                                // VAC
+    {"mV", "V", "V", "V", "V"},                          // VAC+DC
+    {"\xB5" "A", "mA", "mA", "mA", "A"},                 // IDC
+    {"\xB5" "A", "mA", "mA", "mA", "A"},                 // IDC pk+
+    {"\xB5" "A", "mA", "mA", "mA", "A"},                 // IDC pk-
+    {"\xB5" "A", "mA", "mA", "mA", "A"},                 // IAC
+    {"\xB5" "A", "mA", "mA", "mA", "A"},                 // IAC+DC
+    {"Ohm", "kOhm", "kOhm", "kOhm", "MOhm", "MOhm"},     // Ohm
+    {"nF", "nF", "\xB5" "F", "\xB5" "F", "\xB5" "F", "\xB5" "F", "mF"},  // Capacity
+    {"V"},                                               // Diode
+    {"Hz", "Hz", "Hz", "Hz"},                            // Frequency (VAC)
+    {"%"},                                               // Duty cycle+
+    {"%"},                                               // Duty cycle-
+    {"\xB0" "C", "\xB0" "C", "\xB0" "F", "\xB0" "F"},    // Temperature
+    {nullptr},                                           // Test Line
+};
+// Units of the adjustment rows 0-26.
+const char* const t_unites_ajustage[NB_POINTS_AJUSTAGE] = {
+    "mV", "mV", "mV", "V", "V", "V", "V", "V", "mV", "mV", "Ohm", "Ohm", "kOhm", "kOhm",
+    "kOhm", "MOhm", "MOhm", "nF", "nF", "V", "V", "\xB5" "A", "\xB5" "A", "mA", "mA", "mA", "A",
+};
+
+json unite(int fonction, int gamme) {
+    if (fonction < 0 || fonction >= NB_FONCTIONS_LISTE || gamme < 0 || gamme >= NB_GAMMES_LISTE) return nullptr;
+    const char* u = t_unites[fonction][gamme];
+    return u ? json(utf8(u)) : json(nullptr);
+}
+
+// The functions whose signal has a frequency of its own.
+bool avec_frequence(int f) {
+    return f == F_VAC || f == F_VACDC || f == F_IAC || f == F_IACDC || f == F_CYCLE_P || f == F_CYCLE_M ||
+           f == F_TEST_LIGNE;
+}
+
+json texte_ou_null(const char* t) { return t && *t ? json(utf8(t)) : json(nullptr); }
+
+json informations() {
+    auto instrument = [](const char* type, const char* numero, const char* valide, const char* intervalle) {
+        return json{{"type", utf8(type)}, {"number", utf8(numero)}, {"adjusted_on", utf8(valide)},
+                    {"interval", utf8(intervalle)}};
+    };
+    return json{
+        {"calibration_center", utf8(calib_ste_calib)},
+        {"town", utf8(calib_ville)},
+        {"department", utf8(calib_service)},
+        {"operator", utf8(calib_operateur)},
+        {"customer", utf8(calib_ste_client)},
+        {"file_number", utf8(calib_num_dossier)},
+        {"serial_number", utf8(calib_num_multimetre)},
+        {"adjustment_interval", utf8(calib_periodicite)},
+        {"temperature", utf8(calib_temperature)},
+        {"humidity", utf8(calib_humidite)},
+        // The threshold is asked only for a procedure that verifies.
+        {"threshold_percent", g.mode == 0 ? json(nullptr) : json(calib_seuil)},
+        {"instruments",
+         json::array({instrument(calib_calibrateur1, calib_calib1_num, calib_calib1_valid, calib_calib1_interval),
+                      instrument(calib_calibrateur2, calib_calib2_num, calib_calib2_valid, calib_calib2_interval),
+                      instrument(calib_calibrateur3, calib_calib3_num, calib_calib3_valid, calib_calib3_interval)})},
+        {"comments", utf8(calib_commentaire)},
+    };
+}
+
+json appareil() {
+    return json{{"model", utf8(calib_nom_modele(torv2_benchtop, torv2_point))},
+                {"model_code", torv2_point},
+                {"bench_top", torv2_benchtop != 0},
+                {"status_version", torv2_version},
+                {"serial_number", utf8(calib_num_multimetre)},
+                {"last_adjustment", texte_ou_null(torv2_date)}};
 }
 
 // SERIAL_YYYY-MM-DD_HHMMSS: the serial number as a file name (letters,
@@ -162,27 +218,130 @@ std::string radical_du_moment() {
     return numero + h;
 }
 
-// A row in the problem list was found impossible, whether by its window or
-// by a coefficient its word could not carry.
-std::string resultat_ligne(int ligne) {
-    const point_etalon& p = calib_etalon[ligne];
-    if (p.ajuste != 1) return "not adjusted";
+bool dans_liste_pb(int ligne) {
     for (const calib_pb_noeud* n = calib_pb; n; n = n->next)
-        if (n->row == ligne) return "impossible";
-    if (ligne != LIGNE_RMS && (p.mesure_avant < p.fenetre_min || p.mesure_avant > p.fenetre_max)) return "impossible";
+        if (n->row == ligne) return true;
+    return false;
+}
+
+// What the program found for the row: not reached by the action, found
+// impossible (by its window, or a coefficient its word could not carry), or adjusted.
+const char* resultat_ligne(int ligne) {
+    if (calib_etalon[ligne].ajuste != 1) return "not adjusted";
+    const auto a = g.actions.find(ligne);
+    if (dans_liste_pb(ligne) || (a != g.actions.end() && a->second.impossible)) return "impossible";
     return "adjusted";
 }
 
-// The saved words put back when the row proved impossible, by address.
-std::string adresses_remises(int ligne) {
-    std::vector<std::string> a;
+json mots_du_point(int ligne) {
+    json mots = json::array();
+    for (const mot_ecrit& m : g.ecrits)
+        if (m.ligne == ligne) mots.push_back(json{{"address", m.adresse}, {"word", utf8(m.mot)}});
+    return mots;
+}
+
+json adresses_remises(int ligne) {
+    json a = json::array();
     for (const mots_remis& r : g.remis)
         if (r.ligne == ligne)
-            for (int adresse : r.adresses) a.push_back(std::to_string(adresse));
-    if (a.empty()) return "[]";
-    std::string s = "[";
-    for (size_t i = 0; i < a.size(); ++i) s += (i ? ", " : "") + a[i];
-    return s + "]";
+            for (int adresse : r.adresses) a.push_back(adresse);
+    return a;
+}
+
+// The number a reading text holds; false on an overload or a text without one.
+bool nombre_lecture(const std::string& texte, float* v) {
+    return texte.size() > 1 && valeur_lecture(texte.c_str(), v);
+}
+
+json point_verification(int index, const pt_mesure* p) {
+    const int f = p->fonction, gm = p->gamme;
+    const bool ligne_valide = f >= 0 && f < NB_FONCTIONS_LISTE && gm >= 0 && gm < NB_GAMMES_LISTE;
+    const int ligne = ligne_valide ? t_correspond_c_v[f][gm] : -1;
+    json o{
+        {"index", index},
+        {"row", ligne >= 0 ? json(ligne) : json(nullptr)},
+        {"label", ligne >= 0 ? json(utf8(calib_etalon[ligne].libelle)) : json(nullptr)},
+        {"function", utf8(f >= 0 && f < NB_FONCTIONS_LISTE ? libelle_fonction_liste[f] : "")},
+        {"range", utf8(libelle_gamme_liste(f, gm))},
+        {"unit", unite(f, gm)},
+        {"value", f == F_TEST_LIGNE ? json(nullptr) : json(p->valeur)},
+        {"frequency", avec_frequence(f) ? json(p->frequence) : json(nullptr)},
+    };
+    const auto d = g.points.find(p);
+    const auto e = g.etapes.find(p);
+    const auto ign = g.ignores.find(p);
+    const bool mesure = p->mesuree == 1;
+    std::string statut = mesure ? "measured" : ign != g.ignores.end() ? "skipped" : "not measured";
+    o["status"] = statut;
+    o["skip_reason"] = !mesure && ign != g.ignores.end() ? json(utf8(ign->second)) : json(nullptr);
+    json moment = nullptr, lecture = nullptr, texte = nullptr, limites = nullptr, bande = nullptr, dans_bande = nullptr;
+    bool surcharge = false;
+    std::string verdict = statut;
+    json etapes = nullptr;
+    if (mesure && f == F_TEST_LIGNE) {
+        verdict = p->mesure == 1.0f ? "passed" : "failed";
+        etapes = json::array();
+        if (e != g.etapes.end())
+            for (const auto& [k, s] : e->second) {
+                etapes.push_back(json{{"stage", k}, {"time", s.moment}, {"noise", s.bruit}, {"peak", s.crete},
+                                      {"expected_noise", s.bruit_attendu}, {"expected_peak", s.crete_attendu},
+                                      {"passed", s.bruit == s.bruit_attendu && s.crete == s.crete_attendu}});
+                moment = s.moment;
+            }
+    } else if (mesure && d != g.points.end()) {
+        const point_decide& r = d->second;
+        moment = r.moment;
+        lecture = r.surcharge ? json(nullptr) : json(r.mesure);
+        texte = utf8(r.texte);
+        surcharge = r.surcharge;
+        limites = intervalle(r.limite_min, r.limite_max);
+        bande = intervalle(r.bande_min, r.bande_max);
+        dans_bande = r.dans_bande;
+        verdict = r.dans_bande ? "in band" : r.tolere ? "in tolerance" : "out of tolerance";
+    }
+    o["time"] = moment;
+    o["reading"] = lecture;
+    o["reading_text"] = texte;
+    o["overload"] = surcharge;
+    o["limits"] = limites;
+    o["band"] = bande;
+    o["in_band"] = dans_bande;
+    o["verdict"] = verdict;
+    o["line_test_stages"] = etapes;
+    // Expanded uncertainty, coverage factor, TUR, decision rule, zone and
+    // false-accept probability of the point, once a decision rule is applied.
+    o["uncertainty"] = nullptr;
+    return o;
+}
+
+// The verification phase under way, as it stands.
+void clore_verification(bool terminee) {
+    json points = json::array();
+    int index = 0;
+    for (const pt_mesure* p = liste_courante; p; p = p->suivant) points.push_back(point_verification(index++, p));
+    g.verifications.push_back(json{{"phase", nom_phase_verification()},
+                                   {"started", g.debut_phase.empty() ? json(nullptr) : json(g.debut_phase)},
+                                   {"ended", maintenant()},
+                                   {"completed", terminee},
+                                   {"threshold_percent", calib_seuil},
+                                   {"points", points}});
+    g.points.clear();
+    g.etapes.clear();
+    g.ignores.clear();
+    g.debut_phase.clear();
+    g.phase_close = true;
+}
+
+bool phase_verification_ouverte() { return !g.debut_phase.empty(); }
+
+void ouvrir_phase_verification() {
+    if (g.debut_phase.empty()) g.debut_phase = maintenant();
+    g.phase_close = false;
+}
+
+std::string nom_fichier(const std::string& chemin) {
+    const size_t coupure = chemin.find_last_of("\\/");
+    return coupure == std::string::npos ? chemin : chemin.substr(coupure + 1);
 }
 
 }  // namespace
@@ -190,10 +349,17 @@ std::string adresses_remises(int ligne) {
 void releve_debut() {
     g = etat_releve{};
     g.en_cours = true;
+    g.uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
     g.debut = maintenant();
     g.radical = radical_du_moment();
     g.mode = MODE;
+    // A procedure that verifies starts with its (first) verification.
+    if (MODE != 0) g.debut_phase = g.debut;
 }
+
+void releve_definir_poste(const std::string& nom) { g_poste = nom; }
+
+void releve_apres_ecriture(void (*suite)(const std::string&, const std::string&)) { g_suite = suite; }
 
 std::string releve_radical() {
     if (g.radical.empty()) g.radical = radical_du_moment();
@@ -222,6 +388,7 @@ int releve_ecrire_fichier(const char* extension, const std::string& octets, int 
         if (r != 0) return -1;
         g.radical = radical;
         g.radical_fixe = true;
+        if (std::string(extension) == ".eeprom") g.copie_eeprom = c;
         return 0;
     }
     if (chemin) *chemin = MakePathname(dossier, base + extension);
@@ -241,121 +408,181 @@ int calib_ecrire_mot(int adresse, const char* mot) {
     return r;
 }
 
+void releve_point_ajuste(bool impossible) {
+    if (!g.en_cours || calib_indice < 0 || calib_indice >= NB_POINTS_AJUSTAGE) return;
+    const point_etalon& p = calib_etalon[calib_indice];
+    g.actions[calib_indice] = {maintenant(), torv2_smeasure, p.fenetre_min, p.fenetre_max, impossible};
+}
+
+void releve_point_enregistre(const pt_mesure* p, bool dans_bande) {
+    if (!g.en_cours || !p) return;
+    ouvrir_phase_verification();
+    point_decide d;
+    d.moment = maintenant();
+    d.texte = torv2_smeasure;
+    float v = 0.0f;
+    d.surcharge = !nombre_lecture(d.texte, &v);
+    d.mesure = p->mesure;
+    d.limite_min = p->limite_min;
+    d.limite_max = p->limite_max;
+    d.bande_min = seuil_min_calib;
+    d.bande_max = seuil_max_calib;
+    d.dans_bande = dans_bande;
+    d.tolere = !d.surcharge && p->mesure >= p->limite_min && p->mesure <= p->limite_max;
+    g.points[p] = d;
+    g.ignores.erase(p);
+}
+
+void releve_test_ligne_etape(const pt_mesure* p, int etape, int bruit, int crete, int bruit_attendu,
+                             int crete_attendu) {
+    if (!g.en_cours || !p) return;
+    ouvrir_phase_verification();
+    g.etapes[p][etape] = {maintenant(), bruit, crete, bruit_attendu, crete_attendu};
+}
+
+void releve_point_ignore(const pt_mesure* p, const char* raison) {
+    if (!g.en_cours || !p) return;
+    ouvrir_phase_verification();
+    g.ignores[p] = raison ? raison : "";
+}
+
+void releve_derogation_etalon(const char* modele, const char* numero, const char* echeance, const char* qui,
+                              const char* raison) {
+    if (!g.en_cours) return;
+    g.derogations.push_back(json{{"model", utf8(modele)}, {"serial", utf8(numero)}, {"due", utf8(echeance)},
+                                 {"by", utf8(qui)}, {"reason", utf8(raison)}, {"time", maintenant()}});
+}
+
 void releve_ajustage_termine() {
     if (!g.en_cours) return;
     // The words read before the phase (the last phase's, in a combined run).
-    g.mots_avant.clear();
-    for (int i = 0; i < NB_MOTS_SAUVES; ++i) g.mots_avant.push_back(calib_data_eeprom[i]);
-    std::vector<std::string> lignes;
-    for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) {
-        if (i == LIGNE_RMS && calib_etalon[i].ajuste != 1) continue;
-        const point_etalon& p = calib_etalon[i];
-        const bool rms = i == LIGNE_RMS;
-        std::vector<std::string> mots;
-        for (const mot_ecrit& m : g.ecrits)
-            if (m.ligne == i)
-                mots.push_back(objet({champ("address", std::to_string(m.adresse)), champ("word", chaine(m.mot))},
-                                     "        "));
-        lignes.push_back(objet(
-            {champ("row", std::to_string(i)), champ("label", chaine(p.libelle)), champ("active", booleen(p.actif != 0)),
-             champ("standard", nombre(p.etalon)),
-             champ("window", "[" + nombre(p.fenetre_min) + ", " + nombre(p.fenetre_max) + "]"),
-             // The RMS zero reads nothing before and has no limits of its own.
-             champ("reading_before", p.ajuste == 1 && !rms ? nombre(p.mesure_avant) : "null"),
-             champ("reading_after", p.ajuste == 1 && !rms ? nombre(p.mesure_apres) : "null"),
-             champ("reading_after_text", chaine(p.ajuste == 1 && !rms ? p.texte_apres : "")),
-             champ("limits", rms ? "null" : "[" + nombre(p.limite_min) + ", " + nombre(p.limite_max) + "]"),
-             champ("result", chaine(resultat_ligne(i))), champ("words_written", tableau(mots, "      ")),
-             champ("words_put_back", adresses_remises(i))},
-            "    "));
+    g.mots_avant = json::object();
+    for (int i = 0; i < NB_MOTS_SAUVES; ++i) {
+        char a[8];
+        std::snprintf(a, sizeof a, "%02d", i);
+        g.mots_avant[a] = utf8(calib_data_eeprom[i]);
     }
-    g.ajustage = tableau(lignes, "  ");
+    json lignes = json::array();
+    for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) {
+        const point_etalon& p = calib_etalon[i];
+        if (i == LIGNE_RMS && p.ajuste != 1) continue;
+        const bool rms = i == LIGNE_RMS;
+        const auto a = g.actions.find(i);
+        const bool vu = a != g.actions.end() && p.ajuste == 1;
+        float avant = 0.0f;
+        const bool lu = vu && !rms && nombre_lecture(a->second.texte, &avant);
+        lignes.push_back(json{
+            {"row", i},
+            {"label", utf8(p.libelle)},
+            {"unit", utf8(t_unites_ajustage[i])},
+            {"active", p.actif != 0},
+            {"standard", p.etalon},
+            {"time", vu ? json(a->second.moment) : json(nullptr)},
+            {"window", vu && !rms ? intervalle(a->second.fenetre_min, a->second.fenetre_max) : json(nullptr)},
+            // The RMS zero reads nothing before and has no limits of its own.
+            {"reading_before", lu ? json(p.mesure_avant) : json(nullptr)},
+            {"reading_before_text", vu && !rms ? json(utf8(a->second.texte)) : json(nullptr)},
+            {"overload", vu && !rms && !lu},
+            {"reading_after", vu && !rms ? json(p.mesure_apres) : json(nullptr)},
+            {"reading_after_text", vu && !rms ? json(utf8(p.texte_apres)) : json(nullptr)},
+            {"limits", vu && !rms ? intervalle(p.limite_min, p.limite_max) : json(nullptr)},
+            {"result", resultat_ligne(i)},
+            {"words_written", mots_du_point(i)},
+            {"words_put_back", adresses_remises(i)},
+        });
+    }
+    json rangs = json::array();
+    for (const calib_pb_noeud* n = calib_pb; n; n = n->next)
+        rangs.push_back(json{{"row", n->row},
+                             {"label", n->row >= 0 && n->row < NB_POINTS_ETALON ? utf8(calib_etalon[n->row].libelle)
+                                                                                 : std::string()}});
+    // The second verification of a combined run follows.
+    if (MODE == 2) {
+        g.debut_phase = maintenant();
+        g.phase_close = false;
+    }
+    g.ajustage = json{{"ended", maintenant()},
+                      {"rows", lignes},
+                      {"repair", json{{"needed", repare == 1}, {"problem_rows", rangs}}}};
 }
 
 void releve_verification_terminee() {
-    if (!g.en_cours) return;
-    const char* phase = MODE == 1 ? "verification" : SOUS_MODE == 3 ? "first verification" : "second verification";
-    std::vector<std::string> points;
-    for (const pt_mesure* p = liste_courante; p; p = p->suivant) {
-        const int f = p->fonction, gm = p->gamme;
-        const bool mesure = p->mesuree == 1;
-        std::string verdict = "not measured";
-        std::string bande = "null";
-        if (mesure && f == F_TEST_LIGNE) {
-            verdict = p->mesure == 1.0f ? "passed" : "failed";
-        } else if (mesure) {
-            const double demi = (static_cast<double>(p->limite_max) - p->limite_min) / 2.0;
-            const double v = p->valeur;
-            const double b = (f == F_CYCLE_P || f == F_CYCLE_M) ? 50.0 : demi * (calib_seuil / 100.0);
-            const double bmin = (f == F_CYCLE_P || f == F_CYCLE_M) ? 0.0 : v - b;
-            const double bmax = (f == F_CYCLE_P || f == F_CYCLE_M) ? 100.0 : v + b;
-            bande = "[" + nombre(bmin) + ", " + nombre(bmax) + "]";
-            const double m = p->mesure;
-            verdict = m >= bmin && m <= bmax                               ? "in band"
-                      : m >= p->limite_min && m <= p->limite_max ? "in tolerance"
-                                                                           : "out of tolerance";
-        }
-        points.push_back(objet(
-            {champ("function", chaine(f >= 0 && f < NB_FONCTIONS_LISTE ? libelle_fonction_liste[f] : "")),
-             champ("range", chaine(libelle_gamme_liste(f, gm))), champ("value", nombre(p->valeur)),
-             champ("frequency", std::to_string(p->frequence)), champ("measured", booleen(mesure)),
-             champ("reading", mesure ? nombre(p->mesure) : "null"),
-             champ("limits", mesure ? "[" + nombre(p->limite_min) + ", " + nombre(p->limite_max) + "]" : "null"),
-             champ("band", bande), champ("verdict", chaine(verdict))},
-            "        "));
-    }
-    g.verifications.push_back(objet({champ("phase", chaine(phase)), champ("points", tableau(points, "      "))}, "    "));
+    if (!g.en_cours || g.phase_close) return;
+    clore_verification(true);
 }
 
 void releve_constat() {
     if (!g.en_cours) return;
-    g.constat = objet({champ("satisfies", booleen(jugement[0] == 1)), champ("does_not_satisfy", booleen(jugement[1] == 1)),
-                       champ("to_be_adjusted", booleen(jugement[2] == 1)), champ("to_be_repaired", booleen(jugement[3] == 1)),
-                       champ("to_be_downgraded", booleen(jugement[4] == 1)), champ("to_be_scrapped", booleen(jugement[5] == 1)),
-                       champ("other", booleen(jugement[6] == 1)), champ("other_text", chaine(message_autre))},
-                      "  ");
+    // One statement per phase: confirmed again, the last one stands.
+    if (!g.constats.empty() && g.constats.back()["phase"] == nom_phase_verification()) g.constats.erase(g.constats.size() - 1);
+    g.constats.push_back(json{{"phase", nom_phase_verification()},
+                              {"time", maintenant()},
+                              {"satisfies", jugement[0] == 1},
+                              {"does_not_satisfy", jugement[1] == 1},
+                              {"to_be_adjusted", jugement[2] == 1},
+                              {"to_be_repaired", jugement[3] == 1},
+                              {"to_be_downgraded", jugement[4] == 1},
+                              {"to_be_scrapped", jugement[5] == 1},
+                              {"other", jugement[6] == 1},
+                              {"other_text", jugement[6] == 1 ? json(utf8(message_autre)) : json(nullptr)}});
+}
+
+void releve_fichier_rapport(const char* genre, const char* chemin) {
+    if (!g.en_cours || !chemin || !*chemin) return;
+    const std::string c = chemin;
+    const std::string nom = nom_fichier(c);
+    // The print file is deleted once printed.
+    if (nom == FICHIER_IMPRESSION) return;
+    const char* phase = calib_phase_ajustage() ? "adjustment" : nom_phase_verification();
+    g.rapports.push_back(json{{"kind", genre ? genre : ""}, {"phase", phase}, {"name", chemin_utf8(nom)},
+                              {"path", chemin_utf8(c)}});
 }
 
 std::string releve_json() {
-    std::vector<std::string> avant;
-    for (size_t i = 0; i < g.mots_avant.size(); ++i) {
-        char a[24];
-        std::snprintf(a, sizeof a, "%02zu", i);
-        avant.push_back(champ(a, chaine(g.mots_avant[i])));
-    }
-    std::vector<std::string> ecrits;
-    for (const mot_ecrit& m : g.ecrits)
-        ecrits.push_back(objet({champ("address", std::to_string(m.adresse)), champ("word", chaine(m.mot)),
-                                champ("row", m.ligne >= 0 ? std::to_string(m.ligne) : "null")},
-                               "    "));
     static const char* const langues[] = {"fr", "en", "de", "es"};
-    std::vector<std::string> c = {
-        champ("program", chaine("QX-TORV2 C")),
-        champ("procedure", chaine(nom_procedure(g.mode))),
-        champ("started", chaine(g.debut)),
-        champ("language", chaine(langues[calib_langue % NB_LANGUES])),
-        champ("meter", appareil()),
-        champ("information", informations()),
-        champ("eeprom_before", objet(avant, "  ")),
-        champ("words_written", tableau(ecrits, "  ")),
-        champ("adjustment", g.ajustage.empty() ? "null" : g.ajustage),
-        champ("verifications", tableau(g.verifications, "  ")),
-        champ("statement", g.constat.empty() ? "null" : g.constat),
+    json eeprom = nullptr;
+    if (!g.copie_eeprom.empty())
+        eeprom = json{{"name", chemin_utf8(nom_fichier(g.copie_eeprom))}, {"path", chemin_utf8(g.copie_eeprom)}};
+    json ecrits = json::array();
+    for (const mot_ecrit& m : g.ecrits)
+        ecrits.push_back(json{{"address", m.adresse}, {"word", utf8(m.mot)},
+                              {"row", m.ligne >= 0 ? json(m.ligne) : json(nullptr)}});
+    json r{
+        {"format", "qxtorv2-run-record"},
+        {"format_version", RELEVE_FORMAT_VERSION},
+        {"program", "QX-TORV2 C"},
+        {"run_id", g.uid},
+        {"bench", g_poste.empty() ? QSysInfo::machineHostName().toStdString() : g_poste},
+        {"procedure", nom_procedure(g.mode)},
+        {"started", g.debut},
+        {"ended", g.fin.empty() ? json(nullptr) : json(g.fin)},
+        {"outcome", g.fin.empty() ? json(nullptr) : json(g.issue)},
+        {"language", langues[calib_langue % NB_LANGUES]},
+        {"meter", appareil()},
+        {"information", informations()},
+        {"standard_overrides", g.derogations},
+        {"eeprom_before", g.mots_avant},
+        {"words_written", ecrits},
+        {"adjustment", g.ajustage},
+        {"verifications", g.verifications},
+        {"statements", g.constats},
+        {"files", json{{"reports", g.rapports}, {"eeprom_copy", eeprom}}},
     };
-    return objet(c, "") + "\n";
+    return r.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 void releve_fin(const char* issue) {
     if (!g.en_cours) return;
+    // A verification phase left before its end keeps what was measured.
+    if (phase_verification_ouverte() && !g.phase_close && !calib_phase_ajustage()) clore_verification(false);
     g.en_cours = false;
-    std::string texte = releve_json();
-    // The outcome first-class, right after the program's name.
-    const std::string fin = "  " + chaine("ended") + ": " + chaine(maintenant()) + ",\n  " + chaine("outcome") + ": " +
-                            chaine(issue ? issue : "") + ",\n";
-    texte.insert(2, fin);
+    g.fin = maintenant();
+    g.issue = issue ? issue : "";
+    const std::string texte = releve_json();
     std::string chemin;
     if (releve_ecrire_fichier(".json", texte, RT_ECRITURE_BINAIRE, &chemin) == 0) {
         CopyString(releve_fichier, chemin.c_str());
+        if (g_suite) g_suite(chemin, texte);
         return;
     }
     // As for a report: the technician knows the record is missing.

@@ -4,6 +4,7 @@
 #include "calib/calib.h"
 #include "calib/constat.h"
 #include "calib/liste.h"
+#include "calib/releve.h"
 #include "reports/impr.h"
 #include "reports/rapport_texte.h"
 #include "shell/messages.h"
@@ -159,6 +160,7 @@ std::string texte_constat_verif() {
 int fichier_constat_verif(const char* path) {
     rapport_repertoire_pv(path);
     const int r = rapport_ecrire(path, texte_constat_verif());
+    if (r == 0) releve_fichier_rapport("verification statement", path);
     pt_mesure_courante = nullptr;
     return r;
 }

@@ -2,6 +2,7 @@
 // excepted, it has no reading of its own), and the diagnostic page of a
 // meter to repair.
 #include "calib/calib.h"
+#include "calib/releve.h"
 #include "reports/impr.h"
 #include "reports/rapport_texte.h"
 #include "shell/messages.h"
@@ -47,5 +48,7 @@ std::string texte_rapport_calib() {
 
 int fichier_rapport_calib(const char* path) {
     rapport_repertoire_pv(path);
-    return rapport_ecrire(path, texte_rapport_calib());
+    const int r = rapport_ecrire(path, texte_rapport_calib());
+    if (r == 0) releve_fichier_rapport("adjustment report", path);
+    return r;
 }

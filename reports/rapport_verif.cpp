@@ -2,6 +2,7 @@
 // run, in list order.
 #include "calib/calib.h"
 #include "calib/liste.h"
+#include "calib/releve.h"
 #include "reports/impr.h"
 #include "reports/rapport_texte.h"
 #include "shell/messages.h"
@@ -67,6 +68,7 @@ std::string texte_rapport_verif() {
 int fichier_rapport_verif(const char* path) {
     rapport_repertoire_pv(path);
     const int r = rapport_ecrire(path, texte_rapport_verif());
+    if (r == 0) releve_fichier_rapport("measurement report", path);
     pt_mesure_courante = nullptr;
     return r;
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "common/disque_plein.h"
+#include "common/schema_releve.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -52,7 +54,11 @@ TEST(Demonstration, CombinedProcedureFindsTheFaultsAdjustsAndPasses) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
     EXPECT_EQ(o["outcome"].toString(), "completed");
-    EXPECT_TRUE(o["statement"].toObject()["satisfies"].toBool());
+    const QJsonArray constats = o["statements"].toArray();
+    ASSERT_EQ(constats.size(), 2);
+    EXPECT_FALSE(constats[0].toObject()["satisfies"].toBool());
+    EXPECT_TRUE(constats[1].toObject()["satisfies"].toBool());
+    EXPECT_EQ(schema_releves_dossier(d.path()), "");
 }
 
 TEST(Demonstration, AdjustmentEndsWithEveryPointInsideItsLimits) {
@@ -64,6 +70,7 @@ TEST(Demonstration, AdjustmentEndsWithEveryPointInsideItsLimits) {
     EXPECT_EQ(r.sortie.count("  row "), 27);
     EXPECT_TRUE(QDir(d.path()).exists("adjustment-report.dra"));
     EXPECT_EQ(QDir(d.path()).entryList({"*.eeprom"}).size(), 1) << "the meter's words kept before the first write";
+    EXPECT_EQ(schema_releves_dossier(d.path()), "");
 }
 
 TEST(Demonstration, UnknownProcedureIsRefused) {
@@ -102,6 +109,21 @@ TEST_P(DemonstrationParModele, PassesOnWhatWasDoneInTheProgramsLanguage) {
     EXPECT_EQ(r.sortie.count("Do you confirm to run the next measurement point?"), 0);
     const QStringList rapports = QDir(d.path()).entryList({"*.dra", "*.drv", "*.dcv"});
     EXPECT_EQ(rapports.size(), std::string(c.quoi) == "combined" ? 5 : std::string(c.quoi) == "adjustment" ? 1 : 2);
+    // The run records (the verification's own and that of the adjustment
+    // preparing its meter) say which points were skipped, and why.
+    const QStringList json = QDir(d.path()).entryList({"*.json"});
+    ASSERT_EQ(json.size(), std::string(c.quoi) == "verification" ? 2 : 1);
+    int refuses = 0;
+    for (const QString& nom : json) {
+        QFile f(QDir(d.path()).filePath(nom));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        for (const QJsonValue& v : QJsonDocument::fromJson(f.readAll()).object()["verifications"].toArray())
+            for (const QJsonValue& p : v.toObject()["points"].toArray())
+                if (p.toObject()["status"].toString() == "skipped" &&
+                    p.toObject()["skip_reason"].toString().contains("the meter refused its set-up"))
+                    ++refuses;
+    }
+    EXPECT_EQ(refuses, c.points_refuses);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -55,7 +55,7 @@ TEST_F(Ajustage, FullRunAdjustsEveryPointIntoItsLimits) {
     EXPECT_EQ(r["outcome"].toString(), "completed");
     EXPECT_EQ(r["meter"].toObject()["serial_number"].toString(), "SN-4711");
     EXPECT_EQ(r["eeprom_before"].toObject().size(), 44);
-    const QJsonArray lignes = r["adjustment"].toArray();
+    const QJsonArray lignes = r["adjustment"].toObject()["rows"].toArray();
     ASSERT_EQ(lignes.size(), 27);
     for (const QJsonValue& v : lignes) {
         const QJsonObject l = v.toObject();
@@ -146,7 +146,7 @@ TEST_F(Ajustage, ImpossiblePointIsDroppedAndTheMeterMarkedForRepair) {
     const std::string rapport = lire(chemin("ajustage.dra"));
     EXPECT_NE(rapport.find("DIAGNOSTIC"), std::string::npos);
     EXPECT_NE(rapport.find(std::string(15, ' ') + calib_etalon[4].libelle + "\n"), std::string::npos);
-    for (const QJsonValue& v : json(releve_fichier)["adjustment"].toArray()) {
+    for (const QJsonValue& v : json(releve_fichier)["adjustment"].toObject()["rows"].toArray()) {
         const QJsonObject l = v.toObject();
         if (l["row"].toInt() == 4) {
             EXPECT_EQ(l["result"].toString(), "impossible");

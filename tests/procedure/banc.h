@@ -19,6 +19,7 @@
 #include "calib/releve.h"
 #include "calib/modif.h"
 #include "common/programme.h"
+#include "common/schema_releve.h"
 #include "reports/impr.h"
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_fichier.h"
@@ -91,6 +92,7 @@ protected:
 
     void TearDown() override {
         if (IsSkipped()) return;
+        EXPECT_EQ(schema_releves_dossier(dir.path(), hors_schema), "") << "run records against docs/run-record.schema.json";
         InstallMainCallback(nullptr, nullptr, 0);
         if (torv2_port != 0) torv2_close();
         calib_calibrateur_installer(nullptr);
@@ -288,6 +290,8 @@ protected:
     }
 
     QTemporaryDir dir;
+    // Files of the test's folder that stand for another program's records.
+    QStringList hors_schema;
     std::vector<point_etalon> table;
     std::vector<PopupRequest> popups;
     std::vector<std::pair<std::string, int>> reponses;

@@ -62,7 +62,7 @@ TEST_F(Fichiers, ImpossiblePointPutsBackTheWordsItsPreparationWrote) {
     ajuster_phase();
     EXPECT_FALSE(procedure_ouverte());
     bool vue = false;
-    for (const QJsonValue& v : json(releve_fichier)["adjustment"].toArray()) {
+    for (const QJsonValue& v : json(releve_fichier)["adjustment"].toObject()["rows"].toArray()) {
         const QJsonObject l = v.toObject();
         if (l["row"].toInt() != 0) continue;
         vue = true;
@@ -82,6 +82,7 @@ TEST_F(Fichiers, RunFilesShareOneStemAndNeverReplaceAnother) {
     for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) calib_etalon[i].actif = i == 3 || i == 4;
     const std::string autre = chemin("SN-4711_2025-07-14_093000.json");
     ASSERT_EQ(rt_ecrire_fichier(autre, "{\"another\": \"run\"}\n"), 0);
+    hors_schema << "SN-4711_2025-07-14_093000.json";
     demarrer(cf_menu_ajustage);
     ASSERT_TRUE(rt_panel_visible(calib())) << calib_texte_erreur_fatale;
     ajuster_phase();
@@ -96,6 +97,9 @@ TEST_F(Fichiers, RunFilesShareOneStemAndNeverReplaceAnother) {
     EXPECT_STREQ(calib_fichier_sauvegarde, chemin("SN-4711_2025-07-14_093000-3.eeprom").c_str());
     EXPECT_STREQ(releve_fichier, chemin("SN-4711_2025-07-14_093000-3.json").c_str());
     EXPECT_EQ(lire(chemin("SN-4711_2025-07-14_093000-2.eeprom")), copie2);
+    EXPECT_NE(json(chemin("SN-4711_2025-07-14_093000-2.json"))["run_id"].toString(),
+              json(chemin("SN-4711_2025-07-14_093000-3.json"))["run_id"].toString())
+        << "two runs, two identities";
 }
 
 // A report printed without a file goes through the print temporary file in

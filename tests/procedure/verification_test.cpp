@@ -129,9 +129,14 @@ TEST_F(Verification, CombinedProcedureAdjustsWhatFailedAndVerifiesAgain) {
     EXPECT_GT(hors_premiere, 0);
     EXPECT_EQ(hors_seconde, 0);
     EXPECT_EQ(v[1].toObject()["points"].toArray().size(), 55);
-    EXPECT_TRUE(r["statement"].toObject()["satisfies"].toBool());
+    const QJsonArray constats = r["statements"].toArray();
+    ASSERT_EQ(constats.size(), 2) << "both statements of the combined run";
+    EXPECT_EQ(constats[0].toObject()["phase"].toString(), "first verification");
+    EXPECT_FALSE(constats[0].toObject()["satisfies"].toBool());
+    EXPECT_EQ(constats[1].toObject()["phase"].toString(), "second verification");
+    EXPECT_TRUE(constats[1].toObject()["satisfies"].toBool());
     int lignes_ajustees = 0;
-    for (const QJsonValue& l : r["adjustment"].toArray()) lignes_ajustees += l.toObject()["result"].toString() == "adjusted";
+    for (const QJsonValue& l : r["adjustment"].toObject()["rows"].toArray()) lignes_ajustees += l.toObject()["result"].toString() == "adjusted";
     EXPECT_EQ(lignes_ajustees, static_cast<int>(besoin.size()) - (std::count(besoin.begin(), besoin.end(), LIGNE_RMS) && torv2_version != 0));
 }
 
