@@ -68,6 +68,8 @@ void imprimer_directement(const std::string& chemin) {
 // Writes a report into the temporary file, prints it, deletes the file.
 void imprimer_sans_fichier(int (*ecrire)(const char*), bool sur_demande) {
     const std::string tmp = fichier_temporaire();
+    impr_nom_pdf(releve_radical() +
+                 (ecrire == fichier_rapport_calib ? "_adjustment-report.pdf" : "_measurement-report.pdf"));
     if (ecrire(tmp.c_str()) == 0) {
         if (sur_demande) imprimer(tmp.c_str());
         else imprimer_directement(tmp);

@@ -1,6 +1,7 @@
 // The statement panel: the operator confirms or changes the verdict, then
 // the statement is named, written and printed.
 #include "calib/constat.h"
+#include "calib/releve.h"
 
 #include "calib/calib_interne.h"
 #include "reports/impr.h"
@@ -54,9 +55,15 @@ int choisir_consequence(int control, int event, int aide) {
     return 0;
 }
 
-void imprimer_constat_sans_fichier() {
+// The PDF, without a printer, takes the name of the statement's file when
+// there is one, else the run's.
+void imprimer_constat_sans_fichier(const std::string& fichier = "") {
     const std::string tmp = MakePathname(GetProjectDir(), FICHIER_IMPRESSION);
     if (fichier_constat_verif(tmp.c_str()) == 0) {
+        std::string nom;
+        rt_split_path(fichier, nullptr, &nom);
+        if (const size_t point = nom.find_last_of('.'); point != std::string::npos) nom.resize(point);
+        impr_nom_pdf(nom.empty() ? releve_radical() + "_verification-statement.pdf" : nom + ".pdf");
         impr_reglages();
         impr_saut_page(tmp.c_str());
     }
@@ -83,7 +90,7 @@ int apres_CONSTAT() {
     message_calib("");
     if (!chemin.empty()) {
         fichier_constat_verif(chemin.c_str());
-        if (flag_constat_verif == 1) imprimer_constat_sans_fichier();
+        if (flag_constat_verif == 1) imprimer_constat_sans_fichier(chemin);
         else imprimer(chemin.c_str());
     } else if (flag_constat_verif == 1) {
         imprimer_constat_sans_fichier();

@@ -2,6 +2,7 @@
 #include "reports/impr.h"
 
 #include "calib/calib.h"
+#include "reports/rapport_texte.h"
 #include "runtime/rt_fichier.h"
 #include "runtime/rt_ui.h"
 #include "runtime/rt_util.h"
@@ -35,8 +36,16 @@ std::vector<std::string> pages_du_texte(const std::string& octets) {
     return pages;
 }
 
+std::string g_nom_pdf;  // offered for the next print, when set
+
+// The offered name lasts one print, whichever way it ends.
+struct NomPdfUneFois {
+    ~NomPdfUneFois() { g_nom_pdf.clear(); }
+};
+
 // "rapport.dra" -> "rapport.pdf", offered as the PDF's name.
 std::string nom_pdf(const char* path) {
+    if (!g_nom_pdf.empty()) return g_nom_pdf;
     std::string nom;
     rt_split_path(path ? path : "", nullptr, &nom);
     const size_t point = nom.find_last_of('.');
@@ -60,7 +69,8 @@ void imprimer_en_pdf(const char* path, const std::vector<std::string>& pages, si
     }
     attente_off();
     std::string pdf;
-    const int choix = FileSelectPopup(calib_repertoire_pv, nom_pdf(path).c_str(), "*.pdf",
+    // In the reports' folder, not in the program's where a temporary file was printed.
+    const int choix = FileSelectPopup(rapport_dossier_releves().c_str(), nom_pdf(path).c_str(), "*.pdf",
                                       T(msg_impr_pdf_titre), VAL_SAVE_BUTTON, 0, 1, 1, 1, &pdf);
     if (choix == VAL_NO_FILE_SELECTED || pdf.empty()) return;
     attente_on(attente);
@@ -77,6 +87,8 @@ void imprimer_en_pdf(const char* path, const std::vector<std::string>& pages, si
 
 }  // namespace
 
+void impr_nom_pdf(const std::string& nom) { g_nom_pdf = nom; }
+
 void impr_reglages() {
     static const int reglages[][2] = {{1303, 1}, {1300, 1}, {1308, 1}, {1309, 1},
                                       {1310, 1}, {1301, 0}, {1302, 0}, {1306, 2},
@@ -85,6 +97,7 @@ void impr_reglages() {
 }
 
 void impr_saut_page(const char* path) {
+    const NomPdfUneFois une_fois;
     CopyString(rep_qxtorv2, GetProjectDir().c_str());
     const std::string page = MakePathname(rep_qxtorv2, kFichierPage);
     // The operator may change meters while the printer works, except when
@@ -121,6 +134,7 @@ void impr_saut_page(const char* path) {
 }
 
 void imprimer(const char* path) {
+    const NomPdfUneFois une_fois;
     const bool confirme = provenance_cf_menu_imprimer == 1 || question_oui_non(TQ(msg_impression)) == 1;
     if (confirme) {
         impr_reglages();

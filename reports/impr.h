@@ -33,6 +33,10 @@ void imprimer(const char* path);
 // after the last form feed is not printed. Without a printer, offers to
 // write the pages left into one PDF file.
 void impr_saut_page(const char* path);
+// The name a PDF of the next print is offered under when it has no file of
+// its own (a report printed from the temporary file): the run's stem and
+// the report's kind, never the temporary file's name. Cleared by that print.
+void impr_nom_pdf(const std::string& nom);
 // File > Print: choose a report, view it, print it on request.
 void cf_menu_imprimer(int menuBar, int menuItem, void* callbackData, int panel);
 

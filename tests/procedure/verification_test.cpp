@@ -436,3 +436,46 @@ TEST_F(Verification, ANewPointShowsNoReadingUntilItsOwn) {
     EXPECT_NE(second, " ");
     EXPECT_NE(second, premier) << "4.9 V and 1 V read alike";
 }
+
+// Without a printer the statement goes to a PDF, offered in the reports'
+// folder under the name of its run (serial, date, kind), or of the file the
+// technician chose: never the temporary file's name, never the previous
+// meter's.
+TEST_F(Verification, AStatementPrintedWithoutAPrinterIsOfferedUnderItsOwnName) {
+    rt_set_print_hook([](const std::string&, const std::string&) { return RT_PAS_D_IMPRIMANTE; });
+    flag_rapport_verif = 0;
+    calib_flag_pv = 0;
+    flag_constat_verif = 1;
+    auto pdf_propose = [this]() -> const PopupRequest* {
+        for (auto it = popups.rbegin(); it != popups.rend(); ++it)
+            if (it->kind == PopupRequest::FileSelect && it->fileTypes == "*.pdf") return &*it;
+        return nullptr;
+    };
+    std::vector<std::string> noms;
+    for (const char* serie : {"SN-1", "SN-2"}) {
+        CopyString(calib_num_multimetre, serie);
+        popups.clear();
+        fichiers["*.dcv"] = "";  // the statement only printed
+        liste({{F_VDC, 1, 4.9f, 0}});
+        demarrer(cf_menu_verification);
+        verifier_phase();
+        confirmer_constat();
+        const PopupRequest* r = pdf_propose();
+        ASSERT_NE(r, nullptr) << serie;
+        EXPECT_EQ(r->directory, repertoire());
+        EXPECT_EQ(r->fileSpec.rfind(std::string(serie) + "_", 0), 0u) << r->fileSpec;
+        EXPECT_NE(r->fileSpec.find("_verification-statement.pdf"), std::string::npos) << r->fileSpec;
+        noms.push_back(r->fileSpec);
+    }
+    EXPECT_NE(noms[0], noms[1]);
+
+    popups.clear();
+    fichiers["*.dcv"] = "constat-juillet.dcv";
+    liste({{F_VDC, 1, 4.9f, 0}});
+    demarrer(cf_menu_verification);
+    verifier_phase();
+    confirmer_constat();
+    const PopupRequest* r = pdf_propose();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->fileSpec, "constat-juillet.pdf");
+}
