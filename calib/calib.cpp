@@ -67,6 +67,7 @@ bool calib_phase_ajustage() { return MODE == 0 || (MODE == 2 && SOUS_MODE == 0);
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <iterator>
 #include <utility>
 
@@ -558,6 +559,33 @@ void installer_boucle(CtrlCallbackPtr boucle, int rate) {
 void avancement(int fait, int total) {
     int v = total > 0 ? static_cast<int>(100.0 * fait / total) : 100;
     SetCtrlVal(panneau_calib(), P_CALIB_AVANCEMENT, std::clamp(v, 0, 100));
+    calib_deroulement();
+}
+
+namespace {
+double g_debut_phase = 0.0;  // Timer() when the phase's panel was laid out
+}
+
+void calib_deroulement() {
+    const bool ajustage = calib_phase_ajustage();
+    const message_groupe phase = ajustage     ? msg_deroulement_ajustage
+                                 : MODE == 1      ? msg_deroulement_verification
+                                 : SOUS_MODE == 3 ? msg_deroulement_verif1
+                                                  : msg_deroulement_verif2;
+    const int fait = std::max(0, ajustage ? nb_calib_effectue : nb_verif_effectue);
+    const int total = std::max(0, ajustage ? nb_calibration : nb_verification);
+    char point[128];
+    std::snprintf(point, sizeof point, T(msg_deroulement_point), std::min(fait + 1, total), total);
+    std::string t = std::string(T(phase)) + "\n" + point;
+    // The pace so far, once a point is behind.
+    if (fait > 0 && fait < total) {
+        const double reste = (Timer() - g_debut_phase) / fait * (total - fait);
+        char r[128];
+        if (reste < 60.0) std::snprintf(r, sizeof r, "%s", T(msg_deroulement_fin));
+        else std::snprintf(r, sizeof r, T(msg_deroulement_reste), static_cast<int>(reste / 60.0 + 0.5));
+        t += std::string("\n") + r;
+    }
+    SetCtrlVal(panneau_calib(), P_CALIB_DEROULEMENT, t.c_str());
 }
 int colonne_modele() { return calib_colonne_tolerance(torv2_point); }
 
@@ -629,6 +657,7 @@ void avant_infos() {
 int avant_P_CALIB() {
     const int p = panneau_calib();
     DefaultPanel(p);
+    g_debut_phase = Timer();
     droit_test_line_invisible(1);
     const int m = colonne_modele();
     static const char* const legendes[4][4] = {
@@ -666,6 +695,7 @@ int avant_P_CALIB() {
         SetCtrlAttribute(p, P_CALIB_MESURE_APRES, ATTR_LABEL_TEXT, T(msg_calib_apres));
         SetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_LABEL_TEXT, T(msg_calib_avant));
         SetCtrlAttribute(p, P_CALIB_ACTION, ATTR_LABEL_TEXT, libelle_action(T(msg_calib_action)).c_str());
+        calib_deroulement();
         DisplayPanel(p);
         const int r = calib_calibration_panel();
         if (r != 0) {
@@ -704,6 +734,7 @@ int avant_P_CALIB() {
     GetCtrlAttribute(p, P_CALIB_MESURE_APRES, ATTR_TEXT_BGCOLOR, &couleur_apres);
     GetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_TEXT_BGCOLOR, &couleur_avant);
     SetCtrlAttribute(p, P_CALIB_MESURE_APRES, ATTR_TEXT_BGCOLOR, couleur_avant);
+    calib_deroulement();
     DisplayPanel(p);
     // Whatever an earlier run left the meter in, a verification reads corrected values.
     if (calib_mesures_corrigees() != 0) return 0;

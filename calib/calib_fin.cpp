@@ -357,9 +357,19 @@ int calib_apres_constat() {
     if (n == 0) return terminer(msg_verif_titre, msg_nb_verif1_msg2, msg_calib_ok);
     if (jugement[3] == 1) return terminer(msg_verif_titre, msg_verif1_msg3, msg_calib_oui);
     if (tracabilite != 1) return terminer(nullptr, msg_no_tracability_msg, msg_calib_ok);
-    char question[512];
-    Fmt(question, "%s<%i %s", n, T(msg_verif1_msg1));
-    if (GenericMessagePopup(T(msg_verif_titre), question, T(msg_calib_oui), T(msg_calib_non), "", 1, 1, 2) != 1)
+    char entete[512];
+    Fmt(entete, "%s<%i %s", n, T(msg_verif1_msg1));
+    // Which points, so that the technician knows what the adjustment will ask for.
+    std::string question = std::string(entete) + "\n";
+    for (int i = 0, k = 0; i < NB_POINTS_AJUSTAGE; ++i) {
+        if (!tab_verif_calib[i]) continue;
+        std::string libelle = calib_etalon[i].libelle;
+        libelle.erase(0, libelle.find_first_not_of(' '));
+        libelle.erase(libelle.find_last_not_of(' ') + 1);
+        question += (k % 4 == 0 ? "\n" : ", ") + libelle;
+        ++k;
+    }
+    if (GenericMessagePopup(T(msg_verif_titre), question.c_str(), T(msg_calib_oui), T(msg_calib_non), "", 1, 1, 2) != 1)
         return terminer(nullptr, nullptr, nullptr);
 
     SOUS_MODE = 0;

@@ -29,6 +29,9 @@ int premiere_lecture();
 void prendre_decimales();
 // True when the text is a reading (two characters or more).
 bool lecture_presente();
+// Where the procedure stands, on its panel: the phase, point n of N, the
+// time left at the pace so far.
+void calib_deroulement();
 // The live reading blank and black, as a point is shown.
 void effacer_lecture();
 // The number of a reading text; false when it holds none.

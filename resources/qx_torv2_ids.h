@@ -70,6 +70,7 @@ constexpr int P_CALIB_TL_TITRE_AVANT = 45;   // line test: column titles
 constexpr int P_CALIB_TL_TITRE_APRES = 46;
 constexpr int P_CALIB_TL_TITRE_IDEAL = 47;
 constexpr int P_CALIB_MESSAGE = 48;          // instruction to the operator
+constexpr int P_CALIB_DEROULEMENT = 60;      // phase, point n of N, time left
 
 // ---------------------------------------------------------------- P_CONSTAT (judgement)
 constexpr int P_CONSTAT_REPARE = 2;       // check box, flag 3

@@ -394,3 +394,12 @@ extern const char* const msg_restauration_eeprom[NB_LANGUES];
 extern const char* const msg_point_refuse[NB_LANGUES];
 extern const char* const msg_refus_modele[NB_LANGUES];
 extern const char* const msg_refus_combinaison[NB_LANGUES];
+// Where the procedure stands, on its panel: the phase, "point n of N"
+// (%d: n, N), the time left at the pace so far (%d: minutes).
+extern const char* const msg_deroulement_ajustage[NB_LANGUES];
+extern const char* const msg_deroulement_verification[NB_LANGUES];
+extern const char* const msg_deroulement_verif1[NB_LANGUES];
+extern const char* const msg_deroulement_verif2[NB_LANGUES];
+extern const char* const msg_deroulement_point[NB_LANGUES];
+extern const char* const msg_deroulement_reste[NB_LANGUES];
+extern const char* const msg_deroulement_fin[NB_LANGUES];

@@ -41,3 +41,10 @@ const char* const msg_refus_modele[NB_LANGUES] = {
 const char* const msg_refus_combinaison[NB_LANGUES] = {
     "ce calibre et ces options ne sont pas accept\xE9s ensemble", "this range and these options are not accepted together",
     "", ""};
+const char* const msg_deroulement_ajustage[NB_LANGUES] = {"Ajustage", "Adjustment", "", ""};
+const char* const msg_deroulement_verification[NB_LANGUES] = {"V\xE9rification", "Verification", "", ""};
+const char* const msg_deroulement_verif1[NB_LANGUES] = {"Premi\xE8re v\xE9rification", "First verification", "", ""};
+const char* const msg_deroulement_verif2[NB_LANGUES] = {"Seconde v\xE9rification", "Second verification", "", ""};
+const char* const msg_deroulement_point[NB_LANGUES] = {"Point %d sur %d", "Point %d of %d", "", ""};
+const char* const msg_deroulement_reste[NB_LANGUES] = {"Environ %d min restantes", "About %d min left", "", ""};
+const char* const msg_deroulement_fin[NB_LANGUES] = {"Moins d'une minute restante", "Less than a minute left", "", ""};

@@ -100,6 +100,18 @@ TEST_F(Verification, CombinedProcedureAdjustsWhatFailedAndVerifiesAgain) {
     confirmer_constat();
     ASSERT_TRUE(MODE == 2 && SOUS_MODE == 0) << "the adjustment phase starts";
     for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) EXPECT_EQ(calib_etalon[i].actif, tab_verif_calib[i]) << i;
+    // The question said how many points and which.
+    const auto question = std::find_if(popups.begin(), popups.end(), [](const PopupRequest& r) {
+        return r.text.find(T(msg_verif1_msg1)) != std::string::npos;
+    });
+    ASSERT_NE(question, popups.end());
+    EXPECT_EQ(question->text.rfind(std::to_string(besoin.size()) + " ", 0), 0u) << question->text;
+    for (int i : besoin) {
+        std::string l = calib_etalon[i].libelle;
+        l.erase(l.find_last_not_of(' ') + 1);
+        l.erase(0, l.find_first_not_of(' '));
+        EXPECT_NE(question->text.find(l), std::string::npos) << "row " << i << " " << l;
+    }
     ajuster_phase();
     EXPECT_STREQ(calib_texte_erreur_fatale, "");
     ASSERT_EQ(SOUS_MODE, 4) << "the second verification";
@@ -478,4 +490,27 @@ TEST_F(Verification, AStatementPrintedWithoutAPrinterIsOfferedUnderItsOwnName) {
     const PopupRequest* r = pdf_propose();
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->fileSpec, "constat-juillet.pdf");
+}
+
+// The panel says where the procedure stands: the phase, the point out of
+// how many, and once a point is behind the time left at that pace.
+TEST_F(Verification, ThePanelSaysThePhaseThePointAndTheTimeLeft) {
+    liste({{F_VDC, 1, 4.9f, 0}, {F_VDC, 1, 1.0f, 0}, {F_VDC, 1, 2.0f, 0}});
+    demarrer(cf_menu_verifajust);
+    ASSERT_TRUE(rt_panel_visible(calib()));
+    EXPECT_EQ(texte(calib(), P_CALIB_DEROULEMENT), "First verification\nPoint 1 of 3");
+    const double debut = Timer();
+    boucles(3);
+    bouton(P_CALIB_ACTION);
+    boucles(2);
+    bouton(P_CALIB_SUITE);
+    const double par_point = Timer() - debut;
+    ASSERT_GT(par_point, 0.0);
+    const std::string t = texte(calib(), P_CALIB_DEROULEMENT);
+    EXPECT_EQ(t.rfind("First verification\nPoint 2 of 3\n", 0), 0u) << t;
+    // Two points left at the pace of the first.
+    const int minutes = static_cast<int>(2 * par_point / 60.0 + 0.5);
+    EXPECT_EQ(t.substr(t.rfind('\n') + 1),
+              2 * par_point < 60.0 ? std::string("Less than a minute left")
+                                   : "About " + std::to_string(minutes) + " min left");
 }
