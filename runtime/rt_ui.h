@@ -149,6 +149,10 @@ int ClearListCtrl(int panel, int control);
 int InsertListItem(int panel, int control, int index, const char* label, int value);
 int InsertListItem(int panel, int control, int index, const char* label, double value);
 int InsertListItem(int panel, int control, int index, const char* label, const char* value);
+// Many lines at once, each with the same value: the control takes them in
+// one operation, whatever their number.
+int rt_insert_list_items(int panel, int control, int index, const std::vector<std::string>& labels,
+                         int value);
 int DeleteListItem(int panel, int control, int index, int count /*-1 = to the end*/);
 int GetNumListItems(int panel, int control, int* count);
 int GetCtrlIndex(int panel, int control, int* index);   // -1 when empty
