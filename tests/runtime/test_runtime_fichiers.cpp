@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -266,6 +267,41 @@ TEST_F(Chemins, FileDialogButtonSaysWhatTheProgramAsks) {
         EXPECT_EQ(label, QLatin1String(c.label));
         EXPECT_EQ(path, "");
     }
+}
+
+// A list of patterns such as the reports' lets the dialog show a file of
+// each of them, and only those; the responder still sees the list as given.
+TEST_F(Chemins, FileDialogListsEveryPatternOfAList) {
+    for (const char* nom : {"a.dra", "b.drv", "c.dcv", "d.txt", "e.dra.bak"}) ecrire(nom, "");
+    const char* const types = "*.dra;*.drv;*.dcv";
+    QStringList montres, filtres;
+    Utilisateur u([&](QFileDialog* d) {
+        filtres = d->nameFilters();
+        auto* vue = d->findChild<QListView*>(QStringLiteral("listView"));
+        if (!vue || !vue->model()) return;
+        montres.clear();
+        const QModelIndex racine = vue->rootIndex();
+        for (int i = 0; i < vue->model()->rowCount(racine); ++i)
+            montres << vue->model()->index(i, 0, racine).data().toString();
+        montres.sort();
+        // The folder is read in the background: seen whole, the user gives up.
+        if (montres.size() >= 3) d->reject();
+    });
+    std::string path;
+    EXPECT_EQ(FileSelectPopup(rep.c_str(), types, types, "Print", VAL_LOAD_BUTTON, 0, 0, 1, 0, &path),
+              VAL_NO_FILE_SELECTED);
+    ASSERT_TRUE(u.vu());
+    EXPECT_EQ(montres.join(QLatin1String(", ")).toStdString(), "a.dra, b.drv, c.dcv");
+    EXPECT_EQ(filtres.join(QLatin1String(" | ")).toStdString(), "*.dra *.drv *.dcv | *.dra | *.drv | *.dcv | *");
+
+    PopupRequest vue;
+    rt_set_popup_responder([&](const PopupRequest& r) {
+        vue = r;
+        return PopupAnswer{VAL_NO_FILE_SELECTED, ""};
+    });
+    FileSelectPopup(rep.c_str(), types, types, "Print", VAL_LOAD_BUTTON, 0, 0, 1, 0, &path);
+    EXPECT_EQ(vue.fileSpec, types);
+    EXPECT_EQ(vue.fileTypes, types);
 }
 
 TEST_F(Chemins, PrintingAndLaunchingTakeSuchPaths) {
