@@ -234,6 +234,11 @@ int FileSelectPopup(const char* defaultDirectory, const char* defaultFileSpec,
 // (Windows-1252, "__" marks the mnemonic). Null or empty: the English text
 // ("OK", "Save", "Load", "Select"), which is also the start-up value.
 void rt_set_file_button_labels(const char* ok, const char* save, const char* load, const char* select);
+// Qt's own texts (the file dialog's "Look in", "File name", the Yes and No of
+// its questions) in a language: "fr", "de", "es"; "en" or empty gives Qt's
+// English. The catalogue is looked for in translations/ in the program's
+// directory, then in Qt's. 0, or -1 when none is found (Qt's English stays).
+int rt_set_qt_language(const char* code);
 
 // One responder answers every popup. The program uses Qt dialogs; tests
 // install a scripted responder.

@@ -12,8 +12,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QPushButton>
+#include <QTranslator>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace rt_interne;
 
@@ -252,6 +256,33 @@ int FileSelectPopup(const char* defaultDirectory, const char* defaultFileSpec,
     }
     if (path) *path = a.path;
     return a.button == VAL_NEW_FILE_SELECTED ? VAL_NEW_FILE_SELECTED : VAL_EXISTING_FILE_SELECTED;
+}
+
+namespace {
+// Qt's own catalogue in use (none: Qt's English texts).
+std::unique_ptr<QTranslator> g_traduction_qt;
+}  // namespace
+
+int rt_set_qt_language(const char* code) {
+    if (g_traduction_qt) {
+        QCoreApplication::removeTranslator(g_traduction_qt.get());
+        g_traduction_qt.reset();
+    }
+    const QString langue = QString::fromLatin1(code ? code : "");
+    // Qt's texts are English already.
+    if (!qApp || langue.isEmpty() || langue == QLatin1String("en")) return 0;
+    // Beside the program first (a copy shipped with it), then Qt's own folder.
+    const QString dossiers[] = {rt_chemin_vers_qt(MakePathname(GetProjectDir(), "translations")),
+                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+    auto t = std::make_unique<QTranslator>();
+    for (const QString& d : dossiers) {
+        if (!t->load(QStringLiteral("qtbase_") + langue, d)) continue;
+        // Every widget gets a language-change event: a dialog up now follows too.
+        QCoreApplication::installTranslator(t.get());
+        g_traduction_qt = std::move(t);
+        return 0;
+    }
+    return -1;
 }
 
 void rt_set_file_button_labels(const char* ok, const char* save, const char* load, const char* select) {
