@@ -6,12 +6,14 @@
 #include "calib/calib_interne.h"
 #include "reports/impr.h"
 #include "reports/rapport_texte.h"
+#include "reports/saisie.h"
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_time.h"
 #include "runtime/rt_util.h"
 #include "shell/aide.h"
 #include "shell/fenetres.h"
 #include "shell/messages.h"
+#include "shell/messages_saisie.h"
 #include "shell/reglages.h"
 
 #include <algorithm>
@@ -53,6 +55,12 @@ int choisir_consequence(int control, int event, int aide) {
     }
     SetActiveCtrl(panneau(), P_CONSTAT_OK);
     return 0;
+}
+
+// The remark goes into the statement and the run record: refused, with a
+// word, when it holds what they cannot keep.
+bool autre_texte_valide() {
+    return saisie_texte_valide(panneau(), P_CONSTAT_AUTRE_TEXTE, saisie_libelle(TS(msg_constat_autre)));
 }
 
 // The PDF, without a printer, takes the name of the statement's file when
@@ -124,6 +132,7 @@ int cf_check_constat_autre(int, int control, int event, void*, int, int) {
 int cf_constat_autre_texte(int, int control, int event, void*, int, int) {
     if (aide_clic_droit(event, 118)) return -1;
     if (event != EVENT_COMMIT) return 0;
+    if (!autre_texte_valide()) return 0;
     GetCtrlVal(panneau(), control, message_autre);
     SetCtrlVal(panneau(), P_CONSTAT_AUTRE, 1);
     jugement_provisoire[6] = 1;
@@ -134,6 +143,7 @@ int cf_constat_autre_texte(int, int control, int event, void*, int, int) {
 int cf_button_constat_ok(int, int, int event, void*, int, int) {
     if (aide_clic_droit(event, 119)) return -1;
     if (event != EVENT_COMMIT) return 0;
+    if (!autre_texte_valide()) return 0;
     std::copy(jugement_provisoire, jugement_provisoire + NB_JUGEMENTS, jugement);
     HidePanel(panneau());
     ProcessSystemEvents();

@@ -1,6 +1,7 @@
 // The measurement point list editor (P_INPUT_2). Every point that enters the
-// current list goes through Paste: typed by the operator, read from a file
-// or taken from the built-in list, so the same limits hold for all of them.
+// current list is held to the limits of Paste: typed by the operator, read
+// from a file or taken from the built-in list (those two as a fill, which
+// applies the same rules without going through the fields point by point).
 #include "calib/liste.h"
 
 #include "resources/qx_torv2_ids.h"
@@ -15,8 +16,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
+#include <vector>
 
 int activation_liste_defaut = 0;
 int val_def = 0;
@@ -300,21 +303,56 @@ void coller() {
     }
 }
 
-// One point of a fill (file or built-in list) through Paste.
-void coller_enregistrement(const enregistrement_mes& r) {
-    pt_mesure* e = g_edition;
-    if (!e) return;
-    e->fonction = r.fonction;
-    e->gamme = r.gamme;
-    e->valeur = r.valeur;
-    e->frequence = r.frequence;
-    e->mesure = 0.0f;
-    e->mesuree = 0;
-    e->limite_min = 0.0f;
-    e->limite_max = 0.0f;
-    touche = 1;
-    rafraichir();
-    coller();
+// What a record becomes when it is pasted during a fill: the fields show
+// it (the frequency by the frequency rule), Paste reads them back (the
+// value cut to five digits) and holds them to the wide value limits and to
+// the frequency limits of the range; a line test point always goes in.
+// False when Paste would refuse it.
+bool point_de_remplissage(const enregistrement_mes& r, pt_mesure* point) {
+    *point = pt_mesure{};
+    point->fonction = r.fonction;
+    point->gamme = r.gamme;
+    point->valeur = valeur_cinq_digits(static_cast<double>(r.valeur));
+    point->frequence = frequence_regle(r.fonction, r.frequence);
+    if (r.fonction != F_TEST_LIGNE) {
+        // Written so that a value that is not a number is outside too.
+        if (!(point->valeur >= VALEUR_MIN_LARGE && point->valeur <= VALEUR_MAX_LARGE)) return false;
+        int mn = 0, mx = 0;
+        limites_frequence_liste(r.fonction, r.gamme, &mn, &mx);
+        if (point->frequence < mn || point->frequence > mx) return false;
+    }
+    creer_chaine(point);
+    return true;
+}
+
+// Fills the empty current list with the records as Paste takes them, one
+// after the other, then shows them in the list box in one go: a list of any
+// length costs its length, not its square.
+void remplir(const enregistrement_mes* debut, const enregistrement_mes* fin) {
+    pt_mesure** queue = &liste_courante;
+    std::vector<std::string> lignes;
+    lignes.reserve(static_cast<size_t>(fin - debut));
+    for (const enregistrement_mes* r = debut; r != fin; ++r) {
+        pt_mesure point;
+        if (!point_de_remplissage(*r, &point)) continue;
+        pt_mesure* nouveau = allouer_point();
+        if (!nouveau) {
+            MessagePopup(T(msg_attention_titre), T(not_enought_mem));
+            pb_mem = 1;
+            break;
+        }
+        *nouveau = point;
+        *queue = nouveau;
+        queue = &nouveau->suivant;
+        lignes.emplace_back(nouveau->chaine);
+    }
+    const int p = panneau();
+    if (!lignes.empty()) {
+        rt_insert_list_items(p, P_INPUT_2_LISTE, END_OF_LIST, lignes, 0);
+        // The value field as the last Paste of a fill leaves it.
+        SetCtrlAttribute(p, P_INPUT_2_VALEUR, ATTR_MIN_VALUE, static_cast<double>(VALEUR_MIN_LARGE));
+        SetCtrlAttribute(p, P_INPUT_2_VALEUR, ATTR_MAX_VALUE, static_cast<double>(VALEUR_MAX_LARGE));
+    }
 }
 
 // The current list goes into the backup; the list box starts empty.
@@ -411,11 +449,13 @@ void verif_liste_init() {
     ClearListCtrl(p, P_INPUT_2_LISTE);
     const pt_mesure* dernier = nullptr;
     int n = 0;
+    std::vector<std::string> lignes;
     for (pt_mesure* q = liste_courante; q; q = q->suivant, ++n) {
         creer_chaine(q);
-        InsertListItem(p, P_INPUT_2_LISTE, END_OF_LIST, q->chaine, 0);
+        lignes.emplace_back(q->chaine);
         dernier = q;
     }
+    if (!lignes.empty()) rt_insert_list_items(p, P_INPUT_2_LISTE, END_OF_LIST, lignes, 0);
     if (dernier) {
         selectionner(n - 1);
         prendre_en_edition(*dernier);
@@ -442,10 +482,7 @@ int verif_liste_charge(const char* path) {
     activation_liste_defaut = 1;
 
     vider_pour_remplissage();
-    for (const enregistrement_mes& r : enregistrements) {
-        coller_enregistrement(r);
-        if (pb_mem == 1) break;
-    }
+    remplir(enregistrements.data(), enregistrements.data() + enregistrements.size());
     montrer_premier_point(avant);
 
     activation_liste_defaut = activation_avant;
@@ -618,11 +655,8 @@ int cf_button_input_2_defaut(int panel, int control, int event, void* callbackDa
     activation_liste_defaut = 1;
     const pt_mesure avant = *g_edition;
     vider_pour_remplissage();
-    for (const enregistrement_mes& r : valeur_defaut) {
-        coller_enregistrement(r);
-        // Without memory the remaining points are skipped.
-        if (pb_mem == 1) break;
-    }
+    // Without memory the remaining points are skipped.
+    remplir(std::begin(valeur_defaut), std::end(valeur_defaut));
     montrer_premier_point(avant);
     val_def = 0;
     verif_fichier_liste[0] = '\0';

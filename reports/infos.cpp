@@ -4,6 +4,8 @@
 // verification) and starts it.
 #include "reports/infos.h"
 
+#include "reports/saisie.h"
+
 #include "calib/calib.h"
 #include "calib/releve.h"
 #include "calib/liaison.h"
@@ -14,8 +16,13 @@
 #include "shell/aide.h"
 #include "shell/fenetres.h"
 #include "shell/messages.h"
+#include "shell/messages_saisie.h"
 #include "shell/reglages.h"
 #include "torv2/torv2.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -25,37 +32,49 @@ constexpr int AIDE_INFOS_ABANDON = 50;
 
 int panel_infos() { return tab_fenetre[P_INFOS]; }
 
-// The fields in the order OK reads them; the threshold is the one without text.
+// The fields in the order OK reads them; the threshold is the one without
+// text. Each with its label (the column's and the instrument's row for the
+// instruments), to name it when what was typed is refused.
 struct champ {
     int control;
     char* texte;
+    const char* const* libelle;
+    int instrument;  // 1-3 for an instrument's field, else 0
 };
 const champ kChamps[] = {
-    {P_INFOS_STE_CALIB, calib_ste_calib},
-    {P_INFOS_STE_CLIENT, calib_ste_client},
-    {P_INFOS_NUM_MULTIMETRE, calib_num_multimetre},
-    {P_INFOS_NUM_DOSSIER, calib_num_dossier},
-    {P_INFOS_VILLE, calib_ville},
-    {P_INFOS_SERVICE, calib_service},
-    {P_INFOS_OPERATEUR, calib_operateur},
-    {P_INFOS_TEMPERATURE, calib_temperature},
-    {P_INFOS_HUMIDITE, calib_humidite},
-    {P_INFOS_SEUIL, nullptr},
-    {P_INFOS_PERIODICITE, calib_periodicite},
-    {P_INFOS_CALIBRATEUR1, calib_calibrateur1},
-    {P_INFOS_CALIBRATEUR2, calib_calibrateur2},
-    {P_INFOS_CALIBRATEUR3, calib_calibrateur3},
-    {P_INFOS_CALIB1_NUM, calib_calib1_num},
-    {P_INFOS_CALIB2_NUM, calib_calib2_num},
-    {P_INFOS_CALIB3_NUM, calib_calib3_num},
-    {P_INFOS_CALIB1_VALID, calib_calib1_valid},
-    {P_INFOS_CALIB2_VALID, calib_calib2_valid},
-    {P_INFOS_CALIB3_VALID, calib_calib3_valid},
-    {P_INFOS_CALIB1_INTERVAL, calib_calib1_interval},
-    {P_INFOS_CALIB2_INTERVAL, calib_calib2_interval},
-    {P_INFOS_CALIB3_INTERVAL, calib_calib3_interval},
-    {P_INFOS_COMMENTAIRE, calib_commentaire},
+    {P_INFOS_STE_CALIB, calib_ste_calib, msg_infos_ste_calib, 0},
+    {P_INFOS_STE_CLIENT, calib_ste_client, msg_infos_ste_client, 0},
+    {P_INFOS_NUM_MULTIMETRE, calib_num_multimetre, msg_infos_num_multimetre, 0},
+    {P_INFOS_NUM_DOSSIER, calib_num_dossier, msg_infos_num_dossier, 0},
+    {P_INFOS_VILLE, calib_ville, msg_infos_ville, 0},
+    {P_INFOS_SERVICE, calib_service, msg_infos_service, 0},
+    {P_INFOS_OPERATEUR, calib_operateur, msg_infos_operateur, 0},
+    {P_INFOS_TEMPERATURE, calib_temperature, msg_infos_temperature, 0},
+    {P_INFOS_HUMIDITE, calib_humidite, msg_infos_humidite, 0},
+    {P_INFOS_SEUIL, nullptr, msg_infos_seuil, 0},
+    {P_INFOS_PERIODICITE, calib_periodicite, msg_infos_periodicite, 0},
+    {P_INFOS_CALIBRATEUR1, calib_calibrateur1, msg_infos_modele, 1},
+    {P_INFOS_CALIBRATEUR2, calib_calibrateur2, msg_infos_modele, 2},
+    {P_INFOS_CALIBRATEUR3, calib_calibrateur3, msg_infos_modele, 3},
+    {P_INFOS_CALIB1_NUM, calib_calib1_num, msg_infos_calib1_num, 1},
+    {P_INFOS_CALIB2_NUM, calib_calib2_num, msg_infos_calib1_num, 2},
+    {P_INFOS_CALIB3_NUM, calib_calib3_num, msg_infos_calib1_num, 3},
+    {P_INFOS_CALIB1_VALID, calib_calib1_valid, msg_infos_calib1_valid, 1},
+    {P_INFOS_CALIB2_VALID, calib_calib2_valid, msg_infos_calib1_valid, 2},
+    {P_INFOS_CALIB3_VALID, calib_calib3_valid, msg_infos_calib1_valid, 3},
+    {P_INFOS_CALIB1_INTERVAL, calib_calib1_interval, msg_infos_calib1_interval, 1},
+    {P_INFOS_CALIB2_INTERVAL, calib_calib2_interval, msg_infos_calib1_interval, 2},
+    {P_INFOS_CALIB3_INTERVAL, calib_calib3_interval, msg_infos_calib1_interval, 3},
+    {P_INFOS_COMMENTAIRE, calib_commentaire, msg_infos_commentaire, 0},
 };
+
+std::string libelle(const champ& c) {
+    const std::string l = saisie_libelle(TS(c.libelle));
+    if (c.instrument == 0) return l;
+    char t[256];
+    std::snprintf(t, sizeof t, TS(msg_saisie_instrument), l.c_str(), c.instrument);
+    return t;
+}
 
 // The copy is bounded by the field: a control holding more cannot overrun it.
 void lire_champs(bool avec_seuil) {
@@ -65,7 +84,50 @@ void lire_champs(bool avec_seuil) {
     }
 }
 
+// What was typed can go into the files, and names the meter: else the
+// operator is told which field to correct and it gets the focus.
+bool saisie_acceptee() {
+    const int p = panel_infos();
+    for (const champ& c : kChamps)
+        if (c.texte && !saisie_texte_valide(p, c.control, libelle(c))) return false;
+    std::string numero;
+    GetCtrlVal(p, P_INFOS_NUM_MULTIMETRE, &numero);
+    if (numero.find_first_not_of(' ') == std::string::npos) {
+        char message[512];
+        std::snprintf(message, sizeof message, TS(msg_saisie_num_serie),
+                      saisie_libelle(TS(msg_infos_num_multimetre)).c_str());
+        MessagePopup(TS(msg_saisie_titre), message);
+        SetActiveCtrl(p, P_INFOS_NUM_MULTIMETRE);
+        return false;
+    }
+    return true;
+}
+
+// The threshold field keeps what was typed (shown in red when it lies
+// outside its limits) and says so beside it, instead of taking the nearest
+// limit without a word. True when it lies within.
+bool seuil_dans_les_limites(double* seuil, int* min, int* max) {
+    const int p = panel_infos();
+    double v = 0.0, mn = 0.0, mx = 0.0;
+    GetCtrlVal(p, P_INFOS_SEUIL, &v);
+    GetCtrlAttribute(p, P_INFOS_SEUIL, ATTR_MIN_VALUE, &mn);
+    GetCtrlAttribute(p, P_INFOS_SEUIL, ATTR_MAX_VALUE, &mx);
+    if (seuil) *seuil = v;
+    if (min) *min = static_cast<int>(mn);
+    if (max) *max = static_cast<int>(mx);
+    const bool dedans = v >= mn && v <= mx;
+    std::string avis;
+    if (!dedans) {
+        char t[160];
+        std::snprintf(t, sizeof t, TS(msg_saisie_seuil_avis), static_cast<int>(mn), static_cast<int>(mx));
+        avis = t;
+    }
+    SetCtrlVal(p, P_INFOS_SEUIL_AVIS, avis);
+    return dedans;
+}
+
 int ok_ajustage() {
+    if (!saisie_acceptee()) return 0;
     lire_champs(true);
     HidePanel(panel_infos());
     attente_on(T(msg_attente_lecture_mem));
@@ -95,16 +157,19 @@ int ok_ajustage() {
 int ok_verification() {
     // A threshold outside the field's range keeps the panel, and the old value.
     const int p = panel_infos();
-    int seuil = 0;
-    double min = 0.0, max = 0.0;
-    GetCtrlVal(p, P_INFOS_SEUIL, &seuil);
-    GetCtrlAttribute(p, P_INFOS_SEUIL, ATTR_MIN_VALUE, &min);
-    GetCtrlAttribute(p, P_INFOS_SEUIL, ATTR_MAX_VALUE, &max);
-    if (seuil < min || seuil > max) {
+    double seuil = 0.0;
+    int min = 0, max = 0;
+    if (!seuil_dans_les_limites(&seuil, &min, &max)) {
+        char message[512];
+        // Whole numbers only reach the field; the cast is within int.
+        std::snprintf(message, sizeof message, TS(msg_saisie_seuil), min, max,
+                      static_cast<int>(std::clamp(seuil, -1e9, 1e9)));
+        MessagePopup(TS(msg_saisie_titre), message);
         SetActiveCtrl(p, P_INFOS_SEUIL);
         return 0;
     }
-    calib_seuil = seuil;
+    if (!saisie_acceptee()) return 0;
+    calib_seuil = static_cast<int>(seuil);
     lire_champs(false);
     HidePanel(p);
 
@@ -143,10 +208,13 @@ int infos_nb_calibration() {
 }
 
 void infos_remplir_panel() {
+    const int p = panel_infos();
     for (const champ& c : kChamps) {
-        if (c.texte) SetCtrlVal(panel_infos(), c.control, c.texte);
-        else SetCtrlVal(panel_infos(), c.control, calib_seuil);
+        if (c.texte) SetCtrlVal(p, c.control, c.texte);
+        else SetCtrlVal(p, c.control, calib_seuil);
     }
+    SetCtrlAttribute(p, P_INFOS_SEUIL, ATTR_CHECK_RANGE, VAL_NOTIFY);
+    seuil_dans_les_limites(nullptr, nullptr, nullptr);
 }
 
 int cf_button_infos_ok(int, int, int event, void*, int, int) {
@@ -183,7 +251,11 @@ int cf_infos_periodicite(int, int, int event, void*, int, int) { return aide_cha
 int cf_infos_temperature(int, int, int event, void*, int, int) { return aide_champ(event, 29); }
 int cf_infos_humidite(int, int, int event, void*, int, int) { return aide_champ(event, 30); }
 int cf_infos_modele(int, int, int event, void*, int, int) { return aide_champ(event, 31); }
-int cf_infos_seuil(int, int, int event, void*, int, int) { return aide_champ(event, 32); }
+int cf_infos_seuil(int, int, int event, void*, int, int) {
+    if (aide_clic_droit(event, 32)) return -1;
+    if (event == EVENT_COMMIT) seuil_dans_les_limites(nullptr, nullptr, nullptr);
+    return 0;
+}
 int cf_infos_instruments(int, int, int event, void*, int, int) { return aide_champ(event, 33); }
 int cf_infos_calibrateur1(int, int, int event, void*, int, int) { return aide_champ(event, 34); }
 int cf_infos_calibrateur2(int, int, int event, void*, int, int) { return aide_champ(event, 35); }

@@ -113,6 +113,7 @@ constexpr int P_INFOS_OK = 26;
 constexpr int P_INFOS_ABANDON = 27;
 constexpr int P_INFOS_MODELE = 28;          // heading of the instrument type column
 constexpr int P_INFOS_INSTRUMENTS = 29;     // heading of the instrument grid
+constexpr int P_INFOS_SEUIL_AVIS = 30;      // says a typed threshold lies outside its limits
 // The information text fields hold at most this many characters (what the
 // settings file keeps of a line).
 constexpr int P_INFOS_LONGUEUR_MAX = 125;

@@ -149,6 +149,10 @@ int ClearListCtrl(int panel, int control);
 int InsertListItem(int panel, int control, int index, const char* label, int value);
 int InsertListItem(int panel, int control, int index, const char* label, double value);
 int InsertListItem(int panel, int control, int index, const char* label, const char* value);
+// Many lines at once, each with the same value: the control takes them in
+// one operation, whatever their number.
+int rt_insert_list_items(int panel, int control, int index, const std::vector<std::string>& labels,
+                         int value);
 int DeleteListItem(int panel, int control, int index, int count /*-1 = to the end*/);
 int GetNumListItems(int panel, int control, int* count);
 int GetCtrlIndex(int panel, int control, int* index);   // -1 when empty
@@ -230,6 +234,11 @@ int FileSelectPopup(const char* defaultDirectory, const char* defaultFileSpec,
 // (Windows-1252, "__" marks the mnemonic). Null or empty: the English text
 // ("OK", "Save", "Load", "Select"), which is also the start-up value.
 void rt_set_file_button_labels(const char* ok, const char* save, const char* load, const char* select);
+// Qt's own texts (the file dialog's "Look in", "File name", the Yes and No of
+// its questions) in a language: "fr", "de", "es"; "en" or empty gives Qt's
+// English. The catalogue is looked for in translations/ in the program's
+// directory, then in Qt's. 0, or -1 when none is found (Qt's English stays).
+int rt_set_qt_language(const char* code);
 
 // One responder answers every popup. The program uses Qt dialogs; tests
 // install a scripted responder.

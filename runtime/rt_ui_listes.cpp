@@ -19,28 +19,42 @@ int item_count(Control* c) {
     return -1;
 }
 
-int insert_item(int panel, int control, int index, const char* label, ItemValue v) {
+// Inserts the labels at `index` in one operation, each with the value `v`.
+int insert_items(int panel, int control, int index, const QStringList& labels, const ItemValue& v) {
     Control* c = control_of(panel, control);
     if (!c) return -1;
     const int n = item_count(c);
     if (n < 0) return -2;
     if (index < 0 || index > n) index = n;
-    const QString t = rt_from_cp1252(label ? label : "");
     const QSignalBlocker block(c->w);
-    if (c->kind == Kind::Ring) static_cast<QComboBox*>(c->w.data())->insertItem(index, t);
+    if (c->kind == Kind::Ring) static_cast<QComboBox*>(c->w.data())->insertItems(index, labels);
     else {
         auto* lw = static_cast<QListWidget*>(c->w.data());
-        lw->insertItem(index, t);
-        // A list box shows fixed columns.
+        lw->insertItems(index, labels);
+        // A list box shows fixed columns. Setting a font lays out every
+        // line again: only when it changes, or each insertion would cost
+        // the length of the list.
         QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         fixed.setPointSize(lw->font().pointSize());
-        lw->setFont(fixed);
-        if (lw->currentRow() < 0) lw->setCurrentRow(0);
+        if (lw->font() != fixed) lw->setFont(fixed);
+        if (lw->currentRow() < 0 && lw->count() > 0) lw->setCurrentRow(0);
     }
-    c->values.insert(c->values.begin() + index, std::move(v));
+    c->values.insert(c->values.begin() + index, static_cast<size_t>(labels.size()), v);
     return 0;
 }
+
+int insert_item(int panel, int control, int index, const char* label, ItemValue v) {
+    return insert_items(panel, control, index, QStringList{rt_from_cp1252(label ? label : "")}, v);
+}
 }  // namespace
+
+int rt_insert_list_items(int panel, int control, int index, const std::vector<std::string>& labels,
+                         int value) {
+    QStringList t;
+    t.reserve(static_cast<qsizetype>(labels.size()));
+    for (const std::string& l : labels) t.append(rt_from_cp1252(l));
+    return insert_items(panel, control, index, t, value);
+}
 
 int ClearListCtrl(int panel, int control) {
     Control* c = control_of(panel, control);

@@ -12,8 +12,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QPushButton>
+#include <QTranslator>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace rt_interne;
 
@@ -36,7 +40,21 @@ std::string extension_du_motif(const std::string& motif) {
     const size_t dot = name.find_last_of('.');
     if (dot == std::string::npos || dot + 1 == name.size()) return {};
     const std::string ext = name.substr(dot + 1);
-    return ext.find_first_of("*?[") == std::string::npos ? ext : std::string();
+    return ext.find_first_of("*?[;") == std::string::npos ? ext : std::string();
+}
+
+// The program names several patterns in one text, separated by ';'
+// ("*.dra;*.drv;*.dcv"); Qt's dialog takes one pattern per word of a filter.
+// The filters: all the patterns together first, then each on its own.
+QStringList filtres_qt(const std::string& liste) {
+    QStringList motifs;
+    for (const QString& m : rt_chemin_vers_qt(liste).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!m.trimmed().isEmpty()) motifs << m.trimmed();
+    QStringList filtres;
+    if (motifs.isEmpty()) return filtres;
+    filtres << motifs.join(QLatin1Char(' '));
+    if (motifs.size() > 1) filtres << motifs;
+    return filtres;
 }
 
 // A name typed without an extension gets the pattern's, as the Open dialog
@@ -100,10 +118,8 @@ PopupAnswer qt_answer(const PopupRequest& r) {
         // The directory, the pattern and the path chosen are file names: they
         // stay in the file system's encoding; the title is a text.
         QFileDialog dlg(nullptr, rt_from_cp1252(r.title), rt_chemin_vers_qt(r.directory));
-        QStringList filters;
         const QString motif = rt_chemin_vers_qt(r.fileSpec);
-        if (!r.fileTypes.empty()) filters << rt_chemin_vers_qt(r.fileTypes);
-        else if (!motif.isEmpty()) filters << motif;
+        QStringList filters = filtres_qt(!r.fileTypes.empty() ? r.fileTypes : r.fileSpec);
         filters << QStringLiteral("*");
         dlg.setNameFilters(filters);
         const bool save = r.buttonLabel == VAL_SAVE_BUTTON;
@@ -114,7 +130,8 @@ PopupAnswer qt_answer(const PopupRequest& r) {
         const int label = r.buttonLabel >= VAL_OK_BUTTON && r.buttonLabel <= VAL_SELECT_BUTTON
                               ? r.buttonLabel : VAL_OK_BUTTON;
         dlg.setLabelText(QFileDialog::Accept, rt_mnemonic_label(g_file_buttons[label].c_str()));
-        if (!motif.isEmpty() && !motif.contains(QLatin1Char('*'))) dlg.selectFile(motif);
+        if (!motif.isEmpty() && !motif.contains(QLatin1Char('*')) && !motif.contains(QLatin1Char(';')))
+            dlg.selectFile(motif);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
             a.button = VAL_NO_FILE_SELECTED;
             return a;
@@ -245,6 +262,33 @@ int FileSelectPopup(const char* defaultDirectory, const char* defaultFileSpec,
     }
     if (path) *path = a.path;
     return a.button == VAL_NEW_FILE_SELECTED ? VAL_NEW_FILE_SELECTED : VAL_EXISTING_FILE_SELECTED;
+}
+
+namespace {
+// Qt's own catalogue in use (none: Qt's English texts).
+std::unique_ptr<QTranslator> g_traduction_qt;
+}  // namespace
+
+int rt_set_qt_language(const char* code) {
+    if (g_traduction_qt) {
+        QCoreApplication::removeTranslator(g_traduction_qt.get());
+        g_traduction_qt.reset();
+    }
+    const QString langue = QString::fromLatin1(code ? code : "");
+    // Qt's texts are English already.
+    if (!qApp || langue.isEmpty() || langue == QLatin1String("en")) return 0;
+    // Beside the program first (a copy shipped with it), then Qt's own folder.
+    const QString dossiers[] = {rt_chemin_vers_qt(MakePathname(GetProjectDir(), "translations")),
+                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+    auto t = std::make_unique<QTranslator>();
+    for (const QString& d : dossiers) {
+        if (!t->load(QStringLiteral("qtbase_") + langue, d)) continue;
+        // Every widget gets a language-change event: a dialog up now follows too.
+        QCoreApplication::installTranslator(t.get());
+        g_traduction_qt = std::move(t);
+        return 0;
+    }
+    return -1;
 }
 
 void rt_set_file_button_labels(const char* ok, const char* save, const char* load, const char* select) {

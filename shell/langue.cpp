@@ -148,6 +148,9 @@ void calib_change_langue(int langue) {
     // language in force then. An empty text falls back to the English one.
     rt_set_file_button_labels(T(msg_calib_ok), T(msg_input_enregistrer), T(msg_fichier_charger),
                               T(msg_fichier_choisir));
+    // And the texts Qt's own dialogs show.
+    static const char* const codes[NB_LANGUES] = {"fr", "en", "de", "es"};
+    rt_set_qt_language(codes[langue >= 0 && langue < NB_LANGUES ? langue : 0]);
 }
 
 void calib_change_langue_menu(int) {

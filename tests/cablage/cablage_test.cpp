@@ -205,6 +205,35 @@ TEST_F(BoutonsFichierTest, OpenInTheAdjustmentPointsEditorAsksWithLoadInFrench) 
     EXPECT_EQ(texte.toStdString(), "Charger");
 }
 
+// Qt's own texts of the dialog follow the Language menu.
+TEST_F(BoutonsFichierTest, QtTextsOfTheDialogFollowTheLanguageMenu) {
+    const struct {
+        int item;
+        const char* voir_dans;
+    } cas[] = {{25, "Voir dans :"}, {26, "Look in:"}, {25, "Voir dans :"}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.item);
+        rt_activate_menu_item(menuBar(), c.item);
+        rt_set_popup_responder({});
+        QString texte;
+        QTimer minuterie;
+        minuterie.setInterval(10);
+        QObject::connect(&minuterie, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                texte = d->labelText(QFileDialog::LookIn);
+                d->reject();
+            }
+        });
+        minuterie.start();
+        std::string chemin;
+        FileSelectPopup(progDir().c_str(), "*.cfg", "", "titre", VAL_LOAD_BUTTON, 0, 0, 1, 0, &chemin);
+        minuterie.stop();
+        popups.install();
+        EXPECT_EQ(texte.toStdString(), c.voir_dans);
+    }
+    rt_activate_menu_item(menuBar(), 26);
+}
+
 TEST_F(CablageTest, LineTestIndicationsAreLabelledInTheLanguage) {
     const struct {
         int langue;

@@ -202,7 +202,12 @@ TEST_F(Infos, ThresholdWithinTheFieldLimitsIncluded) {
             textes(valeur_initiale, "not taken");
             EXPECT_TRUE(rt_panel_visible(infos()));
             EXPECT_EQ(GetActiveCtrl(infos()), P_INFOS_SEUIL);
-            EXPECT_TRUE(popups.empty());
+            // Said, not refused without a word.
+            ASSERT_EQ(popups.size(), 1u);
+            EXPECT_EQ(popups[0].text, "The adjustment threshold goes from " + std::to_string(static_cast<int>(min)) +
+                                          " to " + std::to_string(static_cast<int>(max)) + " %: " +
+                                          std::to_string(c.seuil) + " cannot be taken.\nCorrect it to go on.");
+            EXPECT_EQ(texte(infos(), P_INFOS_SEUIL_AVIS), "Out of range: 0 to 100 %");
         }
     }
 }
@@ -374,4 +379,137 @@ TEST_F(Infos, FailedReadEndsTheProcedure) {
     EXPECT_EQ(menu_executer_grise(), 0);
     ASSERT_FALSE(popups.empty());
     EXPECT_EQ(popups.back().title, T(msg_err_fatal_titre));
+}
+
+// ---------------------------------------------------------------- what the files can keep
+
+namespace {
+
+// The text the operator types, as Qt holds it.
+void taper(int panel, int control, const char* utf8) {
+    auto* champ = qobject_cast<QLineEdit*>(static_cast<QWidget*>(rt_control_widget(panel, control)));
+    ASSERT_NE(champ, nullptr) << "control " << control;
+    champ->setText(QString::fromUtf8(utf8));
+}
+
+std::string refus(const std::string& champ, const std::string& caractere, int position) {
+    return "The field \"" + champ + "\" holds " + caractere + " (character " + std::to_string(position) +
+           ").\nThe reports and the settings file are written in Windows-1252, one line per value: that "
+           "character would not be kept as typed.\nReplace it or remove it.";
+}
+
+}  // namespace
+
+TEST_F(Infos, TypedTextsTheFilesCannotKeepAreRefusedAndNamed) {
+    const struct {
+        int control;
+        const char* tape;     // UTF-8, as typed or pasted
+        const char* champ;    // the field named in the message; null: accepted
+        const char* caractere;
+        int position;
+        const char* garde;    // accepted: the Windows-1252 bytes kept
+    } cas[] = {
+        {P_INFOS_NUM_MULTIMETRE, "Ωμ-7", "Serial number", "the character U+03A9, which Windows-1252 does not have", 1, nullptr},
+        {P_INFOS_COMMENTAIRE, "ligne 1\nligne 2", "Comments", "a line break", 8, nullptr},
+        {P_INFOS_HUMIDITE, "50 %\r", "Humidity", "a line break", 5, nullptr},
+        {P_INFOS_PERIODICITE, "1 an\u2028", "Adjustment interval", "a line break", 5, nullptr},
+        {P_INFOS_OPERATEUR, "J.\tDupont", "Operator", "a tab", 3, nullptr},
+        {P_INFOS_STE_CLIENT, "ACME\x01", "Customer", "a control character (U+0001)", 5, nullptr},
+        {P_INFOS_SERVICE, "Labo\x7F", "Department", "a control character (U+007F)", 5, nullptr},
+        {P_INFOS_CALIBRATEUR1, "5520A\u0081", "Type, instrument 1", "a control character (U+0081)", 6, nullptr},
+        // A character outside the basic plane counts as one.
+        {P_INFOS_CALIB2_NUM, "N° 12 😀", "Number, instrument 2", "the character U+1F600, which Windows-1252 does not have", 7, nullptr},
+        {P_INFOS_CALIB3_VALID, "2024-01-0\uFFFD", "Adjusted on, instrument 3", "the character U+FFFD, which Windows-1252 does not have", 10, nullptr},
+        // What Windows-1252 holds goes in byte for byte, '?' included.
+        {P_INFOS_VILLE, "Zürich – Œuvre € ?", nullptr, nullptr, 0, "Z\xFCrich \x96 \x8Cuvre \x80 ?"},
+        {P_INFOS_TEMPERATURE, "23 °C ± 1", nullptr, nullptr, 0, "23 \xB0" "C \xB1 1"},
+        {P_INFOS_NUM_MULTIMETRE, "TV2-004512", nullptr, nullptr, 0, "TV2-004512"},
+    };
+    MODE = 1;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string("control ") + std::to_string(c.control) + ": " + c.tape);
+        for (const Champ& x : kChamps) CopyString(x.texte, TAILLE_TEXTE, valeur_initiale(x.control).c_str());
+        infos_remplir_panel();
+        DisplayPanel(infos());
+        popups.clear();
+        SetActiveCtrl(infos(), P_INFOS_OK);
+        taper(infos(), c.control, c.tape);
+
+        const int r = ok();
+
+        if (c.champ) {
+            EXPECT_EQ(r, 0);
+            EXPECT_TRUE(rt_panel_visible(infos()));
+            EXPECT_EQ(GetActiveCtrl(infos()), c.control);
+            ASSERT_EQ(popups.size(), 1u);
+            EXPECT_EQ(popups[0].title, "Entry refused");
+            EXPECT_EQ(popups[0].text, refus(c.champ, c.caractere, c.position));
+            textes(valeur_initiale, "nothing taken");
+        } else {
+            EXPECT_EQ(r, -1) << "on to the list, which is empty";
+            EXPECT_TRUE(message_liste_vide());
+            for (const Champ& x : kChamps) {
+                if (x.control == c.control) {
+                    EXPECT_EQ(std::string(x.texte), c.garde);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Infos, EveryProcedureNeedsASerialNumber) {
+    ASSERT_NO_FATAL_FAILURE(ouvrir());
+    for (int mode : {0, 1, 2}) {
+        for (const char* numero : {"", "   "}) {
+            SCOPED_TRACE("MODE " + std::to_string(mode) + ", serial \"" + numero + "\"");
+            MODE = mode;
+            SOUS_MODE = mode == 2 ? 3 : 0;
+            creer_liste({{F_VDC, 1, 1.0f, 0}});
+            for (const Champ& x : kChamps) CopyString(x.texte, TAILLE_TEXTE, valeur_initiale(x.control).c_str());
+            infos_remplir_panel();
+            DisplayPanel(infos());
+            popups.clear();
+            sim_clear_log();
+            SetActiveCtrl(infos(), P_INFOS_OK);
+            SetCtrlVal(infos(), P_INFOS_NUM_MULTIMETRE, numero);
+
+            EXPECT_EQ(ok(), 0);
+
+            EXPECT_TRUE(rt_panel_visible(infos()));
+            EXPECT_EQ(GetActiveCtrl(infos()), P_INFOS_NUM_MULTIMETRE);
+            ASSERT_EQ(popups.size(), 1u);
+            EXPECT_EQ(popups[0].title, "Entry refused");
+            EXPECT_EQ(popups[0].text,
+                      "The multimeter's serial number is required: it names the copy of its coefficients and the "
+                      "run record, and appears in the reports.\nType it in the field \"Serial number\".");
+            textes(valeur_initiale, "nothing taken");
+            EXPECT_TRUE(commandes().empty()) << "nothing asked of the meter";
+            liberer_liste();
+        }
+    }
+}
+
+// The operator's language names the field, and the threshold says beside
+// itself that it lies outside its limits as soon as it is typed.
+TEST_F(Infos, FrenchNamesTheFieldAndTheThresholdSaysWhenItIsOutOfRange) {
+    calib_langue = 0;
+    MODE = 1;
+    infos_remplir_panel();
+    EXPECT_EQ(texte(infos(), P_INFOS_SEUIL_AVIS), "");
+    SetCtrlVal(infos(), P_INFOS_SEUIL, 150);
+    rt_send_event(infos(), P_INFOS_SEUIL, EVENT_COMMIT);
+    EXPECT_EQ(texte(infos(), P_INFOS_SEUIL_AVIS), "Hors limites : de 0 \xE0 100 %");
+    EXPECT_EQ(entier(infos(), P_INFOS_SEUIL), 150) << "kept as typed, not taken as 100";
+    SetCtrlVal(infos(), P_INFOS_SEUIL, 100);
+    rt_send_event(infos(), P_INFOS_SEUIL, EVENT_COMMIT);
+    EXPECT_EQ(texte(infos(), P_INFOS_SEUIL_AVIS), "");
+
+    taper(infos(), P_INFOS_NUM_MULTIMETRE, "Ωμ-7");
+    EXPECT_EQ(ok(), 0);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].title, "Saisie refus\xE9" "e");
+    const std::string debut =
+        "Le champ \xAB N\xB0 de s\xE9rie \xBB contient le caract\xE8re U+03A9, que Windows-1252 n'a pas (caract\xE8re 1).\n";
+    EXPECT_EQ(popups[0].text.substr(0, debut.size()), debut);
+    calib_langue = 1;
 }

@@ -6,6 +6,8 @@
 #include "calib/calib_interne.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QFileInfo>
 
 class Constat : public Banc {
@@ -100,6 +102,58 @@ TEST_F(Constat, OtherRemarkFollowsItsBoxAndTheTypedText) {
     EXPECT_EQ(jugement[6], 1);
     EXPECT_TRUE(coche_dans_le_constat(msg_autre));
     EXPECT_NE(lire(chemin("constat.dcv")).find("Cordons du client us\xE9s"), std::string::npos);
+}
+
+// A remark the statement cannot hold is refused where it is typed, and OK
+// does not take it either; a remark it can hold goes in as typed.
+TEST_F(Constat, OtherRemarkRefusesWhatTheStatementCannotHold) {
+    auto* champ = qobject_cast<QLineEdit*>(static_cast<QWidget*>(rt_control_widget(p(), P_CONSTAT_AUTRE_TEXTE)));
+    ASSERT_NE(champ, nullptr);
+    // The window active, so that the focus can be seen.
+    DisplayPanel(tab_fenetre[P_PRINCIPAL]);
+    static_cast<QWidget*>(rt_panel_widget(tab_fenetre[P_PRINCIPAL]))->activateWindow();
+    QCoreApplication::processEvents();
+    const struct {
+        const char* tape;  // UTF-8
+        const char* caractere;
+        int position;
+    } cas[] = {
+        {"Cordon\nneuf", "a line break", 7},
+        {"Afficheur\tsegment", "a tab", 10},
+        {"R\u00e9sistance \u03a9 hors tol\u00e9rance", "the character U+03A9, which Windows-1252 does not have", 12},
+    };
+    CopyString(message_autre, "avant");
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.tape);
+        for (const bool par_ok : {false, true}) {
+            SCOPED_TRACE(par_ok ? "OK pressed" : "field confirmed");
+            afficher_constat();
+            popups.clear();
+            champ->setText(QString::fromUtf8(c.tape));
+            rt_send_event(p(), par_ok ? P_CONSTAT_OK : P_CONSTAT_AUTRE_TEXTE, EVENT_COMMIT);
+            EXPECT_TRUE(rt_panel_visible(p()));
+            EXPECT_EQ(GetActiveCtrl(p()), P_CONSTAT_AUTRE_TEXTE);
+            ASSERT_EQ(popups.size(), 1u);
+            EXPECT_EQ(popups[0].title, "Entry refused");
+            EXPECT_EQ(popups[0].text.substr(0, popups[0].text.find('\n')),
+                      std::string("The field \"Other\" holds ") + c.caractere + " (character " +
+                          std::to_string(c.position) + ").");
+            EXPECT_STREQ(message_autre, "avant");
+            EXPECT_EQ(jugement_provisoire[6], 0);
+            EXPECT_EQ(jugement[6], 0);
+        }
+    }
+    EXPECT_EQ(nb_fichiers["*.dcv"], 0) << "no statement written";
+
+    champ->setText(QString::fromUtf8("R\u00e9sistance 10 k\u2126 \u2013 hors tol\u00e9rance"));
+    rt_send_event(p(), P_CONSTAT_AUTRE_TEXTE, EVENT_COMMIT);
+    EXPECT_EQ(popups.size(), 2u) << "the Ohm sign is not in Windows-1252 either";
+    champ->setText(QString::fromUtf8("R\u00e9sistance 10 kOhm \u2013 hors tol\u00e9rance"));
+    rt_send_event(p(), P_CONSTAT_AUTRE_TEXTE, EVENT_COMMIT);
+    EXPECT_STREQ(message_autre, "R\xE9sistance 10 kOhm \x96 hors tol\xE9rance");
+    clic(P_CONSTAT_OK);
+    EXPECT_FALSE(rt_panel_visible(p()));
+    EXPECT_NE(lire(chemin("constat.dcv")).find("R\xE9sistance 10 kOhm \x96 hors tol\xE9rance"), std::string::npos);
 }
 
 TEST_F(Constat, OkCommitsThePanelAndCancelKeepsTheVerdictShownAtFirst) {

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListView>
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -266,6 +268,115 @@ TEST_F(Chemins, FileDialogButtonSaysWhatTheProgramAsks) {
         EXPECT_EQ(label, QLatin1String(c.label));
         EXPECT_EQ(path, "");
     }
+}
+
+// A list of patterns such as the reports' lets the dialog show a file of
+// each of them, and only those; the responder still sees the list as given.
+TEST_F(Chemins, FileDialogListsEveryPatternOfAList) {
+    for (const char* nom : {"a.dra", "b.drv", "c.dcv", "d.txt", "e.dra.bak"}) ecrire(nom, "");
+    const char* const types = "*.dra;*.drv;*.dcv";
+    QStringList montres, filtres;
+    Utilisateur u([&](QFileDialog* d) {
+        filtres = d->nameFilters();
+        auto* vue = d->findChild<QListView*>(QStringLiteral("listView"));
+        if (!vue || !vue->model()) return;
+        montres.clear();
+        const QModelIndex racine = vue->rootIndex();
+        for (int i = 0; i < vue->model()->rowCount(racine); ++i)
+            montres << vue->model()->index(i, 0, racine).data().toString();
+        montres.sort();
+        // The folder is read in the background: seen whole, the user gives up.
+        if (montres.size() >= 3) d->reject();
+    });
+    std::string path;
+    EXPECT_EQ(FileSelectPopup(rep.c_str(), types, types, "Print", VAL_LOAD_BUTTON, 0, 0, 1, 0, &path),
+              VAL_NO_FILE_SELECTED);
+    ASSERT_TRUE(u.vu());
+    EXPECT_EQ(montres.join(QLatin1String(", ")).toStdString(), "a.dra, b.drv, c.dcv");
+    EXPECT_EQ(filtres.join(QLatin1String(" | ")).toStdString(), "*.dra *.drv *.dcv | *.dra | *.drv | *.dcv | *");
+
+    PopupRequest vue;
+    rt_set_popup_responder([&](const PopupRequest& r) {
+        vue = r;
+        return PopupAnswer{VAL_NO_FILE_SELECTED, ""};
+    });
+    FileSelectPopup(rep.c_str(), types, types, "Print", VAL_LOAD_BUTTON, 0, 0, 1, 0, &path);
+    EXPECT_EQ(vue.fileSpec, types);
+    EXPECT_EQ(vue.fileTypes, types);
+}
+
+// Qt's own texts in the dialog follow the language the program asks for,
+// and go back to English.
+TEST_F(Chemins, FileDialogSpeaksTheLanguageAskedFor) {
+    const struct {
+        const char* langue;
+        int resultat;
+        const char* voir_dans;
+        const char* nom_fichier;
+    } cas[] = {
+        {"fr", 0, "Voir dans :", "Nom de fichier :"},
+        {"de", 0, "Suchen in:", "Dateiname:"},
+        {"es", 0, "Ver en:", "Nombre de fichero:"},
+        {"en", 0, "Look in:", "File name:"},
+        {"fr", 0, "Voir dans :", "Nom de fichier :"},
+        // A language Qt has no catalogue for: Qt's English.
+        {"xx", -1, "Look in:", "File name:"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.langue);
+        EXPECT_EQ(rt_set_qt_language(c.langue), c.resultat);
+        QString voir, nom;
+        Utilisateur u([&](QFileDialog* d) {
+            voir = d->labelText(QFileDialog::LookIn);
+            nom = sans_mnemonique(d->labelText(QFileDialog::FileName));
+            d->reject();
+        });
+        std::string path;
+        FileSelectPopup(rep.c_str(), "*.cfg", "", "Open", VAL_LOAD_BUTTON, 0, 0, 1, 0, &path);
+        ASSERT_TRUE(u.vu());
+        EXPECT_EQ(voir.toStdString(), c.voir_dans);
+        EXPECT_EQ(nom.toStdString(), c.nom_fichier);
+    }
+
+    // The question before a file is replaced, in French.
+    ASSERT_EQ(rt_set_qt_language("fr"), 0);
+    ecrire("existe.cfg", "garde");
+    QStringList boutons;
+    bool tape = false;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* m = qobject_cast<QMessageBox*>(w)) {
+            for (QAbstractButton* b : m->buttons()) boutons << sans_mnemonique(b->text());
+            boutons.sort();
+            m->reject();
+        } else if (auto* d = qobject_cast<QFileDialog*>(w)) {
+            if (tape) {
+                if (!boutons.isEmpty()) d->reject();
+                return;
+            }
+            auto* nom = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* accepter = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            if (!nom || !accepter) return;
+            nom->setText(QStringLiteral("existe.cfg"));
+            tape = true;
+            // Queued: the question runs its own loop, which this timer must be free to see.
+            if (QPushButton* b = accepter->button(QDialogButtonBox::Save))
+                QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+        }
+    });
+    t.start(10);
+    // Whatever is left up after a while is closed, so that a fault cannot hang the test.
+    QTimer garde;
+    QObject::connect(&garde, &QTimer::timeout, [] {
+        if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) w->reject();
+    });
+    garde.start(5000);
+    std::string path;
+    FileSelectPopup(rep.c_str(), "*.cfg", "", "Save", VAL_SAVE_BUTTON, 0, 0, 1, 0, &path);
+    t.stop();
+    EXPECT_EQ(boutons.join(QLatin1String(", ")).toStdString(), "Non, Oui");
+    ASSERT_EQ(rt_set_qt_language("en"), 0);
 }
 
 TEST_F(Chemins, PrintingAndLaunchingTakeSuchPaths) {
