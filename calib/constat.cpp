@@ -63,7 +63,7 @@ bool autre_texte_valide() {
 }
 
 void imprimer_constat_sans_fichier() {
-    const std::string tmp = MakePathname(GetProjectDir(), FICHIER_IMPRESSION);
+    const std::string tmp = MakePathname(rt_dossier_ecriture(), FICHIER_IMPRESSION);
     if (fichier_constat_verif(tmp.c_str()) == 0) {
         impr_reglages();
         impr_saut_page(tmp.c_str());
