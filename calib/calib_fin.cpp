@@ -32,7 +32,7 @@ int (*ecrivain(genre_rapport g))(const char*) {
     return g == RAPPORT_AJUSTAGE ? fichier_rapport_calib : fichier_rapport_verif;
 }
 
-std::string fichier_temporaire() { return MakePathname(GetProjectDir(), FICHIER_IMPRESSION); }
+std::string fichier_temporaire() { return MakePathname(rt_dossier_ecriture(), FICHIER_IMPRESSION); }
 
 // The operator names the report's file; empty when none was chosen. Without
 // a file the operator is asked once per attempt, unless the report is to be

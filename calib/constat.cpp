@@ -66,7 +66,7 @@ bool autre_texte_valide() {
 // The PDF, without a printer, takes the name of the statement's file when
 // there is one, else the run's.
 void imprimer_constat_sans_fichier(const std::string& fichier = "") {
-    const std::string tmp = MakePathname(GetProjectDir(), FICHIER_IMPRESSION);
+    const std::string tmp = MakePathname(rt_dossier_ecriture(), FICHIER_IMPRESSION);
     if (fichier_constat_verif(tmp.c_str()) == 0) {
         std::string nom;
         rt_split_path(fichier, nullptr, &nom);

@@ -98,7 +98,7 @@ void impr_reglages() {
 
 void impr_saut_page(const char* path) {
     const NomPdfUneFois une_fois;
-    CopyString(rep_qxtorv2, GetProjectDir().c_str());
+    CopyString(rep_qxtorv2, rt_dossier_ecriture().c_str());
     const std::string page = MakePathname(rep_qxtorv2, kFichierPage);
     // The operator may change meters while the printer works, except when
     // the same meter goes on to the next phase or the print comes from the menu.

@@ -178,7 +178,7 @@ void rapport_repertoire_pv(const char* path) {
 std::string rapport_dossier_releves() {
     const std::string d = g_impression && g_impression->apres == calib_repertoire_pv ? g_impression->avant
                                                                                      : std::string(calib_repertoire_pv);
-    return d.empty() ? GetProjectDir() : d;
+    return d.empty() ? rt_dossier_ecriture() : d;
 }
 
 int rapport_ecrire(const char* path, const std::string& texte) {

@@ -81,9 +81,10 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
-// "COMn=device" in the ports file of the program's directory.
+// "COMn=device" in the ports file beside the program (the user's own copy
+// first, where the program cannot write beside itself).
 std::string device_from_file(int port) {
-    QFile file(rt_chemin_vers_qt(MakePathname(GetProjectDir(), "qx_torv2.ports")));
+    QFile file(rt_chemin_vers_qt(rt_fichier_programme("qx_torv2.ports")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return std::string();
     char key[8];
     std::snprintf(key, sizeof key, "COM%d", port);

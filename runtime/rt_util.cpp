@@ -13,6 +13,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -205,6 +207,42 @@ std::string GetProjectDir() {
 }
 
 void rt_set_project_dir(const std::string& dir) { g_project_dir = dir; }
+
+namespace {
+// Whether the folder refuses new files, as the program would create them:
+// permissions, a read-only mount and the rights of the user all count. A
+// folder that is not there refuses nothing here: writes into it fail where
+// they are made, and say so.
+bool dossier_refuse_les_fichiers(const std::string& dossier) {
+    if (!QFileInfo(rt_chemin_vers_qt(dossier)).isDir()) return false;
+    QTemporaryFile essai(rt_chemin_vers_qt(MakePathname(dossier, ".qxtorv2-essai-XXXXXX")));
+    return !essai.open();  // removed again when it goes
+}
+}  // namespace
+
+std::string rt_dossier_ecriture() {
+    // Decided once for a program directory.
+    static std::string programme;
+    static bool refuse = false;
+    const std::string dir = GetProjectDir();
+    if (dir != programme || programme.empty()) {
+        programme = dir;
+        refuse = dossier_refuse_les_fichiers(dir);
+    }
+    if (!refuse) return dir;
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty()) return dir;
+    const QString donnees = base + QStringLiteral("/qxtorv2c");
+    // Without it the writes fail where they are and say so.
+    if (!QDir().mkpath(donnees)) return dir;
+    return rt_chemin_de_qt(QDir::toNativeSeparators(donnees));
+}
+
+std::string rt_fichier_programme(const std::string& fileName) {
+    const std::string ici = MakePathname(rt_dossier_ecriture(), fileName);
+    if (rt_file_exists(ici)) return ici;
+    return MakePathname(GetProjectDir(), fileName);
+}
 
 std::string MakePathname(const std::string& directory, const std::string& fileName) {
     if (directory.empty()) return fileName;

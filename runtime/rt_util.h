@@ -47,6 +47,18 @@ std::string rt_chemin_de_qt(const QString& path);
 // The program's directory (where the executable lies), without a trailing separator.
 std::string GetProjectDir();
 void rt_set_project_dir(const std::string& dir);  // tests
+// Where the program writes what it keeps beside itself (its settings, the
+// files of a run when no other folder was chosen, the print temporary
+// files): the program's directory when files can be written there, as in a
+// folder the program was copied into; else, as when it is installed for
+// every user, the user's data folder (XDG_DATA_HOME/qxtorv2c, by default
+// ~/.local/share/qxtorv2c; created when needed). Everything that writes
+// beside the program asks here.
+std::string rt_dossier_ecriture();
+// A file the program reads from beside itself (settings, serial ports): the
+// one in rt_dossier_ecriture() when it is there, else the one in the
+// program's directory (a copy installed with the program).
+std::string rt_fichier_programme(const std::string& fileName);
 std::string MakePathname(const std::string& directory, const std::string& fileName);
 // File's modification date; returns 0 or a negative error.
 int GetFileDate(const char* path, int* month, int* day, int* year);

@@ -38,7 +38,10 @@ const LigneTexte lignes_17_30[] = {
     {calib_commentaire, calib_old_commentaire},
 };
 
-std::string chemin_config() { return MakePathname(GetProjectDir(), "qx_torv2.ini"); }
+// Written where the program may write; read from there, or else the copy
+// installed beside the program.
+std::string chemin_config() { return MakePathname(rt_dossier_ecriture(), "qx_torv2.ini"); }
+std::string chemin_config_lu() { return rt_fichier_programme("qx_torv2.ini"); }
 
 void coller_lignes(const LigneTexte* lignes, size_t n, bool versAncienne) {
     for (size_t i = 0; i < n; ++i) {
@@ -76,7 +79,7 @@ void calib_charge_valeur_defaut() {
     flag_constat_verif = 1;
     calib_fichier_etalon[0] = '\0';
     calib_repertoire_etalon[0] = '\0';
-    CopyString(calib_repertoire_pv, GetProjectDir().c_str());
+    CopyString(calib_repertoire_pv, rt_dossier_ecriture().c_str());
     for (const auto& l : lignes_7_15) l.valeur[0] = '\0';
     for (const auto& l : lignes_17_30) l.valeur[0] = '\0';
     calib_seuil = 70;
@@ -186,7 +189,7 @@ bool calib_config_appliquer(const config_lue& c) {
 }
 
 void calib_lecture_config() {
-    const std::string chemin = chemin_config();
+    const std::string chemin = chemin_config_lu();
     calib_fichier_etalon[0] = '\0';
     calib_langue = 0;
 
