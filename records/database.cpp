@@ -224,6 +224,11 @@ bool Database::connect(std::string* error) {
                  d.lastError().text().trimmed().toStdString();
         return false;
     }
+    if (!lite) {
+        // The server's notices (a table already there...) are not the user's business.
+        QSqlQuery p(d);
+        p.exec("SET client_min_messages TO warning");
+    }
     if (lite) {
         QSqlQuery p(d);
         // Several readers beside one writer; every commit on the disk.
