@@ -37,7 +37,7 @@ start)
     new=1
   fi
   "${AS[@]}" "$PGBIN/pg_ctl" -D "$DIR/data" -l "$DIR/server.log" -w -t 60 \
-    -o "-p $PORT -k $DIR -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" start >/dev/null \
+    -o "-p $PORT -k $DIR -c listen_addresses=127.0.0.1 -c fsync=${QX_PG_FSYNC:-off} -c max_connections=200" start >/dev/null \
     || { cat "$DIR/server.log" >&2; exit 1; }
   [ "$new" = 1 ] && "$PGBIN/createdb" -h 127.0.0.1 -p "$PORT" -U qxtest qxtest
   echo "postgresql://qxtest@127.0.0.1:$PORT/qxtest"
