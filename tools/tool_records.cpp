@@ -1,6 +1,7 @@
 // qxtorv2-records: the calibration records database from a terminal.
 #include "calib/registre.h"
 #include "records/records.h"
+#include "runtime/rt_fichier.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -313,9 +314,8 @@ int export_runs(records::Database& db, const Args& a) {
         std::fwrite(out.data(), 1, out.size(), stdout);
         return kOk;
     }
-    QFile o(QString::fromLocal8Bit(a.output.c_str()));
-    if (!o.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        o.write(out.data(), static_cast<qint64>(out.size())) != static_cast<qint64>(out.size()) || !o.flush()) {
+    // Whole or not at all, as every file of the program.
+    if (rt_ecrire_fichier(a.output, out, RT_ECRITURE_BINAIRE) != 0) {
         std::fprintf(stderr, "%s: cannot be written\n", a.output.c_str());
         return kRefused;
     }
