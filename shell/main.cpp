@@ -9,8 +9,10 @@
 #include "calib/calib_pb.h"
 #include "calib/etalon.h"
 #include "calib/liste.h"
+#include "calib/registre.h"
 #include "reports/impr.h"
 #include "resources/qx_torv2_ids.h"
+#include "records/records.h"
 #include "runtime/rt_serial.h"
 #include "runtime/rt_time.h"
 #include "runtime/rt_util.h"
@@ -166,10 +168,17 @@ int qx_main(int argc, char* argv[]) {
     bool simuler = false;
     int modele = -1;
     int langue = -1;
-    std::string demo_dossier, demo_quoi;
+    std::string demo_dossier, demo_quoi, registre;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--simulate") == 0) {
             simuler = true;
+        } else if (std::strcmp(argv[i], "--records") == 0 && i + 1 < argc) {
+            registre = argv[++i];
+            const records::LocationParse l = records::parse_location(registre);
+            if (!l.location) {
+                std::fprintf(stderr, "qxtorv2c: --records: %s\n", l.error.c_str());
+                return 2;
+            }
         } else if (std::strcmp(argv[i], "--demo") == 0 && i + 2 < argc) {
             demo_dossier = argv[++i];
             demo_quoi = argv[++i];
@@ -193,7 +202,7 @@ int qx_main(int argc, char* argv[]) {
                 return 2;
             }
         } else if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: qxtorv2c [--simulate] [--model CODE] [--language fr|en|de|es]\n"
+            std::printf("usage: qxtorv2c [--simulate] [--model CODE] [--language fr|en|de|es] [--records URI]\n"
                         "                [--demo DIR adjustment|verification|combined]\n"
                         "  --simulate  attach a simulated TORV II meter to COM1 for this run, with a\n"
                         "              simulated calibrator that applies each point's standard\n"
@@ -201,7 +210,11 @@ int qx_main(int argc, char* argv[]) {
                         "  --language  the program's language, as if chosen in the Language menu\n"
                         "  --demo      run a whole procedure unattended on the simulated bench, reports\n"
                         "              and the run record into DIR; exit 0 only when every report was\n"
-                        "              written and the final verdict is a pass\n");
+                        "              written and the final verdict is a pass\n"
+                        "  --records   the records database for this run: sqlite:PATH or\n"
+                        "              postgresql://USER@HOST:PORT/DB (default: records.ini beside\n"
+                        "              qx_torv2.ini, else records.sqlite beside the settings;\n"
+                        "              the demonstration writes into one only when it is given)\n");
             return 0;
         } else {
             std::fprintf(stderr, "qxtorv2c: unknown argument %s (see --help)\n", argv[i]);
@@ -228,8 +241,13 @@ int qx_main(int argc, char* argv[]) {
     DisplayPanel(tab_fenetre[P_PRINCIPAL]);
     DiscardPanel(tab_fenetre[P_PRESENTATION]);
     tab_fenetre[P_PRESENTATION] = 0;
+    // Runs go to the records database after their record; those left
+    // waiting by an earlier run are written now.
+    if (!registre.empty()) registre_forcer_emplacement(registre);
+    if (!demo || !registre.empty()) registre_demarrage();
     if (demo) {
         const int r = demo_executer(demo_dossier, demo_quoi);
+        registre_fermer();
         torv2_close();
         sim_control_stop();
         sim_stop();
@@ -240,6 +258,7 @@ int qx_main(int argc, char* argv[]) {
     if (const char* bench = std::getenv("QXTORV2_STARTUP_BENCH"); bench && *bench)
         std::fprintf(stderr, "startup-ready %.6f\n", Timer());
     RunUserInterface();
+    registre_fermer();
     if (simuler) {
         sim_control_stop();
         sim_stop();

@@ -10,4 +10,6 @@ if [ ! -d build/locale/fr_FR.UTF-8 ] && command -v localedef >/dev/null; then
 fi
 export LOCPATH="$PWD/build/locale"
 cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 300
+# The records tests run against SQLite and against a real PostgreSQL server
+# started for the run (and stopped at its end, failed or not).
+QT_QPA_PLATFORM=offscreen bash ../tools/with-postgresql.sh ctest --output-on-failure -j2 --timeout 300
