@@ -49,8 +49,43 @@
 #include <string>
 #include <vector>
 
+// A measurement point of a list made by a test.
+struct PointListe {
+    int fonction, gamme;
+    float valeur;
+    int frequence;
+};
+
 class Banc : public SuiteSimulateur {
 protected:
+    // The current list, made of these points.
+    static void liste(const std::vector<PointListe>& points) {
+        verif_liste_liberer(&liste_courante);
+        pt_mesure** suite = &liste_courante;
+        for (const PointListe& p : points) {
+            auto* m = new pt_mesure{};
+            m->fonction = p.fonction;
+            m->gamme = p.gamme;
+            m->valeur = p.valeur;
+            m->frequence = p.frequence;
+            creer_chaine(m);
+            *suite = m;
+            suite = &m->suivant;
+        }
+    }
+
+    // In a verification phase: Next where the panel waits for it (a pause,
+    // a message, the end) or where the point has nothing to save (Save
+    // waits for the point's first reading, and stays off on a point the
+    // meter lacks). True when Next was pressed.
+    static bool suite_sans_enregistrer() {
+        if (action_suite != 1 && flag_traitement != 0) {
+            if (grise(P_CALIB_ACTION) == 1) boucles(1);
+            if (grise(P_CALIB_ACTION) != 1) return false;
+        }
+        bouton(P_CALIB_SUITE);
+        return true;
+    }
 
     void SetUp() override {
         if (s_device.empty()) GTEST_SKIP() << "no pseudo-terminal on this system";
@@ -234,16 +269,7 @@ protected:
     // through the pauses and the line-test stages.
     void verifier_phase() {
         for (int garde = 0; garde < 600 && rt_panel_visible(calib()) && !calib_phase_ajustage(); ++garde) {
-            if (action_suite == 1 || flag_traitement == 0) {
-                bouton(P_CALIB_SUITE);
-                continue;
-            }
-            // Save waits for the point's first reading.
-            if (grise(P_CALIB_ACTION) == 1) boucles(1);
-            if (grise(P_CALIB_ACTION) == 1) {
-                bouton(P_CALIB_SUITE);
-                continue;
-            }
+            if (suite_sans_enregistrer()) continue;
             boucles(calib_indice == LIGNE_TEST_LIGNE ? 2 : 3);
             bouton(P_CALIB_ACTION);
             boucles(2);

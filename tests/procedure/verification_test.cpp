@@ -186,25 +186,6 @@ TEST_F(Verification, CombinedProcedureWithoutTraceabilityIsAborted) {
 }
 
 namespace {
-struct Point {
-    int fonction, gamme;
-    float valeur;
-    int frequence;
-};
-void liste(const std::vector<Point>& points) {
-    verif_liste_liberer(&liste_courante);
-    pt_mesure** suite = &liste_courante;
-    for (const Point& p : points) {
-        auto* m = new pt_mesure{};
-        m->fonction = p.fonction;
-        m->gamme = p.gamme;
-        m->valeur = p.valeur;
-        m->frequence = p.frequence;
-        creer_chaine(m);
-        *suite = m;
-        suite = &m->suivant;
-    }
-}
 }  // namespace
 
 // A point the model lacks is announced and passed over; a high-voltage
@@ -224,16 +205,7 @@ TEST_F(Verification, MissingFunctionsArePassedAndHighVoltageIsSwitchedOff) {
             pause = true;
             EXPECT_EQ(sim_signal().quantity, SIM_OPEN) << "the bench's output is off";
         }
-        if (action_suite == 1 || flag_traitement == 0) {
-            bouton(P_CALIB_SUITE);
-            continue;
-        }
-        // Save waits for the point's first reading.
-        if (grise(P_CALIB_ACTION) == 1) boucles(1);
-        if (grise(P_CALIB_ACTION) == 1) {
-            bouton(P_CALIB_SUITE);
-            continue;
-        }
+        if (suite_sans_enregistrer()) continue;
         boucles(2);
         bouton(P_CALIB_ACTION);
         boucles(1);

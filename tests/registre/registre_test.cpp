@@ -19,27 +19,6 @@
 
 namespace {
 
-struct Point {
-    int fonction, gamme;
-    float valeur;
-    int frequence;
-};
-
-void liste(const std::vector<Point>& points) {
-    verif_liste_liberer(&liste_courante);
-    pt_mesure** suite = &liste_courante;
-    for (const Point& p : points) {
-        auto* m = new pt_mesure{};
-        m->fonction = p.fonction;
-        m->gamme = p.gamme;
-        m->valeur = p.valeur;
-        m->frequence = p.frequence;
-        creer_chaine(m);
-        *suite = m;
-        suite = &m->suivant;
-    }
-}
-
 // What a program printed (its errors after, unless only the output is wanted).
 std::string sortie(const QString& programme, const QStringList& args, int* code, bool erreurs = true) {
     QProcess p;

@@ -11,26 +11,6 @@
 
 namespace {
 
-struct Point {
-    int fonction, gamme;
-    float valeur;
-    int frequence;
-};
-
-void liste(const std::vector<Point>& points) {
-    verif_liste_liberer(&liste_courante);
-    pt_mesure** suite = &liste_courante;
-    for (const Point& p : points) {
-        auto* m = new pt_mesure{};
-        m->fonction = p.fonction;
-        m->gamme = p.gamme;
-        m->valeur = p.valeur;
-        m->frequence = p.frequence;
-        creer_chaine(m);
-        *suite = m;
-        suite = &m->suivant;
-    }
-}
 
 std::string texte_float(float v) {
     char t[32];
@@ -61,7 +41,7 @@ protected:
 // bit, and the same finding as the verdict the statement shows.
 TEST_F(Releve, BandAndVerdictAreThoseTheProgramDecided) {
     struct Cas {
-        Point p;
+        PointListe p;
         bool haut;     // the upper edge, else the lower one
         bool au_dela;  // one float step outside the band
     };
@@ -121,16 +101,7 @@ TEST_F(Releve, PointsCarryUnitsOverloadsAndWhatWasPassedOver) {
     demarrer(cf_menu_verification);
     ASSERT_TRUE(rt_panel_visible(calib())) << calib_texte_erreur_fatale;
     for (int garde = 0; garde < 40 && rt_panel_visible(calib()); ++garde) {
-        if (action_suite == 1 || flag_traitement == 0) {
-            bouton(P_CALIB_SUITE);
-            continue;
-        }
-        // Save waits for the point's first reading.
-        if (grise(P_CALIB_ACTION) == 1) boucles(1);
-        if (grise(P_CALIB_ACTION) == 1) {
-            bouton(P_CALIB_SUITE);
-            continue;
-        }
+        if (suite_sans_enregistrer()) continue;
         boucles(3);
         if (pt_mesure_courante->fonction == F_VDC) {
             // The loop's state after an overload: no text, the stand-in in the value.
