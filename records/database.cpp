@@ -600,6 +600,24 @@ std::vector<Due> Database::due(int days, const QDate& today) {
     return out;
 }
 
+namespace {
+
+// A query of the exports, narrowed by the filter and run in that order.
+bool run_filtered(QSqlQuery& x, std::string sql, const ListFilter& f, const char* order, std::string* error) {
+    if (!f.serial.empty()) sql += " AND m.serial = ?";
+    if (f.since) sql += " AND r.started_utc >= ?";
+    sql += std::string(" ORDER BY ") + order;
+    x.prepare(q(sql));
+    if (!f.serial.empty()) x.addBindValue(q(f.serial));
+    if (f.since) x.addBindValue(f.since->toString("yyyy-MM-dd"));
+    x.setForwardOnly(true);
+    if (x.exec()) return true;
+    *error = x.lastError().text().toStdString();
+    return false;
+}
+
+}  // namespace
+
 bool Database::export_csv(const ListFilter& f, std::string* out, std::string* error) {
     QSqlQuery x(db());
     std::string sql =
@@ -607,17 +625,7 @@ bool Database::export_csv(const ListFilter& f, std::string* out, std::string* er
         "p.unit, p.nominal, p.frequency, p.status, p.reading, p.reading_text, p.overload, p.limit_min, p.limit_max, "
         "p.band_min, p.band_max, p.in_band, p.verdict, p.error_pct_tol, p.measured_at FROM point_result p "
         "JOIN run r ON r.id = p.run_id JOIN meter m ON m.id = r.meter_id WHERE 1 = 1";
-    if (!f.serial.empty()) sql += " AND m.serial = ?";
-    if (f.since) sql += " AND r.started_utc >= ?";
-    sql += " ORDER BY r.started_utc, r.id, p.id";
-    x.prepare(q(sql));
-    if (!f.serial.empty()) x.addBindValue(q(f.serial));
-    if (f.since) x.addBindValue(f.since->toString("yyyy-MM-dd"));
-    x.setForwardOnly(true);
-    if (!x.exec()) {
-        *error = x.lastError().text().toStdString();
-        return false;
-    }
+    if (!run_filtered(x, sql, f, "r.started_utc, r.id, p.id", error)) return false;
     *out = "run,run_id,serial,procedure,started,phase,state,index,function,range,unit,value,frequency,status,"
            "reading,reading_text,overload,limit_min,limit_max,band_min,band_max,in_band,verdict,"
            "error_percent_of_tolerance,time\n";
@@ -632,17 +640,7 @@ bool Database::export_csv(const ListFilter& f, std::string* out, std::string* er
 bool Database::export_json(const ListFilter& f, std::string* out, std::string* error) {
     QSqlQuery x(db());
     std::string sql = "SELECT r.record FROM run r JOIN meter m ON m.id = r.meter_id WHERE 1 = 1";
-    if (!f.serial.empty()) sql += " AND m.serial = ?";
-    if (f.since) sql += " AND r.started_utc >= ?";
-    sql += " ORDER BY r.started_utc, r.id";
-    x.prepare(q(sql));
-    if (!f.serial.empty()) x.addBindValue(q(f.serial));
-    if (f.since) x.addBindValue(f.since->toString("yyyy-MM-dd"));
-    x.setForwardOnly(true);
-    if (!x.exec()) {
-        *error = x.lastError().text().toStdString();
-        return false;
-    }
+    if (!run_filtered(x, sql, f, "r.started_utc, r.id", error)) return false;
     *out = "[";
     bool first = true;
     while (x.next()) {
