@@ -61,6 +61,10 @@ struct Conditions {
     double temperature_u = 0;  // +/- band; 0: not printed
     double humidity = 0;       // % RH
     double humidity_u = 0;
+    // Printed instead of the figures when not empty (conditions noted as
+    // free text, "—" when none was noted).
+    std::string temperature_as_given;
+    std::string humidity_as_given;
 };
 
 // One verification point as the results tables show it.
@@ -70,20 +74,23 @@ struct Point {
     double nominal = 0;       // the value applied
     double frequency = 0;     // Hz, printed beside the function when above 0
     int decimals = 2;         // decimals of the nominal value, reading and limits
-    std::optional<double> reading;   // none: the point was not measured
+    std::optional<double> reading;   // none: the point was not measured; NaN: an overload
     double lower = 0, upper = 0;     // tolerance limits
     std::optional<double> expanded;  // U (k = 2); none: no accuracy known for the standard
     double tur = 0;
     unc::Zone zone = unc::Zone::pass;
     bool low_tur = false;
+    // A functional check (the line test): no figures, only its result,
+    // pass or fail by the zone.
+    bool check = false;
 };
 
 struct Standard {
     std::string description;  // "Multifunction calibrator"
     std::string model;
     std::string serial;
-    std::string certificate;  // number of its own calibration certificate
-    Date due;                 // its next calibration
+    std::string certificate;  // number of its own calibration certificate; "" unknown
+    Date due;                 // its next calibration; year 0: unknown
 };
 
 struct Certificate {

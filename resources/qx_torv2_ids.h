@@ -70,6 +70,8 @@ constexpr int P_CALIB_TL_TITRE_AVANT = 45;   // line test: column titles
 constexpr int P_CALIB_TL_TITRE_APRES = 46;
 constexpr int P_CALIB_TL_TITRE_IDEAL = 47;
 constexpr int P_CALIB_MESSAGE = 48;          // instruction to the operator
+constexpr int P_CALIB_INCERTITUDE = 49;      // U and TUR of the saved reading
+constexpr int P_CALIB_ZONE = 50;             // the decision rule's zone of the saved reading
 
 // ---------------------------------------------------------------- P_CONSTAT (judgement)
 constexpr int P_CONSTAT_REPARE = 2;       // check box, flag 3

@@ -162,6 +162,7 @@ void verifier(const char* titre) {
         if (calib_indice == LIGNE_TEST_LIGNE && TL == 1) capture("verification-line-test", calib());
         bouton(P_CALIB_ACTION);
         boucles(2);
+        if (p && p == liste_courante) capture("verification-first-point-saved", calib());
         if (p && p->mesuree && (calib_indice != LIGNE_TEST_LIGNE || TL == 2)) {
             const double demi = (static_cast<double>(p->limite_max) - p->limite_min) / 2.0;
             const double ecart = std::fabs(static_cast<double>(p->mesure) - p->valeur);

@@ -100,18 +100,19 @@ TEST_F(Graphe, WorstPointsComeFirstAndUnmeasuredOnesAreLeftOut) {
     ajouter(F_FREQ, 0, 7, 8, 7, 7);              // red, zero tolerance
     constat_graphe_remplir();
     const std::vector<RtBande> b = bandes();
-    std::vector<std::string> attendus;
-    for (const char* v : {"Line Test", "Freq. 5VAC  7.0000", "500 mVDC(+)  3.0000", "500 mVDC(+)  1.0000",
-                          "500 mVDC(+)  2.0000", "500 mVDC(+)  5.0000", "500 mVDC(+)  0.0000",
-                          "500 mVDC(+)  6.0000", "Line Test"})
+    std::vector<std::string> attendus, vus;
+    for (const char* v : {"Line Test ", "Freq. 5VAC 7.0000", "500 mVDC(+) 3.0000", "500 mVDC(+) 1.0000",
+                          "500 mVDC(+) 2.0000", "500 mVDC(+) 5.0000", "500 mVDC(+) 0.0000",
+                          "500 mVDC(+) 6.0000", "Line Test "})
         attendus.push_back(v);
-    EXPECT_EQ(libelles(b), attendus);
+    for (const RtBande& x : b) vus.push_back(x.libelle + " " + x.complement);
+    EXPECT_EQ(vus, attendus);
     ASSERT_EQ(b.size(), 9u);
     EXPECT_EQ(b.front().etat, RT_BANDE_ROUGE);
     EXPECT_EQ(b.front().genre, RT_BANDE_MARQUE) << "a failed check before any figure";
     EXPECT_EQ(b.back().genre, RT_BANDE_MARQUE) << "a passed check after every figure";
     EXPECT_EQ(b.back().etat, RT_BANDE_VERT);
-    for (const RtBande& x : b) EXPECT_NE(x.libelle, "500 mVDC(+)  4.0000");
+    for (const RtBande& x : b) EXPECT_NE(x.complement, "4.0000");
 
     // Nothing measured: an empty plot.
     for (pt_mesure* p = liste_courante; p; p = p->suivant) p->mesuree = 0;
@@ -123,20 +124,25 @@ TEST_F(Graphe, WorstPointsComeFirstAndUnmeasuredOnesAreLeftOut) {
     EXPECT_EQ(pt_mesure_courante, nullptr);
 }
 
+// The label names the row; its complement, never cut, tells apart the
+// points of one row: the value and the frequency the operator chose.
 TEST_F(Graphe, LabelsNameTheRowTheValueAndTheChosenFrequency) {
     struct {
         int fonction, gamme;
         float valeur;
         int frequence;
         const char* libelle;
+        const char* complement;
     } cas[] = {
-        {F_VDC, 0, 490, 400, "500 mVDC(+)  490.00"},
-        {F_VDC, 0, -490, 400, "500 mVDC(+)  -490.00"},
-        {F_VAC, 2, 490, 30000, "500 VAC  490.00 30000 Hz"},
-        {F_IDC, 0, 490, 400, "500 \xB5" "ADC  490.00"},
-        {F_CYCLE_P, 0, 50, 1000, "DutyC+ VAC  50.000 1000 Hz"},
-        {F_FREQ, 0, 100, 400, "Freq. 5VAC  100.00"},
-        {F_TEST_LIGNE, 0, 0, 5000, "Line Test"},
+        {F_VDC, 0, 490, 400, "500 mVDC(+)", "490.00"},
+        {F_VDC, 0, -490, 400, "500 mVDC(+)", "-490.00"},
+        {F_VAC, 2, 490, 30000, "500 VAC", "490.00 30 kHz"},
+        {F_VACDC, 1, 4.9f, 400, "5 VAC+DC", "4.9000 400 Hz"},
+        {F_VACDC, 1, 4.9f, 1500, "5 VAC+DC", "4.9000 1.5 kHz"},
+        {F_IDC, 0, 490, 400, "500 \xB5" "ADC", "490.00"},
+        {F_CYCLE_P, 0, 50, 1000, "DutyC+ VAC", "50.000 1 kHz"},
+        {F_FREQ, 0, 100, 400, "Freq. 5VAC", "100.00"},
+        {F_TEST_LIGNE, 0, 0, 5000, "Line Test", ""},
     };
     for (const auto& c : cas) {
         vider();
@@ -145,6 +151,7 @@ TEST_F(Graphe, LabelsNameTheRowTheValueAndTheChosenFrequency) {
         const std::vector<RtBande> b = bandes();
         ASSERT_EQ(b.size(), 1u) << c.libelle;
         EXPECT_EQ(b[0].libelle, c.libelle);
+        EXPECT_EQ(b[0].complement, c.complement);
     }
 }
 
