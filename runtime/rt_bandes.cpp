@@ -170,6 +170,43 @@ void QxBandes::miseEnPage() {
 
 void QxBandes::resizeEvent(QResizeEvent*) { miseEnPage(); }
 
+// The axis figures a size smaller again, so that the band's fit between 0 and 100.
+QFont QxBandes::petitePolice() const {
+    QFont petite = font();
+    if (petite.pointSizeF() > 0) petite.setPointSizeF(std::max(6.5, petite.pointSizeF() - 1));
+    return petite;
+}
+
+std::vector<std::pair<QRectF, QString>> QxBandes::figuresAxe() const {
+    const QFontMetrics fp(petitePolice());
+    const double haut = 1, h = hauteurEntete() - 1;
+    auto graduation = [&](double valeur) {
+        const QString t = signe(nombre(std::fabs(valeur)), valeur);
+        const double w = fp.horizontalAdvance(t) + 4;
+        return std::make_pair(QRectF(xPosition(valeur) - w / 2, haut, w, h), t);
+    };
+    std::vector<std::pair<QRectF, QString>> figures = {graduation(-100), graduation(0), graduation(100)};
+    if (seuil_ > 0 && seuil_ < 100) {
+        // Both edges of the band or neither: a threshold too close to 0 or
+        // 100 leaves its figures to them (its lines stay).
+        const auto moins = graduation(-seuil_), plus = graduation(seuil_);
+        const bool place = std::none_of(figures.begin(), figures.end(), [&](const auto& f) {
+            return f.first.intersects(moins.first) || f.first.intersects(plus.first);
+        });
+        if (place) {
+            figures.push_back(moins);
+            figures.push_back(plus);
+        }
+    }
+    return figures;
+}
+
+QStringList QxBandes::textesAxe() const {
+    QStringList t;
+    for (const auto& f : figuresAxe()) t << f.second;
+    return t;
+}
+
 int QxBandes::ligneEn(QPoint at) const {
     const QRect l = zoneLignes();
     if (!l.contains(at)) return -1;
@@ -332,28 +369,10 @@ void QxBandes::paintEvent(QPaintEvent*) {
     }
     p.setPen(palette().color(QPalette::WindowText));
     // The axis figures a size smaller again, so that the band's fit between 0 and 100.
-    QFont petite = font();
-    if (petite.pointSizeF() > 0) petite.setPointSizeF(std::max(6.5, petite.pointSizeF() - 1));
+    const QFont petite = petitePolice();
     p.setFont(petite);
     const QFontMetrics fp(petite);
-    auto graduation = [&](double valeur) {
-        const QString t = signe(nombre(std::fabs(valeur)), valeur);
-        const double w = fp.horizontalAdvance(t) + 4;
-        return std::make_pair(QRectF(xPosition(valeur) - w / 2, entete.top(), w, entete.height()), t);
-    };
-    std::vector<std::pair<QRectF, QString>> figures = {graduation(-100), graduation(0), graduation(100)};
-    if (seuil_ > 0 && seuil_ < 100) {
-        // Both edges of the band or neither: a threshold too close to 0 or
-        // 100 leaves its figures to them (its lines stay).
-        const auto moins = graduation(-seuil_), plus = graduation(seuil_);
-        const bool place = std::none_of(figures.begin(), figures.end(), [&](const auto& f) {
-            return f.first.intersects(moins.first) || f.first.intersects(plus.first);
-        });
-        if (place) {
-            figures.push_back(moins);
-            figures.push_back(plus);
-        }
-    }
+    const std::vector<std::pair<QRectF, QString>> figures = figuresAxe();
     for (const auto& [r, t] : figures) p.drawText(r, Qt::AlignCenter, t);
     p.setFont(font());
     const QRect unite(lignes.right() + 1 - largeurTexte_, entete.top(), largeurTexte_ - 4, entete.height());

@@ -6,6 +6,7 @@
 // state.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include <limits>
@@ -75,6 +76,9 @@ public:
     // outside the visible rows.
     QPointF centreMarqueur(int i) const;
     QScrollBar* barre() const { return barre_; }
+    // The figures the axis shows, in the order drawn: the limits and the
+    // nominal, then the band's edges when they fit ("\u2212100", "0", "+100", ...).
+    QStringList textesAxe() const;
     int ligneEn(QPoint at) const;  // row under a point, -1 when none
     QSize sizeHint() const override { return {360, 240}; }
 
@@ -86,6 +90,8 @@ protected:
 
 private:
     void miseEnPage();
+    QFont petitePolice() const;
+    std::vector<std::pair<QRectF, QString>> figuresAxe() const;
     QRect zoneLignes() const;  // where rows are drawn (header and scroll bar excluded)
     double seuil_ = 0.0;
     std::vector<RtBande> bandes_;

@@ -1,10 +1,17 @@
 // What the statement plot shows of each measured point: its place in its
 // tolerance with the measurement report's figure, its colour by the
 // threshold band and the limits, the marks of the checks that have no
-// tolerance, the worst points first, and nothing not a number.
+// tolerance, the worst points first, nothing not a number, and the
+// uncertainty of each point.
 #include "graphe/graphe_fixture.h"
 
+#include "calib/calibrateur.h"
+#include "calib/incertitude.h"
 #include "reports/rapport_texte.h"
+#include "torv2/torv2.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <cmath>
 #include <limits>
@@ -214,4 +221,67 @@ TEST_F(Graphe, CheckTextsFollowTheLanguage) {
     ASSERT_EQ(b.size(), 2u);
     EXPECT_EQ(b[0].texte, "Echou\xE9");
     EXPECT_EQ(b[1].texte, "R\xE9ussi");
+}
+
+// With the run's accuracy table (by the first reference instrument here),
+// every point saved gets its U as a bar in percent of its tolerance, a mark
+// when its TUR is below the minimum, and a tooltip line; the legend says what
+// they are and names the rule.
+TEST_F(Graphe, EachPointCarriesItsUncertaintyBarAndTheLowTurMark) {
+    const QString accuracy = QString::fromStdString(GetProjectDir()) + "/accuracy";
+    QDir().mkpath(accuracy);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QX_BIN_DIR "/accuracy/qx-torv2-sim.acc"), accuracy + "/qx-torv2-sim.acc"));
+    const calibrateur* avant = calib_calibrateur_courant();
+    calib_calibrateur_installer(nullptr);
+    char instrument[sizeof calib_calibrateur1];
+    CopyString(instrument, calib_calibrateur1);
+    CopyString(calib_calibrateur1, "QX-TORV2 SIM");
+    incertitude_debut();
+    ASSERT_TRUE(incertitude_procedure_courante().table);
+
+    // VDC 500 mV, T = 0.265 mV at 490 mV (U = 0.0084 mV) and 0.02 mV at 0 (U = 0.0058 mV, TUR 3.4).
+    const struct {
+        float valeur, mesure, demi;
+        const char* texte;
+    } sauves[] = {{490, 490.02f, 0.265f, "490.02"}, {0, 0.0f, 0.02f, "000.00"}};
+    for (const auto& s : sauves) {
+        pt_mesure* p = ajouter(F_VDC, 0, s.valeur, s.mesure, s.valeur - s.demi, s.valeur + s.demi);
+        CopyString(torv2_smeasure, s.texte);
+        incertitude_nouveau_point();
+        incertitude_lecture(true, s.mesure, VAL_GREEN);
+        incertitude_point_enregistre(p);
+    }
+    ajouter(F_TEST_LIGNE, 0, 0, 1, 0, 0);
+    constat_graphe_remplir();
+    const std::vector<RtBande> b = bandes();
+    ASSERT_EQ(b.size(), 3u);
+    auto rang = [&](const char* complement) {
+        for (const RtBande& x : b)
+            if (x.complement == complement) return &x;
+        return static_cast<const RtBande*>(nullptr);
+    };
+    const RtBande* haut = rang("490.00");
+    const RtBande* zero = rang("0.0000");
+    ASSERT_TRUE(haut && zero);
+    EXPECT_NEAR(haut->incertitude, 100 * 0.0084 / 0.265, 0.01);
+    EXPECT_FALSE(haut->marque_alerte);
+    EXPECT_EQ(haut->detail, "U = 0.0084 mV (k = 2)   TUR 31.5   Pass");
+    EXPECT_NEAR(zero->incertitude, 100 * 0.0058 / 0.02, 0.01);
+    EXPECT_TRUE(zero->marque_alerte);
+    EXPECT_EQ(zero->detail, "U = 0.0058 mV (k = 2)   TUR 3.4 below 4:1   Pass");
+    const RtBande& ligne = b.back();
+    EXPECT_TRUE(std::isnan(ligne.incertitude)) << "the line test has no U";
+    EXPECT_FALSE(ligne.marque_alerte);
+
+    auto* plot = qobject_cast<QxBandes*>(static_cast<QWidget*>(rt_control_widget(panneau(), P_CONSTAT_GRAPHE)));
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->legende().barre, "U (k = 2)");
+    EXPECT_EQ(plot->legende().alerte, "TUR < 4:1");
+    EXPECT_EQ(plot->legende().fin, "Rule: simple acceptance");
+
+    CopyString(calib_calibrateur1, instrument);
+    calib_calibrateur_installer(avant);
+    MODE = 0;
+    incertitude_debut();  // nothing of this run left for the next
+    MODE = 1;
 }

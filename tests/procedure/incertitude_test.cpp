@@ -159,14 +159,18 @@ TEST_F(Incertitude, EveryDecisionRuleLeavesTheReportsByteForByte) {
                 conditionnels += u["zone"].toString().startsWith("conditional");
                 EXPECT_EQ(u["decision_rule"].toString().toStdString(), regle.key);
                 // Simple acceptance is the program's own verdict.
-                if (regle.rule == unc::Rule::simple)
+                if (regle.rule == unc::Rule::simple) {
                     EXPECT_EQ(u["zone"].toString() == "pass", p["verdict"].toString() != "out of tolerance")
                         << p["label"].toString().toStdString() << " " << p["value"].toDouble();
+                }
             }
         EXPECT_EQ(evalues, 2 * 54);
         // The rule decided otherwise than the program at many points, and no report shows it.
-        if (regle.rule == unc::Rule::simple) EXPECT_EQ(conditionnels, 0);
-        else EXPECT_GE(conditionnels, 5);
+        if (regle.rule == unc::Rule::simple) {
+            EXPECT_EQ(conditionnels, 0);
+        } else {
+            EXPECT_GE(conditionnels, 5);
+        }
     }
 }
 
