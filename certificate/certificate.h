@@ -3,8 +3,9 @@
 // The caller fills a Certificate with everything the document shows (plain
 // values, UTF-8 texts) and picks a language; this library lays it out on A4
 // pages with Qt's PDF writer (PDF/A-1b) and writes the file whole or not at
-// all. It knows nothing of the procedures or the records: the verdict of a
-// point and its uncertainty come in computed (see uncertainty/uncertainty.h).
+// all. It knows nothing of the procedures: the verdict of a point and its
+// uncertainty come in computed (see uncertainty/uncertainty.h);
+// certificate/record.h fills one from a run record.
 //
 // Every page carries the laboratory, the certificate number, "page N of M"
 // and the statement that the results relate only to the item calibrated.
@@ -114,6 +115,7 @@ struct Certificate {
     std::string authorised_by;  // name
     std::string authorised_role;
     std::string remarks;        // optional free text
+    std::string laboratory_term;  // name of the lab-wide uncertainty contribution; "" for none
 };
 
 // The conformity stated: from the last results (after adjustment when there

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace cert {
@@ -284,6 +285,26 @@ bool measured_any(const json& phase) {
     return false;
 }
 
+// The phases a certificate shows: the item as found (the first verification,
+// or the only one) and as left (the second verification of a combined run).
+struct Phases {
+    const json* before = nullptr;
+    const json* after = nullptr;
+    bool measured() const { return (before && measured_any(*before)) || (after && measured_any(*after)); }
+};
+Phases phases_of(const json& r) {
+    Phases p;
+    for (const json& phase : member(r, "verifications")) {
+        if (text_of(phase, "phase") == "second verification") {
+            if (!p.after) p.after = &phase;
+        } else if (!p.before) {
+            p.before = &phase;
+        }
+    }
+    if (!p.before) std::swap(p.before, p.after);
+    return p;
+}
+
 // The reference instruments of the procedure information, completed by the
 // laboratory's register of standards.
 std::vector<Standard> standards_of(const json& information, const std::map<std::string, std::string>& lab,
@@ -360,13 +381,11 @@ std::optional<std::string> record_not_certifiable(std::string_view record_json) 
     if (auto e = checked(r)) return e;
     const json& phases = member(r, "verifications");
     if (!phases.is_array() || phases.empty()) return "the run verified nothing";
-    bool any = false;
     for (const json& p : phases) {
         const json& completed = member(p, "completed");
         if (!completed.is_boolean() || !completed.get<bool>()) return "a verification of the run was not completed";
-        any = any || measured_any(p);
     }
-    if (!any) return "no point was measured";
+    if (!phases_of(r).measured()) return "no point was measured";
     if (!member(r, "statements").is_array() || member(r, "statements").empty()) return "no statement was confirmed";
     return std::nullopt;
 }
@@ -383,15 +402,10 @@ FromRecord certificate_from_record(std::string_view record_json, const std::map<
         out.error = *e;
         return out;
     }
-    const json& phases = member(r, "verifications");
-    const json* before = nullptr;
-    const json* after = nullptr;
-    for (const json& p : phases) {
-        const std::string phase = text_of(p, "phase");
-        if (phase == "second verification") after = &p;
-        else if (!before) before = &p;
-    }
-    if (!before || (!measured_any(*before) && !(after && measured_any(*after)))) {
+    const Phases phases = phases_of(r);
+    const json* before = phases.before;
+    const json* after = phases.after;
+    if (!phases.measured()) {
         out.error = "the run verified nothing";
         return out;
     }
@@ -456,6 +470,7 @@ FromRecord certificate_from_record(std::string_view record_json, const std::map<
     const auto rule = unc::rule_from_key(text_of(decision, "rule"));
     c.rule = rule.value_or(unc::Rule::simple);
     c.minimum_tur = number_of(decision, "minimum_tur").value_or(4.0);
+    c.laboratory_term = text_of(member(decision, "laboratory_term"), "name");
     c.standards = standards_of(info, lab, day_first);
 
     c.authorised_by = setting(lab, "certificate.authorised_by");

@@ -439,7 +439,9 @@ void lay_out(Flow& f, const Certificate& c, Language lang) {
     }
     }
     f.paragraph(fonts.bold, t(statement), 3.0);
-    f.paragraph(fonts.small, t(Text::uncertainty), 2.0);
+    QString u = t(Text::uncertainty);
+    if (!c.laboratory_term.empty()) u += QStringLiteral(" ") + t(Text::uncertainty_term).arg(q(c.laboratory_term));
+    f.paragraph(fonts.small, u, 2.0);
 }
 
 }  // namespace

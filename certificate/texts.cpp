@@ -146,6 +146,8 @@ constexpr Pair texts[] = {
     {Text::standard_override,
      "L'étalon %1 (n° %2) a été utilisé après son échéance du %3, sur décision de %4 : %5",
      "The standard %1 (No. %2) was used past its due date of %3, on the decision of %4: %5"},
+    {Text::uncertainty_term, "Elle comprend aussi la contribution propre au laboratoire « %1 ».",
+     "It also includes the laboratory's own contribution \"%1\"."},
 };
 
 constexpr bool in_order() {

@@ -75,6 +75,7 @@ enum class Text {
     procedure_combined,
     file_number,
     standard_override,
+    uncertainty_term,
     count_  // keep last
 };
 

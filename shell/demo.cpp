@@ -58,6 +58,13 @@ PopupAnswer repondre(const PopupRequest& r) {
     if (r.kind == PopupRequest::FileSelect) {
         static const std::map<std::string, std::string> noms = {
             {"*.dra", "adjustment-report"}, {"*.drv", "measurement-report"}, {"*.dcv", "verification-statement"}};
+        // The calibration certificate, when the laboratory's settings offer it.
+        if (r.fileTypes == "*.pdf") {
+            a.button = VAL_NEW_FILE_SELECTED;
+            a.path = MakePathname(g_dossier, "calibration-certificate.pdf");
+            std::printf("  certificate: %s\n", a.path.c_str());
+            return a;
+        }
         auto it = noms.find(r.fileSpec);
         if (it == noms.end()) {
             a.button = VAL_NO_FILE_SELECTED;

@@ -88,7 +88,7 @@ json record() {
             {{"type", "PRT 100"}, {"number", "P-77"}, {"adjusted_on", "15/03/2025"}, {"interval", "1 an"}},
             {{"type", ""}, {"number", ""}, {"adjusted_on", ""}, {"interval", ""}}}},
           {"comments", "Fusible 10 A remplacé."}}},
-        {"decision", {{"rule", "guarded"}, {"minimum_tur", 4}}},
+        {"decision", {{"rule", "guarded"}, {"minimum_tur", 4}, {"laboratory_term", {{"name", "Cordons"}}}}},
         {"standard_overrides", json::array({{{"model", "PRT 100"}, {"serial", "P-77"}, {"due", "2025-03-15"},
                                              {"by", "C. Dumont"}, {"reason", "remplacement en commande"}}})},
         {"adjustment", {{"rows", json::array({{{"row", 1}, {"result", "adjusted"}}})}}},
@@ -283,4 +283,5 @@ TEST(CertificateOfARecord, IssuedFromTheRecordInFrench) {
     EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("Line Test +— +— +— +— +— +— +— +Non conforme"))));
     EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("Ohm 5 kOhm +4,9000 k\u03A9 +— +4,8964 +4,9036 +— +— +Non mesuré"))));
     EXPECT_TRUE(all.contains(QStringLiteral("CAL-2025-0042")));
+    EXPECT_TRUE(all.simplified().contains(QStringLiteral("Elle comprend aussi la contribution propre au laboratoire « Cordons »")));
 }
