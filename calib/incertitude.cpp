@@ -152,6 +152,10 @@ void montrer_marque(const pt_mesure& pm, const incertitude_point& r) {
     SetCtrlAttribute(p, P_CALIB_ZONE, ATTR_TEXT_COLOR, couleur_zone(r.verdict.zone));
 }
 
+// Where the laboratory's files are read: beside the program's settings.
+std::string chemin_laboratoire() { return MakePathname(GetProjectDir(), "laboratory.ini"); }
+std::string dossier_tables() { return MakePathname(GetProjectDir(), "accuracy"); }
+
 // The table whose model is in the text; the text kept for the record.
 bool choisir_table(const std::string& texte, const char* par) {
     if (texte.empty()) return false;
@@ -252,7 +256,7 @@ void incertitude_debut() {
     if (MODE == 0) return;
     incertitude_procedure& p = g_procedure;
     p.active = true;
-    p.chemin_laboratoire = MakePathname(GetProjectDir(), "laboratory.ini");
+    p.chemin_laboratoire = chemin_laboratoire();
     p.fichier_laboratoire = QFileInfo::exists(rt_chemin_vers_qt(p.chemin_laboratoire));
     if (p.fichier_laboratoire) {
         std::string octets;
@@ -264,7 +268,7 @@ void incertitude_debut() {
             for (const unc::FileError& e : s.errors) p.problemes.push_back("laboratory.ini: " + unc::describe(e));
         }
     }
-    const QString dossier = rt_chemin_vers_qt(MakePathname(GetProjectDir(), "accuracy"));
+    const QString dossier = rt_chemin_vers_qt(dossier_tables());
     unc::TableFolder tables = unc::load_accuracy_tables(std::filesystem::path(dossier.toStdU16String()));
     p.tables = std::move(tables.tables);
     for (const std::string& e : tables.problems) p.problemes.push_back("accuracy/" + e);

@@ -40,6 +40,8 @@ constexpr int P_CALIB_DOUILLE_4 = 6;         // LED: 10 A terminal
 constexpr int P_CALIB_MESURE_AVANT = 7;      // string indicator: live reading
 constexpr int P_CALIB_ACTION = 8;            // button "Adjustment" / "Save"
 constexpr int P_CALIB_MESURE_APRES = 9;      // string indicator: reading after / saved
+constexpr int P_CALIB_INCERTITUDE = 49;      // under it: U and TUR of the saved reading
+constexpr int P_CALIB_ZONE = 50;             // and the decision rule's zone
 constexpr int P_CALIB_VALEUR_INJECTEE = 10;  // numeric indicator: value to apply
 constexpr int P_CALIB_JAUGE = 11;            // gauge between the limits
 constexpr int P_CALIB_AVANCEMENT = 12;       // progress bar, percent done
@@ -70,8 +72,6 @@ constexpr int P_CALIB_TL_TITRE_AVANT = 45;   // line test: column titles
 constexpr int P_CALIB_TL_TITRE_APRES = 46;
 constexpr int P_CALIB_TL_TITRE_IDEAL = 47;
 constexpr int P_CALIB_MESSAGE = 48;          // instruction to the operator
-constexpr int P_CALIB_INCERTITUDE = 49;      // U and TUR of the saved reading
-constexpr int P_CALIB_ZONE = 50;             // the decision rule's zone of the saved reading
 
 // ---------------------------------------------------------------- P_CONSTAT (judgement)
 constexpr int P_CONSTAT_REPARE = 2;       // check box, flag 3
