@@ -52,6 +52,7 @@ bool calib_phase_ajustage() { return MODE == 0 || (MODE == 2 && SOUS_MODE == 0);
 #include "calib/calibrateur.h"
 #include "calib/constat.h"
 #include "calib/convert.h"
+#include "calib/incertitude.h"
 #include "calib/liaison.h"
 #include "calib/releve.h"
 #include "calib/modif.h"
@@ -282,6 +283,7 @@ int action_verification() {
         jugement_provisoire[1] = 1;
         jugement_provisoire[2] = 1;
     }
+    incertitude_point_enregistre(pm);
     releve_point_enregistre(pm, !hors_bande);
     if (MODE == 1) {
         const int commut = test_position_commut();

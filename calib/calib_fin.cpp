@@ -289,7 +289,8 @@ void afficher_constat() {
     const int consequences[] = {P_CONSTAT_RECALIBRE, P_CONSTAT_REPARE, P_CONSTAT_DECLASSE, P_CONSTAT_REFORME};
     int haut_autre = 0, haut_boutons = 0;
     if (satisfait) {
-        SetPanelAttribute(p, ATTR_HEIGHT, 160);
+        // As tall as the other layout: the plot beside the verdict shows as many rows.
+        SetPanelAttribute(p, ATTR_HEIGHT, 298);
         SetCtrlVal(p, P_CONSTAT_ENTETE, T(msg_constat_satisfait));
         SetCtrlVal(p, P_CONSTAT_AUTRE, jugement[6]);
         haut_autre = 65;

@@ -4,6 +4,7 @@
 // reading coloured against the limits and the adjustment threshold band.
 #include "calib/calib_interne.h"
 #include "calib/calibrateur.h"
+#include "calib/incertitude.h"
 #include "calib/liaison.h"
 #include "calib/releve.h"
 #include "reports/impr.h"
@@ -287,6 +288,7 @@ void limites_point_liste(pt_mesure* pm) {
 int verif_verification_panel() {
     const int p = panneau_calib();
     arreter_boucle();
+    incertitude_nouveau_point();
     pt_mesure* pm = pt_mesure_courante;
     if (!pm) return 1;
     const int f = std::clamp(static_cast<int>(pm->fonction), 0, NB_FONCTIONS_LISTE - 1);
@@ -358,7 +360,10 @@ void boucle_avant_verification() {
     if (!entre(calib_indice, 72, 90) && presente && valeur_lecture(torv2_smeasure, &v)) torv2_dmeasure = v;
     v = torv2_dmeasure;
     griser(P_CALIB_ACTION, 0);
-    if (presente && v >= seuil_min_calib && v <= seuil_max_calib) {
+    const bool bande = presente && v >= seuil_min_calib && v <= seuil_max_calib;
+    incertitude_lecture(presente, v,
+                        bande ? VAL_GREEN : presente && v >= pm->limite_min && v <= pm->limite_max ? VAL_YELLOW : VAL_RED);
+    if (bande) {
         SetCtrlVal(p, P_CALIB_JAUGE, static_cast<double>(v));
         ++flag_active_calibration;
         SetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_TEXT_COLOR, VAL_GREEN);

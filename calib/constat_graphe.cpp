@@ -1,9 +1,12 @@
 // The plot of the statement panel: every point measured in this run placed
 // inside its tolerance, worst first, so that what failed is seen before the
-// operator confirms the verdict. The line test and the duty cycles have no
-// tolerance to be placed in: they show as passed or failed marks.
+// operator confirms the verdict, with its expanded uncertainty as a bar and
+// a mark where the TUR is below the laboratory's minimum. The line test and
+// the duty cycles have no tolerance to be placed in: they show as passed or
+// failed marks.
 #include "calib/constat.h"
 
+#include "calib/incertitude.h"
 #include "calib/liste.h"
 #include "reports/impr.h"
 #include "reports/rapport_texte.h"
@@ -13,10 +16,12 @@
 #include "shell/aide.h"
 #include "shell/fenetres.h"
 #include "shell/messages.h"
+#include "shell/messages_certificat.h"
 #include "shell/reglages.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -37,14 +42,55 @@ std::string sans_blancs(const std::string& t) {
     return t.substr(a, t.find_last_not_of(' ') - a + 1);
 }
 
-// The row's label, then what tells apart the points of one row: the value
-// and, where the operator chose it, the frequency.
-std::string libelle(const pt_mesure& pm) {
-    std::string t = sans_blancs(rapport_libelle_point(pm));
-    if (pm.fonction == F_TEST_LIGNE) return t;
-    t += "  " + rapport_cinq_digits(pm.valeur);
-    if (avec_frequence(pm.fonction)) t += " " + std::to_string(pm.frequence) + " Hz";
+// The row's label.
+std::string libelle(const pt_mesure& pm) { return sans_blancs(rapport_libelle_point(pm)); }
+
+// "400 Hz", "30 kHz", "1.5 kHz".
+std::string texte_frequence(int hz) {
+    if (hz < 1000) return std::to_string(hz) + " Hz";
+    char t[32];
+    std::snprintf(t, sizeof t, "%g kHz", hz / 1000.0);
     return t;
+}
+
+// What tells apart the points of one row, never cut on the plot: the value
+// and, where the operator chose it, the frequency.
+std::string complement(const pt_mesure& pm) {
+    if (pm.fonction == F_TEST_LIGNE) return {};
+    std::string t = rapport_cinq_digits(pm.valeur);
+    if (avec_frequence(pm.fonction)) t += " " + texte_frequence(pm.frequence);
+    return t;
+}
+
+std::string texte_nombre(double v, int decimales) {
+    char t[64];
+    std::snprintf(t, sizeof t, "%.*f", decimales, v);
+    return t;
+}
+
+// The uncertainty of a point on the plot: its bar, its mark, its tooltip line.
+void incertitude_plot(const pt_mesure& pm, RtBande& b) {
+    const incertitude_point* r = incertitude_du_point(&pm);
+    if (!r || !r->evalue) return;
+    const double u = incertitude_pourcentage(*r);
+    if (std::isfinite(u)) b.incertitude = u;
+    b.marque_alerte = r->verdict.low_tur;
+    std::string d;
+    if (r->budget) {
+        char t[128];
+        std::snprintf(t, sizeof t, T(msg_inc_u),
+                      incertitude_texte_u(*r, incertitude_nom_unite(pm.fonction, pm.gamme)).c_str());
+        d = t;
+        const double tur = r->budget->tur;
+        const std::string tt = std::isfinite(tur) ? texte_nombre(tur, tur >= 100 ? 0 : 1) : "-";
+        const std::string m = texte_nombre(r->minimum_tur, r->minimum_tur == std::floor(r->minimum_tur) ? 0 : 1);
+        if (r->verdict.low_tur) std::snprintf(t, sizeof t, T(msg_inc_graphe_tur), tt.c_str(), m.c_str());
+        else std::snprintf(t, sizeof t, T(msg_inc_tur), tt.c_str());
+        d += std::string("   ") + t;
+    } else {
+        d = T(msg_inc_sans_u);
+    }
+    b.detail = d + "   " + incertitude_texte_zone(r->verdict.zone);
 }
 
 // Signed, two decimals by truncation as in the measurement report; the
@@ -63,6 +109,8 @@ Point point_plot(const pt_mesure& pm, int seuil) {
     Point r;
     RtBande& b = r.bande;
     b.libelle = libelle(pm);
+    b.complement = complement(pm);
+    incertitude_plot(pm, b);
     const bool tolere = pm.mesure >= pm.limite_min && pm.mesure <= pm.limite_max;
     if (pm.fonction == F_TEST_LIGNE || pm.fonction == F_CYCLE_P || pm.fonction == F_CYCLE_M) {
         const bool reussi = pm.fonction == F_TEST_LIGNE ? pm.mesure == 1.0f : tolere;
@@ -129,6 +177,29 @@ void constat_graphe_remplir() {
         SetCtrlAttribute(p, P_CONSTAT_GRAPHE, ATTR_HEIGHT, hauteur - 2 * kMarge);
     }
     rt_bandes_definir(p, P_CONSTAT_GRAPHE, calib_seuil, bandes);
+
+    // The legend says what the bars and the marks are, and the run's rule.
+    RtBandesLegende legende;
+    const incertitude_procedure& run = incertitude_procedure_courante();
+    bool barres = false, alertes = false;
+    for (const RtBande& b : bandes) {
+        barres = barres || b.incertitude > 0;
+        alertes = alertes || b.marque_alerte;
+    }
+    if (barres) legende.barre = T(msg_inc_graphe_barre);
+    if (alertes) {
+        const double m = run.reglages.minimum_tur;
+        char t[128];
+        std::snprintf(t, sizeof t, T(msg_inc_graphe_alerte),
+                      texte_nombre(m, m == std::floor(m) ? 0 : 1).c_str());
+        legende.alerte = t;
+    }
+    if (run.active) {
+        char t[256];
+        std::snprintf(t, sizeof t, T(msg_inc_graphe_regle), incertitude_texte_regle(run.reglages.rule));
+        legende.fin = t;
+    }
+    rt_bandes_legende(p, P_CONSTAT_GRAPHE, legende);
 }
 
 int cf_constat_graphe(int, int, int event, void*, int, int) {

@@ -5,7 +5,9 @@
 
 #include "calib/calib.h"
 #include "calib/calib_interne.h"
+#include "calib/certificat.h"
 #include "calib/constat.h"
+#include "calib/incertitude.h"
 #include "calib/liste.h"
 #include "reports/rapport_texte.h"
 #include "runtime/rt_fichier.h"
@@ -26,6 +28,7 @@
 #include <QUuid>
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <map>
@@ -65,6 +68,7 @@ struct point_decide {
     float mesure;
     float limite_min, limite_max, bande_min, bande_max;
     bool dans_bande, tolere;
+    incertitude_point incertitude;  // what the laboratory's rule decided
 };
 
 struct etape_test {
@@ -94,6 +98,7 @@ struct etat_releve {
     std::map<const pt_mesure*, std::string> ignores;
     std::string debut_phase;
     bool phase_close = false;  // the phase under way is already in the record
+    json decision;             // the rule of the run; null for an adjustment alone
     std::string copie_eeprom;  // path of the run's copy of the words
     std::string fin, issue;
 } g;
@@ -127,27 +132,6 @@ const char* nom_phase_verification() {
 
 json intervalle(float a, float b) { return json::array({a, b}); }
 
-// Display units, by function and range (the range labels' own).
-const char* const t_unites[NB_FONCTIONS_LISTE][NB_GAMMES_LISTE] = {
-    {"mV", "V", "V", "V", "V"},                          // VDC
-    {"mV", "V", "V", "V", "V"},                          // VDC pk+
-    {"mV", "V", "V", "V", "V"},                          // VDC pk-
-    {"V", "V", "V", "V"},                                // VAC
-    {"mV", "V", "V", "V", "V"},                          // VAC+DC
-    {"\xB5" "A", "mA", "mA", "mA", "A"},                 // IDC
-    {"\xB5" "A", "mA", "mA", "mA", "A"},                 // IDC pk+
-    {"\xB5" "A", "mA", "mA", "mA", "A"},                 // IDC pk-
-    {"\xB5" "A", "mA", "mA", "mA", "A"},                 // IAC
-    {"\xB5" "A", "mA", "mA", "mA", "A"},                 // IAC+DC
-    {"Ohm", "kOhm", "kOhm", "kOhm", "MOhm", "MOhm"},     // Ohm
-    {"nF", "nF", "\xB5" "F", "\xB5" "F", "\xB5" "F", "\xB5" "F", "mF"},  // Capacity
-    {"V"},                                               // Diode
-    {"Hz", "Hz", "Hz", "Hz"},                            // Frequency (VAC)
-    {"%"},                                               // Duty cycle+
-    {"%"},                                               // Duty cycle-
-    {"\xB0" "C", "\xB0" "C", "\xB0" "F", "\xB0" "F"},    // Temperature
-    {nullptr},                                           // Test Line
-};
 // Units of the adjustment rows 0-26.
 const char* const t_unites_ajustage[NB_POINTS_AJUSTAGE] = {
     "mV", "mV", "mV", "V", "V", "V", "V", "V", "mV", "mV", "Ohm", "Ohm", "kOhm", "kOhm",
@@ -155,8 +139,7 @@ const char* const t_unites_ajustage[NB_POINTS_AJUSTAGE] = {
 };
 
 json unite(int fonction, int gamme) {
-    if (fonction < 0 || fonction >= NB_FONCTIONS_LISTE || gamme < 0 || gamme >= NB_GAMMES_LISTE) return nullptr;
-    const char* u = t_unites[fonction][gamme];
+    const char* u = incertitude_nom_unite(fonction, gamme);
     return u ? json(utf8(u)) : json(nullptr);
 }
 
@@ -253,6 +236,73 @@ bool nombre_lecture(const std::string& texte, float* v) {
     return texte.size() > 1 && valeur_lecture(texte.c_str(), v);
 }
 
+json nombre_ou_null(double v) { return std::isfinite(v) ? json(static_cast<float>(v)) : json(nullptr); }
+
+const char* nom_source(unc::Source s) {
+    switch (s) {
+    case unc::Source::reference_standard: return "reference standard";
+    case unc::Source::resolution: return "resolution";
+    case unc::Source::repeatability: return "repeatability";
+    case unc::Source::laboratory: break;
+    }
+    return "laboratory";
+}
+
+// The budget of a point and the verdict of the laboratory's rule.
+json incertitude_json(const incertitude_point& r) {
+    json contributions = json::array();
+    json lectures = json::array();
+    for (double v : r.lectures) lectures.push_back(static_cast<float>(v));
+    if (r.budget)
+        for (const unc::Contribution& c : r.budget->contributions)
+            contributions.push_back(json{{"source", nom_source(c.source)},
+                                         {"name", c.name.empty() ? json(nullptr) : json(c.name)},
+                                         {"distribution", std::string(unc::distribution_name(c.distribution))},
+                                         {"figure", nombre_ou_null(c.figure)},
+                                         {"divisor", nombre_ou_null(c.divisor)},
+                                         {"standard_uncertainty", nombre_ou_null(c.standard)}});
+    return json{
+        {"expanded", r.budget ? nombre_ou_null(r.budget->expanded) : json(nullptr)},
+        {"coverage_factor", unc::coverage_k},
+        {"combined", r.budget ? nombre_ou_null(r.budget->combined) : json(nullptr)},
+        {"tur", r.budget ? nombre_ou_null(r.budget->tur) : json(nullptr)},
+        {"contributions", contributions},
+        {"readings", lectures},
+        {"no_budget_reason", r.budget ? json(nullptr) : json(r.sans_budget)},
+        {"decision_rule", std::string(unc::rule_info(r.regle).key)},
+        {"acceptance_limits", json::array({static_cast<float>(r.acceptation_min), static_cast<float>(r.acceptation_max)})},
+        {"guard_band", nombre_ou_null(r.verdict.guard)},
+        {"zone", std::string(unc::zone_name(r.verdict.zone))},
+        {"false_accept_probability", nombre_ou_null(r.verdict.false_accept)},
+        {"low_tur", r.verdict.low_tur},
+    };
+}
+
+// The rule of the run and where the calibrator's accuracy came from.
+json decision_json() {
+    const incertitude_procedure& p = incertitude_procedure_courante();
+    if (!p.active) return nullptr;
+    const unc::LaboratorySettings& s = p.reglages;
+    json terme = nullptr;
+    if (s.term)
+        terme = json{{"name", s.term->name}, {"ppm", static_cast<float>(s.term->ppm)},
+                     {"digits", static_cast<float>(s.term->digits)},
+                     {"distribution", std::string(unc::distribution_name(s.term->distribution))}};
+    json table = nullptr;
+    if (p.table)
+        table = json{{"model", p.table->model}, {"title", p.table->title}, {"chosen_by", p.choisie_par},
+                     {"identification", p.identification}};
+    json problemes = json::array();
+    for (const std::string& e : p.problemes) problemes.push_back(e);
+    return json{{"rule", std::string(unc::rule_info(s.rule).key)},
+                {"rule_name", std::string(unc::rule_info(s.rule).name)},
+                {"minimum_tur", static_cast<float>(s.minimum_tur)},
+                {"laboratory_settings", p.fichier_laboratoire},
+                {"laboratory_term", terme},
+                {"accuracy_table", table},
+                {"problems", problemes}};
+}
+
 json point_verification(int index, const pt_mesure* p) {
     const int f = p->fonction, gm = p->gamme;
     const bool ligne_valide = f >= 0 && f < NB_FONCTIONS_LISTE && gm >= 0 && gm < NB_GAMMES_LISTE;
@@ -308,9 +358,9 @@ json point_verification(int index, const pt_mesure* p) {
     o["in_band"] = dans_bande;
     o["verdict"] = verdict;
     o["line_test_stages"] = etapes;
-    // Expanded uncertainty, coverage factor, TUR, decision rule, zone and
-    // false-accept probability of the point, once a decision rule is applied.
-    o["uncertainty"] = nullptr;
+    o["uncertainty"] = mesure && d != g.points.end() && d->second.incertitude.evalue
+                           ? incertitude_json(d->second.incertitude)
+                           : json(nullptr);
     return o;
 }
 
@@ -355,6 +405,8 @@ void releve_debut() {
     g.mode = MODE;
     // A procedure that verifies starts with its (first) verification.
     if (MODE != 0) g.debut_phase = g.debut;
+    incertitude_debut();
+    g.decision = decision_json();
 }
 
 void releve_definir_poste(const std::string& nom) { g_poste = nom; }
@@ -429,6 +481,7 @@ void releve_point_enregistre(const pt_mesure* p, bool dans_bande) {
     d.bande_max = seuil_max_calib;
     d.dans_bande = dans_bande;
     d.tolere = !d.surcharge && p->mesure >= p->limite_min && p->mesure <= p->limite_max;
+    if (const incertitude_point* i = incertitude_du_point(p)) d.incertitude = *i;
     g.points[p] = d;
     g.ignores.erase(p);
 }
@@ -560,6 +613,7 @@ std::string releve_json() {
         {"language", langues[calib_langue % NB_LANGUES]},
         {"meter", appareil()},
         {"information", informations()},
+        {"decision", g.decision},
         {"standard_overrides", g.derogations},
         {"eeprom_before", g.mots_avant},
         {"words_written", ecrits},
@@ -583,6 +637,7 @@ void releve_fin(const char* issue) {
     if (releve_ecrire_fichier(".json", texte, RT_ECRITURE_BINAIRE, &chemin) == 0) {
         CopyString(releve_fichier, chemin.c_str());
         if (g_suite) g_suite(chemin, texte);
+        certificat_proposer(chemin, texte);
         return;
     }
     // As for a report: the technician knows the record is missing.

@@ -17,7 +17,7 @@
 struct pt_mesure;
 
 // Version of the record's layout; a reader refuses a newer one.
-constexpr int RELEVE_FORMAT_VERSION = 1;
+constexpr int RELEVE_FORMAT_VERSION = 2;
 
 // A procedure starts (information panel confirmed).
 void releve_debut();

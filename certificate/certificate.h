@@ -3,8 +3,9 @@
 // The caller fills a Certificate with everything the document shows (plain
 // values, UTF-8 texts) and picks a language; this library lays it out on A4
 // pages with Qt's PDF writer (PDF/A-1b) and writes the file whole or not at
-// all. It knows nothing of the procedures or the records: the verdict of a
-// point and its uncertainty come in computed (see uncertainty/uncertainty.h).
+// all. It knows nothing of the procedures: the verdict of a point and its
+// uncertainty come in computed (see uncertainty/uncertainty.h);
+// certificate/record.h fills one from a run record.
 //
 // Every page carries the laboratory, the certificate number, "page N of M"
 // and the statement that the results relate only to the item calibrated.
@@ -61,6 +62,10 @@ struct Conditions {
     double temperature_u = 0;  // +/- band; 0: not printed
     double humidity = 0;       // % RH
     double humidity_u = 0;
+    // Printed instead of the figures when not empty (conditions noted as
+    // free text, "—" when none was noted).
+    std::string temperature_as_given;
+    std::string humidity_as_given;
 };
 
 // One verification point as the results tables show it.
@@ -70,20 +75,23 @@ struct Point {
     double nominal = 0;       // the value applied
     double frequency = 0;     // Hz, printed beside the function when above 0
     int decimals = 2;         // decimals of the nominal value, reading and limits
-    std::optional<double> reading;   // none: the point was not measured
+    std::optional<double> reading;   // none: the point was not measured; NaN: an overload
     double lower = 0, upper = 0;     // tolerance limits
     std::optional<double> expanded;  // U (k = 2); none: no accuracy known for the standard
     double tur = 0;
     unc::Zone zone = unc::Zone::pass;
     bool low_tur = false;
+    // A functional check (the line test): no figures, only its result,
+    // pass or fail by the zone.
+    bool check = false;
 };
 
 struct Standard {
     std::string description;  // "Multifunction calibrator"
     std::string model;
     std::string serial;
-    std::string certificate;  // number of its own calibration certificate
-    Date due;                 // its next calibration
+    std::string certificate;  // number of its own calibration certificate; "" unknown
+    Date due;                 // its next calibration; year 0: unknown
 };
 
 struct Certificate {
@@ -107,6 +115,7 @@ struct Certificate {
     std::string authorised_by;  // name
     std::string authorised_role;
     std::string remarks;        // optional free text
+    std::string laboratory_term;  // name of the lab-wide uncertainty contribution; "" for none
 };
 
 // The conformity stated: from the last results (after adjustment when there

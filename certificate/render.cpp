@@ -43,7 +43,12 @@ QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast
 QString q(const char* s) { return QString::fromUtf8(s); }
 
 QString date_text(const Date& d) {
+    if (d.year == 0) return QStringLiteral("—");
     return QString::asprintf("%04d-%02d-%02d", d.year, d.month, d.day);
+}
+
+QString or_dash(const std::string& s) {
+    return s.empty() ? QStringLiteral("—") : QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 // Decimal comma in French, point in English; no group separator.
@@ -265,7 +270,17 @@ void fields(Flow& f, const std::vector<std::pair<QString, QString>>& pairs, doub
 Row result_row(const Point& p, Language lang) {
     QString point = q(p.function);
     if (p.frequency > 0) point += QStringLiteral(", ") + frequency_text(p.frequency, lang);
-    const QString reading = p.reading ? fixed(*p.reading, p.decimals, lang) : QStringLiteral("—");
+    if (p.check) {
+        // A functional check states its result alone.
+        const QString dash = QStringLiteral("—");
+        const QString result = p.reading ? q(detail::zone_text(p.zone, lang)) : q(detail::text(Text::not_measured, lang));
+        const bool out = p.reading && p.zone != unc::Zone::pass;
+        return {{point, dash, dash, dash, dash, dash, dash, dash, result}, out ? 8 : -1};
+    }
+    // An overload (no figure) reads as the meter showed it.
+    const QString reading = !p.reading                ? QStringLiteral("—")
+                            : std::isnan(*p.reading) ? QStringLiteral("OL")
+                                                     : fixed(*p.reading, p.decimals, lang);
     // A point not measured states no uncertainty either.
     const bool stated = p.reading && p.expanded;
     const QString u = stated ? decimal(q(unc::format_two_digits(*p.expanded)), lang) : QStringLiteral("—");
@@ -342,8 +357,13 @@ void lay_out(Flow& f, const Certificate& c, Language lang) {
     if (k.temperature_u > 0) temperature += QStringLiteral(" ± ") + fixed(k.temperature_u, 1, lang);
     QString humidity = fixed(k.humidity, 0, lang);
     if (k.humidity_u > 0) humidity += QStringLiteral(" ± ") + fixed(k.humidity_u, 0, lang);
+    // Conditions noted as free text are printed as noted, with their own unit.
     const QString conditions =
-        t(Text::temperature).arg(temperature) + QStringLiteral(", ") + t(Text::humidity).arg(humidity);
+        (k.temperature_as_given.empty() ? t(Text::temperature).arg(temperature)
+                                        : t(Text::temperature_as_given).arg(q(k.temperature_as_given))) +
+        QStringLiteral(", ") +
+        (k.humidity_as_given.empty() ? t(Text::humidity).arg(humidity)
+                                     : t(Text::humidity_as_given).arg(q(k.humidity_as_given)));
 
     fields(f, {{t(Text::laboratory), lab},
                {t(Text::customer), customer},
@@ -373,7 +393,8 @@ void lay_out(Flow& f, const Certificate& c, Language lang) {
     // Traceability.
     std::vector<Row> standards;
     for (const Standard& s : c.standards)
-        standards.push_back({{q(s.description), q(s.model), q(s.serial), q(s.certificate), date_text(s.due)}});
+        standards.push_back({{or_dash(s.description), or_dash(s.model), or_dash(s.serial), or_dash(s.certificate),
+                              date_text(s.due)}});
     table(f, t(Text::standards), t(Text::continued),
           {{t(Text::standard_description), 52, Qt::AlignLeft},
            {t(Text::model), 32, Qt::AlignLeft},
@@ -394,6 +415,7 @@ void lay_out(Flow& f, const Certificate& c, Language lang) {
     bool low = false, no_u = false;
     for (const auto* list : {&c.before, &c.after})
         for (const Point& p : *list) {
+            if (p.check) continue;
             low = low || (p.low_tur && p.expanded);
             no_u = no_u || !p.expanded;
         }
@@ -417,7 +439,9 @@ void lay_out(Flow& f, const Certificate& c, Language lang) {
     }
     }
     f.paragraph(fonts.bold, t(statement), 3.0);
-    f.paragraph(fonts.small, t(Text::uncertainty), 2.0);
+    QString u = t(Text::uncertainty);
+    if (!c.laboratory_term.empty()) u += QStringLiteral(" ") + t(Text::uncertainty_term).arg(q(c.laboratory_term));
+    f.paragraph(fonts.small, u, 2.0);
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ constexpr Pair texts[] = {
     {Text::conditions, "Conditions ambiantes", "Ambient conditions"},
     {Text::temperature, "Température %1 °C", "Temperature %1 °C"},
     {Text::humidity, "humidité relative %1 %", "relative humidity %1 %"},
+    {Text::temperature_as_given, "Température %1", "Temperature %1"},
+    {Text::humidity_as_given, "humidité relative %1", "relative humidity %1"},
     {Text::method, "Méthode", "Method"},
     {Text::authorised_by, "Autorisé par", "Authorised by"},
     {Text::signature, "Signature", "Signature"},
@@ -130,6 +132,22 @@ constexpr Pair texts[] = {
     {Text::reproduce,
      "Ce certificat ne peut être reproduit que dans son intégralité, sauf accord écrit du laboratoire.",
      "This certificate shall not be reproduced except in full without the written approval of the laboratory."},
+    {Text::method_verification,
+     "Vérification par comparaison directe aux étalons de référence, procédure « %1 » du banc QX-TORV2 C.",
+     "Verification by direct comparison with the reference standards, procedure \"%1\" of the QX-TORV2 C bench."},
+    {Text::method_combined,
+     "Vérification par comparaison directe aux étalons de référence, ajustage des gammes hors tolérance et "
+     "nouvelle vérification, procédure « %1 » du banc QX-TORV2 C.",
+     "Verification by direct comparison with the reference standards, adjustment of the ranges found out of "
+     "tolerance and verification again, procedure \"%1\" of the QX-TORV2 C bench."},
+    {Text::procedure_verification, "Vérification", "Verification"},
+    {Text::procedure_combined, "Vérification et ajustage", "Verification & Adjustment"},
+    {Text::file_number, "Dossier n° %1", "File No. %1"},
+    {Text::standard_override,
+     "L'étalon %1 (n° %2) a été utilisé après son échéance du %3, sur décision de %4 : %5",
+     "The standard %1 (No. %2) was used past its due date of %3, on the decision of %4: %5"},
+    {Text::uncertainty_term, "Elle comprend aussi la contribution propre au laboratoire « %1 ».",
+     "It also includes the laboratory's own contribution \"%1\"."},
 };
 
 constexpr bool in_order() {

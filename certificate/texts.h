@@ -22,6 +22,8 @@ enum class Text {
     conditions,
     temperature,
     humidity,
+    temperature_as_given,
+    humidity_as_given,
     method,
     authorised_by,
     signature,
@@ -66,6 +68,14 @@ enum class Text {
     uncertainty,
     relate_only,
     reproduce,
+    // Built from a run record.
+    method_verification,
+    method_combined,
+    procedure_verification,
+    procedure_combined,
+    file_number,
+    standard_override,
+    uncertainty_term,
     count_  // keep last
 };
 

@@ -36,7 +36,7 @@ namespace records {
 // The schema this program writes; a database of a later one is refused.
 constexpr int kSchemaVersion = 2;
 // The newest run-record layout this program reads.
-constexpr int kRecordFormatVersion = 1;
+constexpr int kRecordFormatVersion = 2;
 
 // ------------------------------------------------------------------ location
 struct Location {

@@ -58,6 +58,13 @@ PopupAnswer repondre(const PopupRequest& r) {
     if (r.kind == PopupRequest::FileSelect) {
         static const std::map<std::string, std::string> noms = {
             {"*.dra", "adjustment-report"}, {"*.drv", "measurement-report"}, {"*.dcv", "verification-statement"}};
+        // The calibration certificate, when the laboratory's settings offer it.
+        if (r.fileTypes == "*.pdf") {
+            a.button = VAL_NEW_FILE_SELECTED;
+            a.path = MakePathname(g_dossier, "calibration-certificate.pdf");
+            std::printf("  certificate: %s\n", a.path.c_str());
+            return a;
+        }
         auto it = noms.find(r.fileSpec);
         if (it == noms.end()) {
             a.button = VAL_NO_FILE_SELECTED;
@@ -162,6 +169,7 @@ void verifier(const char* titre) {
         if (calib_indice == LIGNE_TEST_LIGNE && TL == 1) capture("verification-line-test", calib());
         bouton(P_CALIB_ACTION);
         boucles(2);
+        if (p && p == liste_courante) capture("verification-first-point-saved", calib());
         if (p && p->mesuree && (calib_indice != LIGNE_TEST_LIGNE || TL == 2)) {
             const double demi = (static_cast<double>(p->limite_max) - p->limite_min) / 2.0;
             const double ecart = std::fabs(static_cast<double>(p->mesure) - p->valeur);

@@ -5,7 +5,8 @@
 namespace {
 
 int identifier(std::string* identite) {
-    if (identite) *identite = "simulated calibrator";
+    // As a calibrator answers *IDN?: maker, model, serial, firmware.
+    if (identite) *identite = "QX-TORV2,SIM,0,1.0";
     return sim_running() ? 0 : -1;
 }
 

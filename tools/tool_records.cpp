@@ -1,10 +1,13 @@
 // qxtorv2-records: the calibration records database from a terminal.
 #include "calib/registre.h"
+#include "certificate/record.h"
 #include "records/records.h"
 #include "runtime/rt_fichier.h"
+#include "runtime/rt_util.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QGuiApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <clocale>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +49,9 @@ const char* const kUsageText =
     "  standards list [--all] [--json]\n"
     "  standards retire ID [--by NAME]\n"
     "  audit [--last N]            the audit log, newest last\n"
+    "  certificate RUN -o FILE.pdf [--language fr|en]\n"
+    "                              the calibration certificate of a run, from its record\n"
+    "                              (the laboratory's laboratory.ini beside the program)\n"
     "\n"
     "URI: sqlite:PATH or postgresql://USER@HOST:PORT/DB (the password from ~/.pgpass,\n"
     "PGPASSFILE or PGPASSWORD). Without --records: the program's own database (records.ini\n"
@@ -60,7 +68,7 @@ int usage(const char* why = nullptr) {
 
 struct Args {
     std::vector<std::string> words;
-    std::string serial, since, format, output, by;
+    std::string serial, since, format, output, by, language;
     int days = 30, last = 50;
     bool json = false, all = false;
 };
@@ -389,10 +397,45 @@ int audit(records::Database& db, const Args& a) {
     return kOk;
 }
 
+int certificate(records::Database& db, const Args& a) {
+    if (a.words.size() != 2 || a.output.empty()) return usage("certificate needs one run and -o FILE.pdf");
+    const auto r = db.run(a.words[1]);
+    const auto rec = r ? db.record(r->id) : std::nullopt;
+    if (!rec) {
+        std::fprintf(stderr, "no run %s\n", a.words[1].c_str());
+        return kRefused;
+    }
+    std::vector<std::string> problems;
+    const auto sections = cert::laboratory_sections(rt_fichier_programme("laboratory.ini"), false, &problems);
+    for (const std::string& e : problems) std::fprintf(stderr, "qxtorv2-records: %s\n", e.c_str());
+    if (!sections) return kRefused;
+    const cert::Language langue = a.language.empty() ? cert::record_language(*rec)
+                                  : a.language == "fr" ? cert::Language::french
+                                                       : cert::Language::english;
+    const QDate jour = QDate::currentDate();
+    const cert::Issued c =
+        cert::issue_record_certificate(*rec, *sections, langue, {jour.year(), jour.month(), jour.day()}, a.output);
+    if (!c.written) {
+        std::fprintf(stderr, "qxtorv2-records: %s\n", c.error.c_str());
+        return kRefused;
+    }
+    std::printf("%s: certificate %s of run %lld, %d page%s%s\n", a.output.c_str(), c.number.c_str(), r->id, c.pages,
+                c.pages == 1 ? "" : "s", c.signature == cert::SignOutcome::signed_ok ? ", signed" : "");
+    if (c.signature == cert::SignOutcome::failed)
+        std::fprintf(stderr, "qxtorv2-records: written without a signature: %s\n", c.signature_error.c_str());
+    return kOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // A certificate is laid out with fonts: that one command needs Qt's GUI.
+    bool gui = false;
+    for (int i = 1; i < argc; ++i) gui = gui || std::strcmp(argv[i], "certificate") == 0;
+    if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app =
+        gui ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
     Args a;
     std::string uri;
     for (int i = 1; i < argc; ++i) {
@@ -404,6 +447,7 @@ int main(int argc, char** argv) {
         else if (w == "--format") ok = take_value(i, argc, argv, &a.format);
         else if (w == "-o" || w == "--output") ok = take_value(i, argc, argv, &a.output);
         else if (w == "--by") ok = take_value(i, argc, argv, &a.by);
+        else if (w == "--language") ok = take_value(i, argc, argv, &a.language) && (a.language == "fr" || a.language == "en");
         else if (w == "--days" || w == "--last") {
             std::string n;
             ok = take_value(i, argc, argv, &n) && !n.empty() && n.size() < 6 &&
@@ -421,7 +465,7 @@ int main(int argc, char** argv) {
     if (a.words.empty()) return usage();
     const std::string& c = a.words[0];
     if (c != "import" && c != "list" && c != "show" && c != "history" && c != "due" && c != "export" &&
-        c != "standards" && c != "audit")
+        c != "standards" && c != "audit" && c != "certificate")
         return usage(("unknown command " + c).c_str());
     if (uri.empty()) uri = registre_emplacement();
     const records::LocationParse l = records::parse_location(uri);
@@ -443,5 +487,6 @@ int main(int argc, char** argv) {
     if (c == "due") return due(*db, a);
     if (c == "export") return export_runs(*db, a);
     if (c == "standards") return standards(*db, a);
+    if (c == "certificate") return certificate(*db, a);
     return audit(*db, a);
 }

@@ -97,8 +97,9 @@ TEST(Certificate, ACombinedRunHoldsEveryRequiredElementInBothLanguages) {
             EXPECT_TRUE(pages[i].contains(QString::fromUtf8(l.page_of).arg(i + 1).arg(pages.size())));
             EXPECT_TRUE(pages[i].contains(QString::fromUtf8(l.relate_only)));
             // A page with result rows shows the columns' headings again.
-            if (pages[i].contains(QStringLiteral("VDC 500 mV")) || pages[i].contains(QStringLiteral("Ohm 5 kOhm")))
+            if (pages[i].contains(QStringLiteral("VDC 500 mV")) || pages[i].contains(QStringLiteral("Ohm 5 kOhm"))) {
                 EXPECT_TRUE(pages[i].contains(QString::fromUtf8(l.column)));
+            }
         }
         // The first page identifies the item, the customer, the dates, the conditions, the signatory.
         const QString& first = pages[0];

@@ -98,7 +98,7 @@ TEST_F(PanneauGraphe, ThePlotFitsBesideTheVerdictInBothLayoutsAndScrolls) {
         int control, left, top;  // top -1: set by the layout
     } places[] = {{P_CONSTAT_ENTETE, 16, 8},     {P_CONSTAT_RECALIBRE, 32, 62}, {P_CONSTAT_REPARE, 32, 94},
                   {P_CONSTAT_DECLASSE, 32, 126}, {P_CONSTAT_REFORME, 32, 158},  {P_CONSTAT_AUTRE, 32, -1},
-                  {P_CONSTAT_AUTRE_TEXTE, 56, -1}, {P_CONSTAT_OK, 340, -1},      {P_CONSTAT_ABANDON, 468, -1}};
+                  {P_CONSTAT_AUTRE_TEXTE, 56, -1}, {P_CONSTAT_OK, 226, -1},      {P_CONSTAT_ABANDON, 354, -1}};
     for (const bool satisfait : {true, false}) {
         SCOPED_TRACE(satisfait ? "satisfied layout" : "not satisfied layout");
         // What each verdict comes from: every reading in its band, or a few out.
@@ -108,10 +108,11 @@ TEST_F(PanneauGraphe, ThePlotFitsBesideTheVerdictInBothLayoutsAndScrolls) {
         int hauteur = 0, largeur = 0;
         GetPanelAttribute(p, ATTR_HEIGHT, &hauteur);
         GetPanelAttribute(p, ATTR_WIDTH, &largeur);
-        EXPECT_EQ(hauteur, satisfait ? 160 : 298);
+        // Both layouts as tall: the plot shows as many rows in either.
+        EXPECT_EQ(hauteur, 298);
 
         const QRect graphe = geometrie(p, P_CONSTAT_GRAPHE);
-        EXPECT_EQ(graphe, QRect(600, 8, 368, hauteur - 16));
+        EXPECT_EQ(graphe, QRect(486, 8, 482, hauteur - 16));
         EXPECT_TRUE(QRect(0, 0, largeur, hauteur).contains(graphe));
         for (const auto& c : places) {
             const QRect g = geometrie(p, c.control);
@@ -131,6 +132,9 @@ TEST_F(PanneauGraphe, ThePlotFitsBesideTheVerdictInBothLayoutsAndScrolls) {
         ASSERT_NE(plot, nullptr);
         EXPECT_EQ(plot->bandes().size(), 55u);
         EXPECT_TRUE(plot->barre()->isVisible()) << "55 rows scroll in either height";
+        EXPECT_GE(plot->lignesVisibles(), 13);
+        // Every label of the built-in list whole: the 400 Hz and 30 kHz points of a row told apart.
+        EXPECT_FALSE(plot->libellesCoupes());
         EXPECT_EQ(plot->barre()->value(), 0);
 
         // The worst point on top: red when some are out, else green.

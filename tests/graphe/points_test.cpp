@@ -1,10 +1,17 @@
 // What the statement plot shows of each measured point: its place in its
 // tolerance with the measurement report's figure, its colour by the
 // threshold band and the limits, the marks of the checks that have no
-// tolerance, the worst points first, and nothing not a number.
+// tolerance, the worst points first, nothing not a number, and the
+// uncertainty of each point.
 #include "graphe/graphe_fixture.h"
 
+#include "calib/calibrateur.h"
+#include "calib/incertitude.h"
 #include "reports/rapport_texte.h"
+#include "torv2/torv2.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <cmath>
 #include <limits>
@@ -100,18 +107,19 @@ TEST_F(Graphe, WorstPointsComeFirstAndUnmeasuredOnesAreLeftOut) {
     ajouter(F_FREQ, 0, 7, 8, 7, 7);              // red, zero tolerance
     constat_graphe_remplir();
     const std::vector<RtBande> b = bandes();
-    std::vector<std::string> attendus;
-    for (const char* v : {"Line Test", "Freq. 5VAC  7.0000", "500 mVDC(+)  3.0000", "500 mVDC(+)  1.0000",
-                          "500 mVDC(+)  2.0000", "500 mVDC(+)  5.0000", "500 mVDC(+)  0.0000",
-                          "500 mVDC(+)  6.0000", "Line Test"})
+    std::vector<std::string> attendus, vus;
+    for (const char* v : {"Line Test ", "Freq. 5VAC 7.0000", "500 mVDC(+) 3.0000", "500 mVDC(+) 1.0000",
+                          "500 mVDC(+) 2.0000", "500 mVDC(+) 5.0000", "500 mVDC(+) 0.0000",
+                          "500 mVDC(+) 6.0000", "Line Test "})
         attendus.push_back(v);
-    EXPECT_EQ(libelles(b), attendus);
+    for (const RtBande& x : b) vus.push_back(x.libelle + " " + x.complement);
+    EXPECT_EQ(vus, attendus);
     ASSERT_EQ(b.size(), 9u);
     EXPECT_EQ(b.front().etat, RT_BANDE_ROUGE);
     EXPECT_EQ(b.front().genre, RT_BANDE_MARQUE) << "a failed check before any figure";
     EXPECT_EQ(b.back().genre, RT_BANDE_MARQUE) << "a passed check after every figure";
     EXPECT_EQ(b.back().etat, RT_BANDE_VERT);
-    for (const RtBande& x : b) EXPECT_NE(x.libelle, "500 mVDC(+)  4.0000");
+    for (const RtBande& x : b) EXPECT_NE(x.complement, "4.0000");
 
     // Nothing measured: an empty plot.
     for (pt_mesure* p = liste_courante; p; p = p->suivant) p->mesuree = 0;
@@ -123,20 +131,25 @@ TEST_F(Graphe, WorstPointsComeFirstAndUnmeasuredOnesAreLeftOut) {
     EXPECT_EQ(pt_mesure_courante, nullptr);
 }
 
+// The label names the row; its complement, never cut, tells apart the
+// points of one row: the value and the frequency the operator chose.
 TEST_F(Graphe, LabelsNameTheRowTheValueAndTheChosenFrequency) {
     struct {
         int fonction, gamme;
         float valeur;
         int frequence;
         const char* libelle;
+        const char* complement;
     } cas[] = {
-        {F_VDC, 0, 490, 400, "500 mVDC(+)  490.00"},
-        {F_VDC, 0, -490, 400, "500 mVDC(+)  -490.00"},
-        {F_VAC, 2, 490, 30000, "500 VAC  490.00 30000 Hz"},
-        {F_IDC, 0, 490, 400, "500 \xB5" "ADC  490.00"},
-        {F_CYCLE_P, 0, 50, 1000, "DutyC+ VAC  50.000 1000 Hz"},
-        {F_FREQ, 0, 100, 400, "Freq. 5VAC  100.00"},
-        {F_TEST_LIGNE, 0, 0, 5000, "Line Test"},
+        {F_VDC, 0, 490, 400, "500 mVDC(+)", "490.00"},
+        {F_VDC, 0, -490, 400, "500 mVDC(+)", "-490.00"},
+        {F_VAC, 2, 490, 30000, "500 VAC", "490.00 30 kHz"},
+        {F_VACDC, 1, 4.9f, 400, "5 VAC+DC", "4.9000 400 Hz"},
+        {F_VACDC, 1, 4.9f, 1500, "5 VAC+DC", "4.9000 1.5 kHz"},
+        {F_IDC, 0, 490, 400, "500 \xB5" "ADC", "490.00"},
+        {F_CYCLE_P, 0, 50, 1000, "DutyC+ VAC", "50.000 1 kHz"},
+        {F_FREQ, 0, 100, 400, "Freq. 5VAC", "100.00"},
+        {F_TEST_LIGNE, 0, 0, 5000, "Line Test", ""},
     };
     for (const auto& c : cas) {
         vider();
@@ -145,6 +158,7 @@ TEST_F(Graphe, LabelsNameTheRowTheValueAndTheChosenFrequency) {
         const std::vector<RtBande> b = bandes();
         ASSERT_EQ(b.size(), 1u) << c.libelle;
         EXPECT_EQ(b[0].libelle, c.libelle);
+        EXPECT_EQ(b[0].complement, c.complement);
     }
 }
 
@@ -207,4 +221,67 @@ TEST_F(Graphe, CheckTextsFollowTheLanguage) {
     ASSERT_EQ(b.size(), 2u);
     EXPECT_EQ(b[0].texte, "Echou\xE9");
     EXPECT_EQ(b[1].texte, "R\xE9ussi");
+}
+
+// With the run's accuracy table (by the first reference instrument here),
+// every point saved gets its U as a bar in percent of its tolerance, a mark
+// when its TUR is below the minimum, and a tooltip line; the legend says what
+// they are and names the rule.
+TEST_F(Graphe, EachPointCarriesItsUncertaintyBarAndTheLowTurMark) {
+    const QString accuracy = QString::fromStdString(GetProjectDir()) + "/accuracy";
+    QDir().mkpath(accuracy);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QX_BIN_DIR "/accuracy/qx-torv2-sim.acc"), accuracy + "/qx-torv2-sim.acc"));
+    const calibrateur* avant = calib_calibrateur_courant();
+    calib_calibrateur_installer(nullptr);
+    char instrument[sizeof calib_calibrateur1];
+    CopyString(instrument, calib_calibrateur1);
+    CopyString(calib_calibrateur1, "QX-TORV2 SIM");
+    incertitude_debut();
+    ASSERT_TRUE(incertitude_procedure_courante().table);
+
+    // VDC 500 mV, T = 0.265 mV at 490 mV (U = 0.0084 mV) and 0.02 mV at 0 (U = 0.0058 mV, TUR 3.4).
+    const struct {
+        float valeur, mesure, demi;
+        const char* texte;
+    } sauves[] = {{490, 490.02f, 0.265f, "490.02"}, {0, 0.0f, 0.02f, "000.00"}};
+    for (const auto& s : sauves) {
+        pt_mesure* p = ajouter(F_VDC, 0, s.valeur, s.mesure, s.valeur - s.demi, s.valeur + s.demi);
+        CopyString(torv2_smeasure, s.texte);
+        incertitude_nouveau_point();
+        incertitude_lecture(true, s.mesure, VAL_GREEN);
+        incertitude_point_enregistre(p);
+    }
+    ajouter(F_TEST_LIGNE, 0, 0, 1, 0, 0);
+    constat_graphe_remplir();
+    const std::vector<RtBande> b = bandes();
+    ASSERT_EQ(b.size(), 3u);
+    auto rang = [&](const char* complement) {
+        for (const RtBande& x : b)
+            if (x.complement == complement) return &x;
+        return static_cast<const RtBande*>(nullptr);
+    };
+    const RtBande* haut = rang("490.00");
+    const RtBande* zero = rang("0.0000");
+    ASSERT_TRUE(haut && zero);
+    EXPECT_NEAR(haut->incertitude, 100 * 0.0084 / 0.265, 0.01);
+    EXPECT_FALSE(haut->marque_alerte);
+    EXPECT_EQ(haut->detail, "U = 0.0084 mV (k = 2)   TUR 31.5   Pass");
+    EXPECT_NEAR(zero->incertitude, 100 * 0.0058 / 0.02, 0.01);
+    EXPECT_TRUE(zero->marque_alerte);
+    EXPECT_EQ(zero->detail, "U = 0.0058 mV (k = 2)   TUR 3.4 below 4:1   Pass");
+    const RtBande& ligne = b.back();
+    EXPECT_TRUE(std::isnan(ligne.incertitude)) << "the line test has no U";
+    EXPECT_FALSE(ligne.marque_alerte);
+
+    auto* plot = qobject_cast<QxBandes*>(static_cast<QWidget*>(rt_control_widget(panneau(), P_CONSTAT_GRAPHE)));
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->legende().barre, "U (k = 2)");
+    EXPECT_EQ(plot->legende().alerte, "TUR < 4:1");
+    EXPECT_EQ(plot->legende().fin, "Rule: simple acceptance");
+
+    CopyString(calib_calibrateur1, instrument);
+    calib_calibrateur_installer(avant);
+    MODE = 0;
+    incertitude_debut();  // nothing of this run left for the next
+    MODE = 1;
 }

@@ -91,6 +91,10 @@ protected:
         if (s_device.empty()) GTEST_SKIP() << "no pseudo-terminal on this system";
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QFile::copy(QStringLiteral(QX_BIN_DIR "/qx_torv2.uir"), dir.path() + "/qx_torv2.uir"));
+        // The calibrators' accuracy tables beside the program, as installed.
+        QDir(dir.path()).mkpath(QStringLiteral("accuracy"));
+        for (const QString& t : QDir(QStringLiteral(QX_BIN_DIR "/accuracy")).entryList({"*.acc"}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(QStringLiteral(QX_BIN_DIR "/accuracy/") + t, dir.path() + "/accuracy/" + t));
         rt_set_project_dir(repertoire());
         sim_reset();
         sim_set_pacing(false);

@@ -59,7 +59,7 @@ TEST_P(Base, BadInputIsRefusedWithItsReasonAndChangesNothing) {
     RecordSpec cyrillique;
     cyrillique.serial = "\xD0\xA1\xD0\x9D-42";  // Cyrillic letters
     RecordSpec nouveau;
-    nouveau.format_version = 2;
+    nouveau.format_version = records::kRecordFormatVersion + 1;
     const struct {
         std::string octets, attendu;
     } cas[] = {

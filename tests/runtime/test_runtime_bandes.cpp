@@ -179,6 +179,81 @@ TEST_F(Bandes, MarkersAreDrawnInTheirStateColourWhereTheGeometrySays) {
     EXPECT_EQ(marqueurs, 0);
 }
 
+TEST_F(Bandes, TheAxisFiguresCarryTheirSign) {
+    SetCtrlAttribute(panel_, GRAPHE, ATTR_WIDTH, 600);
+    const QChar moins(0x2212);
+    rt_bandes_definir(panel_, GRAPHE, 50, {bande("a", 0, 0)});
+    EXPECT_EQ(graphe_->textesAxe(), (QStringList{moins + QStringLiteral("100"), "0", "+100", moins + QStringLiteral("50"), "+50"}));
+    // No band inside the limits: the limits and the nominal alone.
+    rt_bandes_definir(panel_, GRAPHE, 100, {bande("a", 0, 0)});
+    EXPECT_EQ(graphe_->textesAxe(), (QStringList{moins + QStringLiteral("100"), "0", "+100"}));
+}
+
+// Which of the two added marks a pixel is: the dark grey of the uncertainty
+// bar's ends, the orange of the warning mark; -1 for anything else.
+int marque_du_pixel(QColor c) {
+    const int r = c.red(), g = c.green(), b = c.blue();
+    if (r < 90 && g < 100 && b < 110 && std::abs(r - b) < 40) return 0;
+    if (r > 200 && g > 90 && g < 150 && b < 60) return 1;
+    return -1;
+}
+
+TEST_F(Bandes, UncertaintyBarsAndWarningMarksAreDrawnWhereTheGeometrySays) {
+    SetCtrlAttribute(panel_, GRAPHE, ATTR_WIDTH, 600);
+    SetCtrlAttribute(panel_, GRAPHE, ATTR_HEIGHT, 200);
+    RtBande barre = bande("barre", 20, RT_BANDE_VERT);
+    barre.incertitude = 40;  // from -20 to +60 percent
+    RtBande alerte = bande("alerte", -30, RT_BANDE_JAUNE);
+    alerte.marque_alerte = true;
+    rt_bandes_definir(panel_, GRAPHE, 50, {barre, alerte, bande("rien", 20, RT_BANDE_VERT)});
+    const QImage img = image();
+    const double dpr = img.devicePixelRatio();
+    auto compte = [&](double x0, double x1, double y, int marque) {
+        int n = 0;
+        for (double x = x0; x <= x1; x += 1)
+            for (int dy = -3; dy <= 3; ++dy) {
+                const QPoint px(static_cast<int>(x * dpr), static_cast<int>((y + dy) * dpr));
+                n += img.rect().contains(px) && marque_du_pixel(img.pixelColor(px)) == marque;
+            }
+        return n;
+    };
+    // The bar's two ends, at the position minus and plus U.
+    const double y0 = graphe_->centreMarqueur(0).y();
+    for (double bout : {-20.0, 60.0}) {
+        const double x = graphe_->xPosition(bout);
+        EXPECT_GE(compte(x - 1, x + 1, y0, 0), 4) << bout;
+    }
+    // The same row without an uncertainty has no end there.
+    const double y2 = graphe_->centreMarqueur(2).y();
+    EXPECT_EQ(compte(graphe_->xPosition(60) - 1, graphe_->xPosition(60) + 1, y2, 0), 0);
+    // The warning mark at the start of its row, and only of its row.
+    EXPECT_GE(compte(2, 12, graphe_->centreMarqueur(1).y(), 1), 6);
+    EXPECT_EQ(compte(2, 12, y0, 1), 0);
+    EXPECT_EQ(compte(2, 12, y2, 1), 0);
+
+    // A legend takes a line under the rows: fewer rows fit.
+    const int sans = graphe_->lignesVisibles();
+    ASSERT_EQ(rt_bandes_legende(panel_, GRAPHE, {"U (k = 2)", "TUR < 4:1", "Rule: simple acceptance"}), 0);
+    EXPECT_LT(graphe_->lignesVisibles(), sans);
+    EXPECT_GE(graphe_->lignesVisibles(), sans - 2);
+    const QImage avec = image();
+    const int bas = static_cast<int>((graphe_->height() - graphe_->hauteurLegende() / 2.0) * avec.devicePixelRatio());
+    int orange = 0;
+    for (int x = 0; x < avec.width(); ++x) orange += marque_du_pixel(avec.pixelColor(QPoint(x, bas))) == 1;
+    EXPECT_GT(orange, 0) << "the legend shows the mark it explains";
+    EXPECT_EQ(rt_bandes_legende(panel_, BOUTON, {}), -2);
+}
+
+TEST_F(Bandes, ALabelIsCutBeforeItsComplement) {
+    RtBande b = bande("a very long label of a range that cannot fit in the column", 0, RT_BANDE_VERT);
+    b.complement = "4.9000 30 kHz";
+    rt_bandes_definir(panel_, GRAPHE, 50, {b});
+    EXPECT_TRUE(graphe_->libellesCoupes());
+    b.libelle = "5 VAC+DC";
+    rt_bandes_definir(panel_, GRAPHE, 50, {b});
+    EXPECT_FALSE(graphe_->libellesCoupes());
+}
+
 TEST_F(Bandes, RowsScrollInsideTheControlAndStartAtTheTopAgain) {
     struct Cas {
         int hauteur, lignes;

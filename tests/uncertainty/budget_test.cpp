@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "calib/calibrateur.h"
+#include "calib/incertitude.h"
 #include "calib/liste.h"
 #include "calib/table.h"
 #include "uncertainty/uncertainty.h"
@@ -24,24 +24,6 @@ const unc::AccuracyTable& simulated_calibrator() {
     static const unc::AccuracyTable* t = unc::table_for_identity(folder.tables, "QX-TORV2 SIM");
     if (!t) throw std::runtime_error("no table for QX-TORV2 SIM beside the program");
     return *t;
-}
-
-// What a list point asks of the calibrator, as a quantity of the accuracy
-// tables: the set-point of the simulated bench says the output, the list
-// function says which kind it is (a short circuit is a zero of the function).
-std::optional<Quantity> quantity_of(const pt_mesure& p, const consigne_calibrateur& c) {
-    switch (p.fonction) {
-    case F_VDC: case F_VDC_PKP: case F_VDC_PKM: case F_DIODE: return Quantity::dc_voltage;
-    case F_VAC: case F_VACDC: case F_TEST_LIGNE:
-        return c.frequence > 0 ? Quantity::ac_voltage : Quantity::dc_voltage;
-    case F_IDC: case F_IDC_PKP: case F_IDC_PKM: return Quantity::dc_current;
-    case F_IAC: case F_IACDC: return c.frequence > 0 ? Quantity::ac_current : Quantity::dc_current;
-    case F_OHM: return Quantity::resistance;
-    case F_CAPA: return Quantity::capacitance;
-    case F_TEMP: return Quantity::temperature;
-    case F_FREQ: return Quantity::frequency;
-    default: return std::nullopt;  // duty cycle: no tolerance to state
-    }
 }
 
 pt_mesure point_of(int entry) {
@@ -62,7 +44,7 @@ constexpr int model_code = 2;  // tolerance column 2
 struct HandCase {
     int entry;            // in valeur_defaut
     const char* display;  // a reading as the meter shows it: its digit is the resolution
-    double unit;          // SI size of the unit of the readings
+    double unit;          // SI size of the unit of the readings, as the seam must find it
     std::vector<double> readings;
     double reference;     // the calibrator's accuracy, in the unit of the readings
     double combined;      // u_c
@@ -100,23 +82,17 @@ TEST(Budget, PointsOfTheBuiltInListWorkedOutByHand) {
     };
     const unc::AccuracyTable& table = simulated_calibrator();
     for (const HandCase& c : cases) {
-        const pt_mesure p = point_of(c.entry);
+        pt_mesure p = point_of(c.entry);
         SCOPED_TRACE("entry " + std::to_string(c.entry) + " of the built-in list");
-        const consigne_calibrateur set = consigne_verification(p, t_correspond_c_v[p.fonction][p.gamme], 0);
-        const auto q = quantity_of(p, set);
-        ASSERT_TRUE(q);
         const limites_acceptation limits =
             calib_limites_ligne(t_correspond_c_v[p.fonction][p.gamme], model_code, p.valeur);
-
-        unc::PointInput in;
-        in.quantity = *q;
-        in.standard_value = set.valeur;
-        in.frequency = set.frequence;
-        in.unit = c.unit;
-        in.resolution = unc::resolution_of_text(c.display);
-        in.readings = c.readings;
-        in.lower = limits.min;
-        in.upper = limits.max;
+        p.limite_min = static_cast<float>(limits.min);
+        p.limite_max = static_cast<float>(limits.max);
+        // The procedures' seam makes the budget's input from the list point.
+        const auto made = incertitude_entree(p, c.display, c.readings);
+        ASSERT_TRUE(made);
+        const unc::PointInput& in = *made;
+        EXPECT_DOUBLE_EQ(in.unit, c.unit);
         std::string why;
         const auto b = unc::point_budget(table, in, nullptr, &why);
         ASSERT_TRUE(b) << why;
@@ -171,22 +147,19 @@ TEST(Budget, ALabWideTermJoinsTheBudget) {
 
 TEST(Budget, TheSimulatedCalibratorCoversEveryPointOfTheBuiltInList) {
     const unc::AccuracyTable& table = simulated_calibrator();
-    int checked = 0;
     for (int i = 0; i < NB_VALEURS_DEFAUT; ++i) {
         const pt_mesure p = point_of(i);
-        const int row = t_correspond_c_v[p.fonction][p.gamme];
-        for (int stage = 0; stage < (p.fonction == F_TEST_LIGNE ? 3 : 1); ++stage) {
-            const consigne_calibrateur set = consigne_verification(p, row, stage);
-            const auto q = quantity_of(p, set);
-            if (!q) continue;
-            const double value = *q == Quantity::frequency ? set.frequence : set.valeur;
-            const double frequency = *q == Quantity::frequency ? 0 : set.frequence;
-            EXPECT_NE(unc::accuracy_row(table, *q, value, frequency), nullptr)
-                << "entry " << i << ": " << unc::quantity_keyword(*q) << " " << value << " at " << frequency << " Hz";
-            ++checked;
+        const auto e = incertitude_etalon_point(p);
+        // Only the line test states no standard of the tables in the built-in list.
+        if (p.fonction == F_TEST_LIGNE) {
+            EXPECT_FALSE(e) << "entry " << i;
+            continue;
         }
+        ASSERT_TRUE(e) << "entry " << i;
+        EXPECT_NE(unc::accuracy_row(table, e->grandeur, e->valeur, e->frequence), nullptr)
+            << "entry " << i << ": " << unc::quantity_keyword(e->grandeur) << " " << e->valeur << " at "
+            << e->frequence << " Hz";
     }
-    EXPECT_GE(checked, NB_VALEURS_DEFAUT);
 }
 
 TEST(Budget, RefusedInputsSayWhy) {

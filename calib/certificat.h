@@ -1,0 +1,15 @@
+// The calibration certificate of the run, offered at the end of a procedure
+// that verified, once its record is on disk: the technician is asked, names
+// the PDF (beside the record, of the same name), and the certificate is made
+// from the record (certificate/record.h) in the program's language, signed
+// when the laboratory has a key.
+//
+// Only a laboratory that keeps a laboratory.ini is asked ([certificate]
+// offer = no turns the question off); a run that was cancelled, failed, or
+// measured nothing is not certified.
+#pragma once
+
+#include <string>
+
+// Called with the record's path and text once it is written.
+void certificat_proposer(const std::string& chemin_releve, const std::string& texte_releve);

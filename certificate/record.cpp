@@ -1,0 +1,533 @@
+// A run record (JSON) turned into a certificate: plain functions of the
+// record's text and the laboratory settings.
+#include "certificate/record.h"
+#include "certificate/texts.h"
+#include "runtime/rt_fichier.h"
+#include "runtime/rt_util.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace cert {
+
+namespace {
+
+using json = nlohmann::json;
+using detail::Text;
+
+constexpr int record_version = 2;
+
+const json& member(const json& o, const char* key) {
+    static const json none;
+    if (!o.is_object()) return none;
+    const auto i = o.find(key);
+    return i == o.end() ? none : *i;
+}
+std::string text_of(const json& o, const char* key) {
+    const json& v = member(o, key);
+    return v.is_string() ? v.get<std::string>() : std::string();
+}
+std::optional<double> number_of(const json& o, const char* key) {
+    const json& v = member(o, key);
+    if (!v.is_number()) return std::nullopt;
+    return v.get<double>();
+}
+
+std::string setting(const std::map<std::string, std::string>& s, const std::string& key) {
+    const auto i = s.find(key);
+    return i == s.end() ? std::string() : i->second;
+}
+
+std::string trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t");
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+// Letters without case, runs of blanks and commas as one blank.
+std::string normalised(const std::string& s) {
+    std::string out;
+    bool blank = false;
+    for (char c : s) {
+        if (c == ' ' || c == '\t' || c == ',') {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank) out += ' ';
+        blank = false;
+        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+// %1, %2... of a text replaced by the arguments.
+std::string fill(std::string t, const std::vector<std::string>& args) {
+    for (size_t i = args.size(); i > 0; --i) {
+        const std::string mark = "%" + std::to_string(i);
+        for (size_t at = t.find(mark); at != std::string::npos; at = t.find(mark, at + args[i - 1].size()))
+            t.replace(at, mark.size(), args[i - 1]);
+    }
+    return t;
+}
+
+bool valid(const Date& d) {
+    static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return d.year >= 1900 && d.year <= 9999 && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
+           d.day <= days[d.month - 1] && !(d.month == 2 && d.day == 29 && (d.year % 4 != 0 || (d.year % 100 == 0 && d.year % 400 != 0)));
+}
+
+// The leading whole number of a text at `at`, moving past it.
+std::optional<int> whole(const std::string& s, size_t& at) {
+    size_t i = at;
+    int v = 0, n = 0;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && n < 6) v = v * 10 + (s[i++] - '0'), ++n;
+    if (n == 0) return std::nullopt;
+    at = i;
+    return v;
+}
+
+// "2025-07-14", or day, month and year (month, day and year when not
+// day_first) separated by / - or . ; a two-digit year is of this century.
+std::optional<Date> date_of(const std::string& text, bool day_first) {
+    const std::string s = trim(text);
+    size_t at = 0;
+    const auto a = whole(s, at);
+    if (!a || at >= s.size()) return std::nullopt;
+    const char sep = s[at];
+    if (sep != '/' && sep != '-' && sep != '.') return std::nullopt;
+    const size_t first_len = at;
+    ++at;
+    const auto b = whole(s, at);
+    if (!b || at >= s.size() || s[at] != sep) return std::nullopt;
+    ++at;
+    const size_t third_at = at;
+    const auto c = whole(s, at);
+    if (!c || at != s.size()) return std::nullopt;
+    Date d;
+    if (first_len == 4) {
+        d = {*a, *b, *c};
+    } else {
+        const int year = at - third_at == 2 ? 2000 + *c : *c;
+        d = day_first ? Date{year, *b, *a} : Date{year, *a, *b};
+    }
+    if (!valid(d)) return std::nullopt;
+    return d;
+}
+
+// An interval as the procedure information notes it: "12 mois", "1 an",
+// "24 months", "2 years", "12" (months).
+std::optional<int> months_of(const std::string& text) {
+    const std::string s = normalised(text);
+    size_t at = 0;
+    const auto n = whole(s, at);
+    if (!n || *n <= 0 || *n > 1200) return std::nullopt;
+    const std::string unit = trim(s.substr(at));
+    if (unit.empty() || unit == "m" || unit == "mois" || unit == "month" || unit == "months") return *n;
+    if (unit == "an" || unit == "ans" || unit == "year" || unit == "years" || unit == "a" || unit == "y") return 12 * *n;
+    return std::nullopt;
+}
+
+Date add_months(Date d, int months) {
+    const int m = d.month - 1 + months;
+    d.year += m / 12;
+    d.month = m % 12 + 1;
+    while (!valid(d) && d.day > 28) --d.day;
+    return d;
+}
+
+// A figure and its +/- band in a free text ("23", "23,1 °C", "23 +/- 1",
+// "46 ± 10 %"); what follows the figures may only be a unit.
+struct Figures {
+    double value = 0, band = 0;
+};
+std::optional<double> decimal_at(const std::string& s, size_t& at) {
+    size_t i = at;
+    std::string digits;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) digits += s[i++];
+    bool any = false, point = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            digits += c;
+            any = true;
+        } else if ((c == '.' || c == ',') && !point) {
+            digits += '.';
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!any) return std::nullopt;
+    at = i;
+    return std::strtod(digits.c_str(), nullptr);
+}
+std::optional<Figures> figures_of(const std::string& text) {
+    const std::string s = trim(text);
+    size_t at = 0;
+    const auto v = decimal_at(s, at);
+    if (!v) return std::nullopt;
+    Figures f{*v, 0};
+    auto skip_blanks = [&] {
+        while (at < s.size() && s[at] == ' ') ++at;
+    };
+    skip_blanks();
+    for (const char* pm : {"+/-", "+-", "\xC2\xB1"}) {
+        const std::string mark = pm;
+        if (s.compare(at, mark.size(), mark) == 0) {
+            at += mark.size();
+            skip_blanks();
+            const auto b = decimal_at(s, at);
+            if (!b || *b < 0) return std::nullopt;
+            f.band = *b;
+            break;
+        }
+    }
+    for (size_t i = at; i < s.size(); ++i)
+        if (std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
+    return f;
+}
+
+// Decimals of a reading text; -1 when it holds no number.
+int decimals_of(const std::string& text) {
+    const size_t digit = text.find_first_of("0123456789");
+    if (digit == std::string::npos) return -1;
+    const size_t dot = text.find('.', digit);
+    if (dot == std::string::npos) return 0;
+    int n = 0;
+    for (size_t i = dot + 1; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) ++n;
+    return n;
+}
+
+// The meter's unit names as a certificate prints them.
+std::string unit_of(const std::string& u) {
+    if (u == "Ohm") return "\xCE\xA9";
+    if (u == "kOhm") return "k\xCE\xA9";
+    if (u == "MOhm") return "M\xCE\xA9";
+    return u;
+}
+
+unc::Zone zone_named(const std::string& z) {
+    if (z == "pass") return unc::Zone::pass;
+    if (z == "conditional pass") return unc::Zone::conditional_pass;
+    if (z == "conditional fail") return unc::Zone::conditional_fail;
+    return unc::Zone::fail;
+}
+
+// A point of a verification phase as the results table shows it; nothing
+// for a point passed over (a function the meter lacks).
+std::optional<Point> point_of(const json& p, int decimals_elsewhere) {
+    const std::string status = text_of(p, "status");
+    if (status == "skipped") return std::nullopt;
+    Point out;
+    const std::string function = text_of(p, "function"), range = trim(text_of(p, "range"));
+    const bool check = member(p, "line_test_stages").is_array() || function == "Test Line";
+    out.function = check ? trim(text_of(p, "label")) : range.empty() ? function : function + " " + range;
+    out.unit = unit_of(text_of(p, "unit"));
+    out.nominal = number_of(p, "value").value_or(0);
+    // The frequency the operator chose (the line test's is fixed).
+    if (!check) out.frequency = number_of(p, "frequency").value_or(0);
+    const int decimals = decimals_of(text_of(p, "reading_text"));
+    out.decimals = decimals >= 0 ? decimals : decimals_elsewhere >= 0 ? decimals_elsewhere : 2;
+    const json& limits = member(p, "limits");
+    if (limits.is_array() && limits.size() == 2 && limits[0].is_number() && limits[1].is_number()) {
+        out.lower = limits[0].get<double>();
+        out.upper = limits[1].get<double>();
+    }
+    out.check = check;
+    if (status != "measured") return out;  // printed as not measured
+    const std::string verdict = text_of(p, "verdict");
+    if (check) {
+        out.reading = 1.0;
+        out.zone = verdict == "passed" ? unc::Zone::pass : unc::Zone::fail;
+        return out;
+    }
+    // An overload has no figure: the tolerance's edge is not a reading.
+    const auto reading = number_of(p, "reading");
+    out.reading = reading ? *reading : std::nan("");
+    const json& u = member(p, "uncertainty");
+    if (u.is_object()) {
+        if (const auto expanded = number_of(u, "expanded")) out.expanded = *expanded;
+        out.tur = number_of(u, "tur").value_or(INFINITY);
+        out.zone = zone_named(text_of(u, "zone"));
+        out.low_tur = member(u, "low_tur").is_boolean() && member(u, "low_tur").get<bool>();
+    } else {
+        out.zone = verdict == "out of tolerance" ? unc::Zone::fail : unc::Zone::pass;
+    }
+    return out;
+}
+
+// Decimals of each point of a phase, by index.
+std::vector<int> decimals_by_index(const json& phase) {
+    std::vector<int> d;
+    for (const json& p : member(phase, "points")) d.push_back(decimals_of(text_of(p, "reading_text")));
+    return d;
+}
+
+std::vector<Point> points_of(const json& phase, const std::vector<int>& other) {
+    std::vector<Point> out;
+    size_t i = 0;
+    for (const json& p : member(phase, "points")) {
+        const int elsewhere = i < other.size() ? other[i] : -1;
+        if (auto pt = point_of(p, elsewhere)) out.push_back(std::move(*pt));
+        ++i;
+    }
+    return out;
+}
+
+bool measured_any(const json& phase) {
+    for (const json& p : member(phase, "points"))
+        if (text_of(p, "status") == "measured") return true;
+    return false;
+}
+
+// The phases a certificate shows: the item as found (the first verification,
+// or the only one) and as left (the second verification of a combined run).
+struct Phases {
+    const json* before = nullptr;
+    const json* after = nullptr;
+    bool measured() const { return (before && measured_any(*before)) || (after && measured_any(*after)); }
+};
+Phases phases_of(const json& r) {
+    Phases p;
+    for (const json& phase : member(r, "verifications")) {
+        if (text_of(phase, "phase") == "second verification") {
+            if (!p.after) p.after = &phase;
+        } else if (!p.before) {
+            p.before = &phase;
+        }
+    }
+    if (!p.before) std::swap(p.before, p.after);
+    return p;
+}
+
+// The reference instruments of the procedure information, completed by the
+// laboratory's register of standards.
+std::vector<Standard> standards_of(const json& information, const std::map<std::string, std::string>& lab,
+                                   bool day_first) {
+    struct Entry {
+        std::string model, serial, description, certificate, due;
+    };
+    std::map<std::string, Entry> register_;
+    for (const auto& [key, value] : lab) {
+        const size_t dot = key.find('.');
+        const std::string section = key.substr(0, dot);
+        if (section.rfind("standard", 0) != 0 || dot == std::string::npos) continue;
+        Entry& e = register_[section];
+        const std::string k = key.substr(dot + 1);
+        if (k == "model") e.model = value;
+        else if (k == "serial") e.serial = value;
+        else if (k == "description") e.description = value;
+        else if (k == "certificate") e.certificate = value;
+        else if (k == "due") e.due = value;
+    }
+    std::vector<Standard> out;
+    for (const json& i : member(information, "instruments")) {
+        Standard s;
+        s.model = trim(text_of(i, "type"));
+        s.serial = trim(text_of(i, "number"));
+        if (s.model.empty()) continue;
+        const Entry* found = nullptr;
+        for (const auto& [section, e] : register_)
+            if (normalised(e.model) == normalised(s.model) && (e.serial.empty() || normalised(e.serial) == normalised(s.serial)))
+                if (!found || (found->serial.empty() && !e.serial.empty())) found = &e;
+        if (found) {
+            s.description = found->description;
+            s.certificate = found->certificate;
+            if (const auto d = date_of(found->due, true)) s.due = *d;
+        }
+        // Due from the date of its last calibration and its interval, when the register has none.
+        if (s.due.year == 0) {
+            const auto on = date_of(text_of(i, "adjusted_on"), day_first);
+            const auto months = months_of(text_of(i, "interval"));
+            if (on && months) s.due = add_months(*on, *months);
+        }
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+// Date part of an ISO time.
+std::optional<Date> iso_date(const std::string& t) {
+    if (t.size() < 10) return std::nullopt;
+    return date_of(t.substr(0, 10), true);
+}
+
+std::optional<std::string> checked(const json& r) {
+    if (!r.is_object()) return "the record is not a JSON object";
+    if (text_of(r, "format") != "qxtorv2-run-record") return "the file is not a run record";
+    const auto v = number_of(r, "format_version");
+    if (!v || *v != record_version)
+        return "run record format version " + (v ? std::to_string(static_cast<long long>(*v)) : std::string("?")) +
+               " is not the one this program reads (" + std::to_string(record_version) + ")";
+    return std::nullopt;
+}
+
+json parsed(std::string_view text) { return json::parse(text.begin(), text.end(), nullptr, false); }
+
+}  // namespace
+
+Language record_language(std::string_view record_json) {
+    return text_of(parsed(record_json), "language") == "fr" ? Language::french : Language::english;
+}
+
+std::optional<std::string> record_not_certifiable(std::string_view record_json) {
+    const json r = parsed(record_json);
+    if (r.is_discarded()) return "the record is not valid JSON";
+    if (auto e = checked(r)) return e;
+    const json& phases = member(r, "verifications");
+    if (!phases.is_array() || phases.empty()) return "the run verified nothing";
+    for (const json& p : phases) {
+        const json& completed = member(p, "completed");
+        if (!completed.is_boolean() || !completed.get<bool>()) return "a verification of the run was not completed";
+    }
+    if (!phases_of(r).measured()) return "no point was measured";
+    if (!member(r, "statements").is_array() || member(r, "statements").empty()) return "no statement was confirmed";
+    return std::nullopt;
+}
+
+FromRecord certificate_from_record(std::string_view record_json, const std::map<std::string, std::string>& lab,
+                                   Language language, Date issue) {
+    FromRecord out;
+    const json r = parsed(record_json);
+    if (r.is_discarded()) {
+        out.error = "the record is not valid JSON";
+        return out;
+    }
+    if (auto e = checked(r)) {
+        out.error = *e;
+        return out;
+    }
+    const Phases phases = phases_of(r);
+    const json* before = phases.before;
+    const json* after = phases.after;
+    if (!phases.measured()) {
+        out.error = "the run verified nothing";
+        return out;
+    }
+    const auto t = [language](Text k) { return std::string(detail::text(k, language)); };
+    const json& info = member(r, "information");
+    const json& meter = member(r, "meter");
+    const json& decision = member(r, "decision");
+    const bool day_first = text_of(r, "language") == "fr";
+
+    Certificate c;
+    c.laboratory = laboratory_from_settings(lab);
+    if (c.laboratory.name.empty()) {
+        c.laboratory.name = trim(text_of(info, "calibration_center"));
+        for (const char* k : {"department", "town"})
+            if (const std::string v = trim(text_of(info, k)); !v.empty()) c.laboratory.address.push_back(v);
+    }
+    const std::string run_id = text_of(r, "run_id");
+    const std::string started = text_of(r, "started");
+    const auto run_date = iso_date(started);
+    std::string id8 = run_id.substr(0, std::min<size_t>(8, run_id.size()));
+    for (char& ch : id8) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    char day[16] = "";
+    if (run_date) std::snprintf(day, sizeof day, "%04d%02d%02d", run_date->year, run_date->month, run_date->day);
+    c.number = setting(lab, "certificate.number_prefix") + day + (id8.empty() ? "" : "-" + id8);
+
+    c.customer.name = trim(text_of(info, "customer"));
+    if (const std::string f = trim(text_of(info, "file_number")); !f.empty())
+        c.customer.address.push_back(fill(t(Text::file_number), {f}));
+    c.item.manufacturer = setting(lab, "certificate.manufacturer");
+    c.item.model = text_of(meter, "model");
+    c.item.serial = trim(text_of(meter, "serial_number"));
+    if (run_date) c.calibration_date = *run_date;
+    c.issue_date = issue;
+
+    const std::string temperature = trim(text_of(info, "temperature"));
+    if (const auto f = figures_of(temperature)) {
+        c.conditions.temperature = f->value;
+        c.conditions.temperature_u = f->band;
+    } else {
+        c.conditions.temperature_as_given = temperature.empty() ? "—" : temperature;
+    }
+    const std::string humidity = trim(text_of(info, "humidity"));
+    if (const auto f = figures_of(humidity)) {
+        c.conditions.humidity = f->value;
+        c.conditions.humidity_u = f->band;
+    } else {
+        c.conditions.humidity_as_given = humidity.empty() ? "—" : humidity;
+    }
+
+    const bool combined = text_of(r, "procedure") == "verification and adjustment";
+    const std::string procedure = t(combined ? Text::procedure_combined : Text::procedure_verification);
+    c.method = setting(lab, "certificate.method");
+    if (c.method.empty()) c.method = fill(t(combined ? Text::method_combined : Text::method_verification), {procedure});
+
+    const std::vector<int> before_decimals = decimals_by_index(*before);
+    const std::vector<int> after_decimals = after ? decimals_by_index(*after) : std::vector<int>{};
+    c.before = points_of(*before, after_decimals);
+    if (after) c.after = points_of(*after, before_decimals);
+    for (const json& row : member(member(r, "adjustment"), "rows"))
+        c.adjusted = c.adjusted || text_of(row, "result") == "adjusted";
+
+    const auto rule = unc::rule_from_key(text_of(decision, "rule"));
+    c.rule = rule.value_or(unc::Rule::simple);
+    c.minimum_tur = number_of(decision, "minimum_tur").value_or(4.0);
+    c.laboratory_term = text_of(member(decision, "laboratory_term"), "name");
+    c.standards = standards_of(info, lab, day_first);
+
+    c.authorised_by = setting(lab, "certificate.authorised_by");
+    if (c.authorised_by.empty()) c.authorised_by = trim(text_of(info, "operator"));
+    c.authorised_role = setting(lab, "certificate.authorised_role");
+
+    std::vector<std::string> remarks;
+    if (const std::string comments = trim(text_of(info, "comments")); !comments.empty()) remarks.push_back(comments);
+    for (const json& o : member(r, "standard_overrides"))
+        remarks.push_back(fill(t(Text::standard_override), {text_of(o, "model"), text_of(o, "serial"),
+                                                             text_of(o, "due"), text_of(o, "by"), text_of(o, "reason")}));
+    for (const std::string& s : remarks) c.remarks += (c.remarks.empty() ? "" : "\n") + s;
+    out.certificate = std::move(c);
+    return out;
+}
+
+Issued issue_record_certificate(std::string_view record_json, const std::map<std::string, std::string>& lab,
+                                Language language, Date issue, const std::string& pdf_path) {
+    Issued out;
+    FromRecord f = certificate_from_record(record_json, lab, language, issue);
+    if (!f.certificate) {
+        out.error = f.error;
+        return out;
+    }
+    out.number = f.certificate->number;
+    const Rendered rendered = render_certificate(*f.certificate, language);
+    if (rendered.pdf.isEmpty()) {
+        out.error = rendered.error;
+        return out;
+    }
+    if (rt_ecrire_fichier(pdf_path, std::string(rendered.pdf.constData(), static_cast<size_t>(rendered.pdf.size())),
+                          RT_ECRITURE_BINAIRE) != 0) {
+        out.error = "the certificate could not be written to " + pdf_path;
+        return out;
+    }
+    out.written = true;
+    out.pages = rendered.pages;
+    out.signature = sign_certificate(pdf_path, signature_from_settings(lab), &out.signature_error);
+    if (out.signature == SignOutcome::not_configured) out.signature_error.clear();
+    return out;
+}
+
+std::optional<std::map<std::string, std::string>> laboratory_sections(const std::string& path, bool required,
+                                                                      std::vector<std::string>* problems) {
+    std::string bytes;
+    if (!rt_lire_fichier(path, &bytes)) {
+        if (required || rt_file_exists(path)) {
+            if (problems) problems->push_back(path + " cannot be read");
+            return std::nullopt;
+        }
+        return std::map<std::string, std::string>{};
+    }
+    unc::SettingsParse p = unc::parse_laboratory_settings(bytes);
+    if (problems)
+        for (const unc::FileError& e : p.errors) problems->push_back(path + ": " + unc::describe(e));
+    return std::move(p.settings.other);
+}
+
+}  // namespace cert
