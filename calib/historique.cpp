@@ -310,7 +310,7 @@ void constat_precedent_afficher(int haut) {
     SetCtrlVal(p, P_CONSTAT_PRECEDENT, t);
     const bool bon = r.verdict == "satisfies" || r.verdict == "adjusted";
     SetCtrlAttribute(p, P_CONSTAT_PRECEDENT, ATTR_TEXT_COLOR, bon ? MakeColor(27, 110, 44) : MakeColor(176, 16, 16));
-    SetCtrlAttribute(p, P_CONSTAT_PRECEDENT, ATTR_TOP, haut - 4);
+    SetCtrlAttribute(p, P_CONSTAT_PRECEDENT, ATTR_TOP, haut - 2);
     SetCtrlAttribute(p, P_CONSTAT_PRECEDENT, ATTR_VISIBLE, 1);
 }
 

@@ -120,7 +120,7 @@ void infos_registre_remplir() {
             const registre_etalon& e = g_etalons[i];
             char t[512];
             std::snprintf(t, sizeof t, TS(e.echeance < jour ? msg_infos_registre_item_echu : msg_infos_registre_item),
-                          e.modele.c_str(), e.numero.c_str(), historique_date(e.echeance, false).c_str());
+                          e.numero.c_str(), e.modele.c_str(), historique_date(e.echeance, false).c_str());
             InsertListItem(p, r.anneau, -1, t, static_cast<int>(i) + 1);
         }
         SetCtrlIndex(p, r.anneau, entree_de_la_rangee(r));

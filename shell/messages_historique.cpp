@@ -139,8 +139,8 @@ const char* const msg_historique_passages[NB_LANGUES] = {
     "Runs of this meter",
     "", ""};
 const char* const msg_historique_points[NB_LANGUES] = {
-    "Points : \xE9" "cart trouv\xE9 au dernier passage (% de la tol\xE9rance)",
-    "Points: error found on the last run (% of the tolerance)",
+    "Points : dernier \xE9" "cart trouv\xE9 / tol\xE9rance (%)",
+    "Points: last error found / tolerance (%)",
     "", ""};
 const char* const msg_historique_col_date[NB_LANGUES] = {
     "Date",
@@ -247,20 +247,20 @@ const char* const msg_verdict_point_hors[NB_LANGUES] = {
     "out of tolerance",
     "", ""};
 const char* const msg_constat_precedent[NB_LANGUES] = {
-    "Passage pr\xE9" "c\xE9" "dent, le %s (%s) : %s",
-    "Previous run, %s (%s): %s",
+    "Passage pr\xE9" "c\xE9" "dent, le %s (%s) :\n%s",
+    "Previous run, %s (%s):\n%s",
     "", ""};
 const char* const msg_infos_registre[NB_LANGUES] = {
     "Registre des \xE9talons",
     "Register of standards",
     "", ""};
 const char* const msg_infos_registre_item[NB_LANGUES] = {
-    "%s  n\xB0 %s  (jusqu'au %s)",
-    "%s  No. %s  (due %s)",
+    "n\xB0 %s  %s  (jusqu'au %s)",
+    "No. %s  %s  (due %s)",
     "", ""};
 const char* const msg_infos_registre_item_echu[NB_LANGUES] = {
-    "%s  n\xB0 %s  (\xC9" "CHU le %s)",
-    "%s  No. %s  (EXPIRED %s)",
+    "n\xB0 %s  %s  (\xC9" "CHU le %s)",
+    "No. %s  %s  (EXPIRED %s)",
     "", ""};
 const char* const msg_infos_intervalle_mois[NB_LANGUES] = {
     "%d mois",

@@ -99,13 +99,13 @@ extern const char* const msg_verdict_abandonne[NB_LANGUES];
 extern const char* const msg_verdict_point_seuil[NB_LANGUES];
 extern const char* const msg_verdict_point_tolerance[NB_LANGUES];
 extern const char* const msg_verdict_point_hors[NB_LANGUES];
-// the meter's previous verdict: %s date, %s procedure, %s verdict.
+// the meter's previous verdict, two lines: %s date, %s procedure, %s verdict.
 extern const char* const msg_constat_precedent[NB_LANGUES];
 // heading of the register column.
 extern const char* const msg_infos_registre[NB_LANGUES];
-// an entry: %s model, %s number, %s due date.
+// an entry (its number first: the ring shows the start): %s number, %s model, %s due date.
 extern const char* const msg_infos_registre_item[NB_LANGUES];
-// an entry past its due date: %s model, %s number, %s due date.
+// an entry past its due date: %s number, %s model, %s due date.
 extern const char* const msg_infos_registre_item_echu[NB_LANGUES];
 // interval filled from the register: %d months.
 extern const char* const msg_infos_intervalle_mois[NB_LANGUES];
