@@ -104,7 +104,8 @@ records::Database* base_pour_question(std::string* erreur) {
         return nullptr;
     }
     records::Database* b = base(erreur);
-    if (b && b->schema_version() > 0) return b;
+    if (!b) return nullptr;  // once is enough for a server that does not answer
+    if (b->schema_version() > 0) return b;
     g_base.reset();
     b = base(erreur);
     if (b && b->schema_version() <= 0) {

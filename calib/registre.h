@@ -1,7 +1,8 @@
 // The program's seam onto the records database (records/records.h): where
 // the database is, the run written at the end of every procedure once its
-// record is on disk, and the records that could not be written then,
-// imported at the next start.
+// record is on disk, the records that could not be written then, imported
+// at the next start, and what the panels ask of it (a location tested, a
+// meter's history, its previous verdict, the register of standards).
 //
 // The location comes from --records for one run, else from the records
 // settings file records.ini beside qx_torv2.ini (location=..., bench=...),

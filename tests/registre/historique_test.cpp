@@ -265,6 +265,26 @@ TEST_F(Historique, TheWindowFollowsAMeterRunAfterRunAndTheStatementNamesItsLastV
     EXPECT_FALSE(menus_grises());
 }
 
+// In help mode the two commands show what they do, and do nothing else.
+TEST_F(Historique, InHelpModeTheCommandsShowTheirHelp) {
+    const struct {
+        void (*commande)(int, int, void*, int);
+        int panneau;
+        const char* const* aide;
+    } cas[] = {{cf_menu_historique, P_HISTORIQUE, msg_aide_historique}, {cf_menu_registre, P_REGISTRE, msg_aide_registre}};
+    calib_flag_aide = 1;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.panneau);
+        HidePanel(tab_fenetre[P_AIDE_TEXTE]);
+        c.commande(0, 0, nullptr, 0);
+        EXPECT_FALSE(rt_panel_visible(tab_fenetre[c.panneau]));
+        EXPECT_FALSE(menus_grises());
+        EXPECT_TRUE(rt_panel_visible(tab_fenetre[P_AIDE_TEXTE]));
+        EXPECT_EQ(texte(tab_fenetre[P_AIDE_TEXTE], P_AIDE_TEXTE_MESSAGE), TS(c.aide));
+    }
+    calib_flag_aide = 0;
+}
+
 // What the window says when there is nothing to show, or no database to ask.
 TEST_F(Historique, TheWindowSaysWhyItShowsNothing) {
     verification("2025-07-14 09:30:00", 1.0);
