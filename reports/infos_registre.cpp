@@ -46,6 +46,9 @@ struct Derogation {
     std::string qui, raison;
 };
 std::vector<Derogation> g_derogations;
+// Why the register could not be read when the panel was filled: OK then
+// says so without waiting on a server that did not answer a moment ago.
+std::string g_injoignable;
 
 std::string sans_blancs(const std::string& t) {
     const size_t a = t.find_first_not_of(' ');
@@ -105,8 +108,10 @@ void infos_registre_remplir() {
     const int p = panneau();
     g_etalons.clear();
     g_derogations.clear();
+    g_injoignable.clear();
     std::string erreur;
-    if (!registre_actif() || registre_etalons(&g_etalons, &erreur) != 0 || g_etalons.empty()) {
+    if (registre_actif() && registre_etalons(&g_etalons, &erreur) != 0) g_injoignable = erreur.empty() ? "?" : erreur;
+    if (!registre_actif() || !g_injoignable.empty() || g_etalons.empty()) {
         g_etalons.clear();
         montrer_anneaux(false);
         return;
@@ -158,8 +163,8 @@ bool infos_etalons_acceptes() {
     }
     if (demandes.empty()) return true;
     std::vector<registre_controle> controles;
-    std::string erreur;
-    if (registre_controler_etalons(demandes, aujourdhui(), &controles, &erreur) != 0) {
+    std::string erreur = g_injoignable;
+    if (!g_injoignable.empty() || registre_controler_etalons(demandes, aujourdhui(), &controles, &erreur) != 0) {
         // Without the register the standards go unchecked, as on a bench that has none: said, not refused.
         char t[2048];
         std::snprintf(t, sizeof t, TS(msg_etalon_registre_injoignable),

@@ -622,29 +622,38 @@ TEST_F(Etalons, AnExpiredStandardIsRefusedUnlessKeptWithAReason) {
 // without a register works as it always did), one within its date, and the
 // register out of reach (said, not checked).
 TEST_F(Etalons, WhatTheRegisterCannotJudgeIsNotRefused) {
+    enum Coupure { jamais, avant_le_panneau, pendant_le_panneau };
     const struct {
         const char* nom;
         const char* numero;
-        bool coupee;
-        bool dit;  // a popup before the run starts
+        Coupure coupee;
     } cas[] = {
-        {"not in the register", "C-99", false, false},
-        {"within its date", "C-88", false, false},
-        {"the register out of reach", "C-77", true, true},
+        {"not in the register", "C-99", jamais},
+        {"within its date", "C-88", jamais},
+        {"the register out of reach while the panel is up", "C-77", pendant_le_panneau},
+        {"the register out of reach from the start", "C-77", avant_le_panneau},
+    };
+    auto couper = [this] {
+        registre_fermer();
+        ASSERT_TRUE(QDir(dir.path()).rename("db", "db-away"));
+        ASSERT_EQ(rt_ecrire_fichier(chemin("db"), "not a folder"), 0);
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         popups.clear();
+        if (c.coupee == avant_le_panneau) couper();
         ouvrir("CAL-5500", c.numero);
-        if (c.coupee) {
-            registre_fermer();
-            ASSERT_TRUE(QDir(dir.path()).rename("db", "db-away"));
-            ASSERT_EQ(rt_ecrire_fichier(chemin("db"), "not a folder"), 0);
-        }
+        if (c.coupee == pendant_le_panneau) couper();
         cliquer(infos(), P_INFOS_OK);
         EXPECT_TRUE(rt_panel_visible(calib())) << "the run starts";
-        EXPECT_EQ(vu_texte("The register of standards (" + uri + ") does not answer"), c.dit);
-        EXPECT_EQ(popups.size(), c.dit ? 1u : 0u);
+        const bool dit = c.coupee != jamais;
+        EXPECT_EQ(vu_texte("The register of standards (" + uri + ") does not answer"), dit);
+        EXPECT_EQ(popups.size(), dit ? 1u : 0u);
         abandonner();
+        if (dit) {
+            registre_fermer();
+            ASSERT_TRUE(QFile::remove(dir.path() + "/db"));
+            ASSERT_TRUE(QDir(dir.path()).rename("db-away", "db"));
+        }
     }
 }
