@@ -6,6 +6,7 @@
 #include "calib/calibrateur.h"
 #include "calib/constat.h"
 #include "calib/etalon.h"
+#include "calib/historique.h"
 #include "calib/liaison.h"
 #include "calib/releve.h"
 #include "reports/impr.h"
@@ -329,6 +330,7 @@ void afficher_constat() {
     GetPanelAttribute(p, ATTR_LEFT, &left);
     SetPanelPos(p, std::max(0, (hp - hc) / 2), left);
     constat_graphe_remplir();
+    constat_precedent_afficher(haut_boutons);
     DisplayPanel(p);
 }
 

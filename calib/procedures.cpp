@@ -6,6 +6,7 @@
 #include "calib/constat.h"
 #include "calib/convert.h"
 #include "calib/etalon.h"
+#include "calib/historique.h"
 #include "calib/liste.h"
 #include "calib/modif.h"
 #include "reports/impr.h"
@@ -21,4 +22,5 @@ void procedures_register_callbacks() {
     infos_register_callbacks();
     impr_register_callbacks();
     calib_register_callbacks();
+    historique_register_callbacks();
 }

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cctype>
 
 #include <cstdio>
 #include <memory>
@@ -22,6 +23,7 @@
 namespace {
 
 std::string g_force;
+bool g_actif = false;
 std::unique_ptr<records::Database> g_base;
 std::string g_base_uri;
 
@@ -92,6 +94,49 @@ records::ImportResult importer(const std::string& texte, const std::string& sour
 }
 
 std::string cp1252(const std::string& utf8) { return rt_to_cp1252(QString::fromStdString(utf8)); }
+std::string utf8(const std::string& cp1252) { return rt_from_cp1252(cp1252).toUtf8().toStdString(); }
+
+// The database for a question of a panel: a connection that no longer
+// answers (a server restarted since) is made again once.
+records::Database* base_pour_question(std::string* erreur) {
+    if (!g_actif) {
+        *erreur = "no records database";
+        return nullptr;
+    }
+    records::Database* b = base(erreur);
+    if (!b) return nullptr;  // once is enough for a server that does not answer
+    if (b->schema_version() > 0) return b;
+    g_base.reset();
+    b = base(erreur);
+    if (b && b->schema_version() <= 0) {
+        *erreur = "the records database " + registre_emplacement() + " does not answer";
+        g_base.reset();
+        return nullptr;
+    }
+    return b;
+}
+
+registre_etalon etalon_programme(const records::Standard& s) {
+    registre_etalon e;
+    e.id = s.id;
+    e.modele = cp1252(s.model);
+    e.numero = cp1252(s.serial);
+    e.certificat = cp1252(s.certificate);
+    e.etalonne = s.calibrated;
+    e.echeance = s.due;
+    return e;
+}
+
+registre_passage passage_programme(const records::RunSummary& r) {
+    registre_passage p;
+    p.id = r.id;
+    p.debut = r.started;
+    p.procedure = cp1252(r.procedure);
+    p.verdict = cp1252(r.verdict);
+    p.operateur = cp1252(r.operator_name);
+    p.poste = cp1252(r.bench);
+    return p;
+}
 
 void suite_releve(const std::string& chemin, const std::string& texte) { registre_enregistrer(chemin, texte); }
 
@@ -102,7 +147,10 @@ void suite_releve(const std::string& chemin, const std::string& texte) { registr
 std::string registre_fichier_reglages() { return MakePathname(rt_dossier_ecriture(), "records.ini"); }
 std::string registre_fichier_attente() { return MakePathname(rt_dossier_ecriture(), "records-pending.txt"); }
 
-void registre_forcer_emplacement(const std::string& uri) { g_force = uri; }
+void registre_forcer_emplacement(const std::string& uri) {
+    g_force = uri;
+    g_actif = !uri.empty();
+}
 
 std::string registre_emplacement() {
     if (!g_force.empty()) return g_force;
@@ -114,6 +162,12 @@ std::string registre_emplacement() {
 std::string registre_poste() { return reglage("bench"); }
 
 int registre_ecrire_reglages(const std::string& uri, const std::string& poste, std::string* erreur) {
+    // One line each: a line end would make another setting of them.
+    for (const std::string* t : {&uri, &poste})
+        if (std::any_of(t->begin(), t->end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+            *erreur = "a location or a bench name is one line of text";
+            return -1;
+        }
     const records::LocationParse l = records::parse_location(uri);
     if (!l.location) {
         *erreur = l.error;
@@ -126,6 +180,10 @@ int registre_ecrire_reglages(const std::string& uri, const std::string& poste, s
         *erreur = "cannot write " + registre_fichier_reglages();
         return -1;
     }
+    // In force now: the next run goes there, under that bench name.
+    g_force.clear();
+    g_base.reset();
+    releve_definir_poste(poste);
     return 0;
 }
 
@@ -169,6 +227,7 @@ int registre_importer_en_attente(int* restants, std::string* raison) {
 }
 
 int registre_demarrage() {
+    g_actif = true;
     releve_apres_ecriture(suite_releve);
     releve_definir_poste(registre_poste());
     if (en_attente().empty()) return 0;
@@ -185,3 +244,139 @@ int registre_demarrage() {
 }
 
 void registre_fermer() { g_base.reset(); }
+
+bool registre_actif() { return g_actif; }
+
+int registre_version_schema() { return records::kSchemaVersion; }
+
+int registre_decomposer(const std::string& uri, registre_lieu* lieu, std::string* erreur) {
+    const records::LocationParse l = records::parse_location(uri);
+    if (!l.location) {
+        *erreur = l.error;
+        return -1;
+    }
+    *lieu = registre_lieu{};
+    lieu->serveur = l.location->kind == records::Location::Kind::postgresql;
+    lieu->fichier = cp1252(l.location->path);
+    lieu->utilisateur = cp1252(l.location->user);
+    lieu->hote = cp1252(l.location->host);
+    lieu->base = cp1252(l.location->database);
+    lieu->port = l.location->port;
+    return 0;
+}
+
+std::string registre_composer(const registre_lieu& lieu) {
+    if (!lieu.serveur) return "sqlite:" + utf8(lieu.fichier);
+    // What would end a part of the location is written %XX.
+    auto encoder = [](const std::string& t) {
+        std::string r;
+        for (unsigned char c : utf8(t)) {
+            if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+                r += static_cast<char>(c);
+            } else {
+                char e[4];
+                std::snprintf(e, sizeof e, "%%%02X", c);
+                r += e;
+            }
+        }
+        return r;
+    };
+    const std::string hote = utf8(lieu.hote);
+    return "postgresql://" + (lieu.utilisateur.empty() ? std::string() : encoder(lieu.utilisateur) + "@") +
+           (hote.find(':') != std::string::npos ? "[" + hote + "]" : hote) + ":" + std::to_string(lieu.port) + "/" +
+           encoder(lieu.base);
+}
+
+int registre_sonder(const std::string& uri, registre_sonde* s, std::string* erreur) {
+    const records::LocationParse l = records::parse_location(uri);
+    if (!l.location) {
+        *erreur = l.error;
+        return -1;
+    }
+    records::Probe p;
+    if (!records::Database::probe(*l.location, &p, erreur)) return -1;
+    s->existe = p.exists;
+    s->version = p.schema_version;
+    s->passages = p.runs;
+    s->etalons = p.standards;
+    return 0;
+}
+
+int registre_historique(const std::string& serie, std::vector<registre_passage>* passages,
+                        std::vector<registre_point>* points, std::string* erreur) {
+    records::Database* b = base_pour_question(erreur);
+    if (!b) return -1;
+    const std::string s = utf8(serie);
+    passages->clear();
+    for (const records::RunSummary& r : b->list({s, std::nullopt})) passages->push_back(passage_programme(r));
+    points->clear();
+    for (const records::PointHistory& h : b->history(s)) {
+        registre_point p;
+        p.fonction = cp1252(h.function);
+        p.gamme = cp1252(h.range);
+        p.unite = cp1252(h.unit);
+        p.valeur = h.value;
+        p.frequence = h.frequency ? *h.frequency : -1;
+        for (const records::PointHistory::Entry& e : h.runs) {
+            registre_mesure m;
+            m.passage = e.run_id;
+            m.debut = e.started;
+            m.avec_ecart = e.error_percent_of_tolerance.has_value();
+            m.ecart = m.avec_ecart ? *e.error_percent_of_tolerance : 0.0;
+            m.verdict = cp1252(e.verdict);
+            p.mesures.push_back(m);
+        }
+        points->push_back(p);
+    }
+    return 0;
+}
+
+int registre_verdict_precedent(const std::string& serie, registre_passage* p) {
+    std::string erreur;
+    records::Database* b = base_pour_question(&erreur);
+    if (!b) return -1;
+    // A run cancelled or cut short gave no verdict: the one before it did.
+    static const char* const verdicts[] = {"satisfies", "does not satisfy", "adjusted", "repair needed"};
+    const std::vector<records::RunSummary> runs = b->list({utf8(serie), std::nullopt});
+    for (auto r = runs.rbegin(); r != runs.rend(); ++r)
+        for (const char* v : verdicts)
+            if (r->verdict == v) {
+                *p = passage_programme(*r);
+                return 1;
+            }
+    return 0;
+}
+
+int registre_etalons(std::vector<registre_etalon>* etalons, std::string* erreur) {
+    records::Database* b = base_pour_question(erreur);
+    if (!b) return -1;
+    etalons->clear();
+    for (const records::Standard& s : b->standards(false)) etalons->push_back(etalon_programme(s));
+    return 0;
+}
+
+int registre_controler_etalons(const std::vector<std::pair<std::string, std::string>>& modele_numero,
+                               const std::string& jour, std::vector<registre_controle>* controles,
+                               std::string* erreur) {
+    records::Database* b = base_pour_question(erreur);
+    if (!b) return -1;
+    std::vector<std::pair<std::string, std::string>> demandes;
+    for (const auto& [modele, numero] : modele_numero) demandes.emplace_back(utf8(modele), utf8(numero));
+    controles->clear();
+    for (const records::StandardCheck& c :
+         b->check_standards(demandes, QDate::fromString(QString::fromStdString(jour), "yyyy-MM-dd"))) {
+        registre_controle r;
+        r.connu = c.entry.has_value();
+        r.echu = c.expired;
+        if (c.entry) r.entree = etalon_programme(*c.entry);
+        controles->push_back(r);
+    }
+    return 0;
+}
+
+int registre_derogation(const registre_etalon& e, const std::string& qui, const std::string& raison,
+                        std::string* erreur) {
+    records::Database* b = base_pour_question(erreur);
+    if (!b) return -1;
+    return b->log_override(utf8(e.modele), utf8(e.numero), e.echeance, utf8(qui), utf8(raison), erreur) ? 0 : -1;
+}

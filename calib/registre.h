@@ -1,7 +1,8 @@
 // The program's seam onto the records database (records/records.h): where
 // the database is, the run written at the end of every procedure once its
-// record is on disk, and the records that could not be written then,
-// imported at the next start.
+// record is on disk, the records that could not be written then, imported
+// at the next start, and what the panels ask of it (a location tested, a
+// meter's history, its previous verdict, the register of standards).
 //
 // The location comes from --records for one run, else from the records
 // settings file records.ini beside qx_torv2.ini (location=..., bench=...),
@@ -9,6 +10,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // The records settings file and the list of records waiting for the database.
 std::string registre_fichier_reglages();
@@ -19,7 +22,8 @@ void registre_forcer_emplacement(const std::string& uri);
 std::string registre_emplacement();
 // The bench name written into the records ("" : the host name).
 std::string registre_poste();
-// Writes the records settings file; 0, or -1 with *erreur.
+// Writes the records settings file (UTF-8) and puts it in force at once (the
+// location of --records gives way to it); 0, or -1 with *erreur.
 int registre_ecrire_reglages(const std::string& uri, const std::string& poste, std::string* erreur);
 // At start-up: the records go to the database after their file, and those
 // left waiting by an earlier run are written now (the technician is told
@@ -33,3 +37,85 @@ int registre_importer_en_attente(int* restants, std::string* raison);
 int registre_enregistrer(const std::string& chemin, const std::string& texte);
 // Closes the connection kept between runs.
 void registre_fermer();
+
+// ---------------------------------------------------------------- for the panels
+// What the panels ask of the database. Texts in and out are in the program's
+// code page (Windows-1252), as the panels hold them; times are as the records
+// keep them (ISO 8601 with the offset). Nothing here is asked while the
+// program keeps no database (registre_actif: set at start-up, or by
+// registre_forcer_emplacement).
+bool registre_actif();
+
+// A location in its parts, as Options > Records shows them.
+struct registre_lieu {
+    bool serveur = false;  // false: an SQLite file
+    std::string fichier;
+    std::string utilisateur, hote, base;
+    int port = 5432;
+};
+// The parts of a location: 0, or -1 and *erreur when the text is not one.
+int registre_decomposer(const std::string& uri, registre_lieu* lieu, std::string* erreur);
+// The location made of parts (the user and the database name
+// percent-encoded, an IPv6 host in brackets).
+std::string registre_composer(const registre_lieu& lieu);
+
+// The schema version this program writes.
+int registre_version_schema();
+// A location looked at without changing it (the Test of Options > Records).
+struct registre_sonde {
+    bool existe = false;       // false: an SQLite file the first run will make
+    int version = 0;           // of its schema, 0 when it has none yet
+    long long passages = 0;
+    long long etalons = 0;     // reference standards in use
+};
+// 0 and *s, or -1 and *erreur (the location is not one, or cannot be reached).
+int registre_sonder(const std::string& uri, registre_sonde* s, std::string* erreur);
+
+struct registre_passage {
+    long long id = 0;
+    std::string debut, procedure, verdict, operateur, poste;
+};
+struct registre_mesure {
+    long long passage = 0;
+    std::string debut;
+    bool avec_ecart = false;  // false: no number (an overload)
+    double ecart = 0.0;       // as found, percent of the tolerance (signed)
+    std::string verdict;      // the point's, as the run decided it
+};
+struct registre_point {
+    std::string fonction, gamme, unite;
+    double valeur = 0.0;
+    int frequence = -1;  // -1: none
+    std::vector<registre_mesure> mesures;  // oldest first
+};
+// The runs of a meter and each point's as-found error over them, oldest
+// first. 0, or -1 and *erreur.
+int registre_historique(const std::string& serie, std::vector<registre_passage>* passages,
+                        std::vector<registre_point>* points, std::string* erreur);
+// The latest run of a meter that ended with a verdict (satisfies, does not
+// satisfy, adjusted, repair needed): 1 and *p, 0 when there is none, -1 when
+// the database is not kept or cannot be reached.
+int registre_verdict_precedent(const std::string& serie, registre_passage* p);
+
+// The register of reference standards.
+struct registre_etalon {
+    long long id = 0;
+    std::string modele, numero, certificat, etalonne, echeance;  // dates YYYY-MM-DD
+};
+// Those in use; 0, or -1 and *erreur.
+int registre_etalons(std::vector<registre_etalon>* etalons, std::string* erreur);
+// The register's word on standards (model, number) used on a day
+// (YYYY-MM-DD): for each, whether it knows it and whether it is past its due
+// date. 0, or -1 and *erreur.
+struct registre_controle {
+    bool connu = false;
+    bool echu = false;
+    registre_etalon entree;
+};
+int registre_controler_etalons(const std::vector<std::pair<std::string, std::string>>& modele_numero,
+                               const std::string& jour, std::vector<registre_controle>* controles,
+                               std::string* erreur);
+// An expired standard kept on the technician's word (qui), with the reason,
+// into the audit log. 0, or -1 and *erreur.
+int registre_derogation(const registre_etalon& e, const std::string& qui, const std::string& raison,
+                        std::string* erreur);

@@ -195,7 +195,28 @@ std::unique_ptr<Database> Database::open_at_version(const Location& location, in
     return d;
 }
 
-bool Database::connect(std::string* error) {
+bool Database::probe(const Location& location, Probe* out, std::string* error) {
+    *out = Probe{};
+    if (location.kind == Location::Kind::sqlite && !QFileInfo::exists(q(location.path))) return true;
+    Database d(location, "qxrecords-probe-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
+    if (!d.connect(error, true)) return false;
+    out->exists = true;
+    QSqlQuery x(d.db());
+    if (location.kind == Location::Kind::sqlite && !x.exec("SELECT COUNT(*) FROM sqlite_master")) {
+        *error = describe(location) + " is not an SQLite database: " + x.lastError().text().trimmed().toStdString();
+        return false;
+    }
+    // No version table: an empty database, or one that is not ours yet.
+    if (x.exec("SELECT MAX(version) FROM schema_version") && x.next() && !x.value(0).isNull())
+        out->schema_version = x.value(0).toInt();
+    if (out->schema_version <= 0) return true;
+    if (x.exec("SELECT COUNT(*) FROM run") && x.next()) out->runs = x.value(0).toLongLong();
+    if (x.exec("SELECT COUNT(*) FROM reference_standard WHERE retired_utc IS NULL") && x.next())
+        out->standards = x.value(0).toLongLong();
+    return true;
+}
+
+bool Database::connect(std::string* error, bool read_only) {
     const bool lite = location_.kind == Location::Kind::sqlite;
     const QString driver = lite ? "QSQLITE" : "QPSQL";
     if (!QSqlDatabase::isDriverAvailable(driver)) {
@@ -206,12 +227,12 @@ bool Database::connect(std::string* error) {
     QSqlDatabase d = QSqlDatabase::addDatabase(driver, q(connection_));
     if (lite) {
         const QFileInfo f(q(location_.path));
-        if (!QDir().mkpath(f.absolutePath())) {
+        if (!read_only && !QDir().mkpath(f.absolutePath())) {
             *error = "cannot create the folder " + f.absolutePath().toStdString();
             return false;
         }
         d.setDatabaseName(f.absoluteFilePath());
-        d.setConnectOptions("QSQLITE_BUSY_TIMEOUT=30000");
+        d.setConnectOptions(read_only ? "QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000" : "QSQLITE_BUSY_TIMEOUT=30000");
     } else {
         d.setHostName(q(location_.host));
         d.setPort(location_.port);
@@ -229,7 +250,7 @@ bool Database::connect(std::string* error) {
         QSqlQuery p(d);
         p.exec("SET client_min_messages TO warning");
     }
-    if (lite) {
+    if (lite && !read_only) {
         QSqlQuery p(d);
         // Several readers beside one writer; every commit on the disk.
         for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"})

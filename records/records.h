@@ -139,6 +139,15 @@ struct ImportResult {
     std::string message;  // for the technician: what was done, or why not
 };
 
+// What a location holds, looked at without changing it: no file made, no
+// schema brought up to date.
+struct Probe {
+    bool exists = false;      // false: an SQLite file not made yet (the first run makes it)
+    int schema_version = 0;   // 0: no schema yet; above kSchemaVersion: this program refuses it
+    long long runs = 0;
+    long long standards = 0;  // in use (not retired)
+};
+
 struct ListFilter {
     std::string serial;
     std::optional<QDate> since;
@@ -152,6 +161,9 @@ public:
     static std::unique_ptr<Database> open(const Location& location, std::string* error);
     // Opens a database at the first schema only (tests of the migrations).
     static std::unique_ptr<Database> open_at_version(const Location& location, int version, std::string* error);
+    // Looks at a location without changing it. false and *error when it
+    // cannot be reached.
+    static bool probe(const Location& location, Probe* out, std::string* error);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -201,7 +213,8 @@ public:
 
 private:
     Database(const Location& location, const std::string& connection);
-    bool connect(std::string* error);
+    // read_only: an SQLite file is opened as it is, never made.
+    bool connect(std::string* error, bool read_only = false);
     bool migrate(int target, std::string* error);
     bool begin(std::string* error);
     bool commit(std::string* error);

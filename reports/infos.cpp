@@ -4,6 +4,7 @@
 // verification) and starts it.
 #include "reports/infos.h"
 
+#include "reports/infos_registre.h"
 #include "reports/saisie.h"
 
 #include "calib/calib.h"
@@ -100,7 +101,7 @@ bool saisie_acceptee() {
         SetActiveCtrl(p, P_INFOS_NUM_MULTIMETRE);
         return false;
     }
-    return true;
+    return infos_etalons_acceptes();
 }
 
 // The threshold field keeps what was typed (shown in red when it lies
@@ -145,6 +146,7 @@ int ok_ajustage() {
     calib_nb_decimal = -1;
 
     releve_debut();
+    infos_derogations_au_releve();
     // The words Cancel writes back.
     if (const int code = calib_lire_mots_sauves()) return code;
     if (calib_sauvegarde_eeprom() != 0) {
@@ -188,6 +190,7 @@ int ok_verification() {
     action_suite = 0;
     calib_nb_decimal = -1;
     releve_debut();
+    infos_derogations_au_releve();
     return avant_P_CALIB();
 }
 
@@ -215,6 +218,7 @@ void infos_remplir_panel() {
     }
     SetCtrlAttribute(p, P_INFOS_SEUIL, ATTR_CHECK_RANGE, VAL_NOTIFY);
     seuil_dans_les_limites(nullptr, nullptr, nullptr);
+    infos_registre_remplir();
 }
 
 int cf_button_infos_ok(int, int, int event, void*, int, int) {
@@ -275,6 +279,7 @@ void infos_register_callbacks() {
     RegisterCtrlCallback("cf_button_infos_ok", cf_button_infos_ok);
     RegisterCtrlCallback("cf_button_infos_abandon", cf_button_infos_abandon);
     RegisterCtrlCallback("cf_panel_infos", cf_panel_infos);
+    infos_registre_register_callbacks();
 #define QX_ENREGISTRER(fn) RegisterCtrlCallback(#fn, fn);
     QX_INFOS_CHAMPS(QX_ENREGISTRER)
 #undef QX_ENREGISTRER

@@ -16,6 +16,8 @@ constexpr int P_INPUT_2 = 9;
 constexpr int P_MODIF = 10;
 constexpr int P_PRESENTATION = 11;
 constexpr int P_PRINCIPAL = 12;
+constexpr int P_REGISTRE = 14;    // Options > Records: where the records database is
+constexpr int P_HISTORIQUE = 15;  // File > History: a meter's runs and the drift of its points
 
 // ---------------------------------------------------------------- P_AIDE (general help)
 constexpr int P_AIDE_MESSAGE = 2;   // text box
@@ -85,6 +87,7 @@ constexpr int P_CONSTAT_OK = 8;
 constexpr int P_CONSTAT_ABANDON = 9;
 constexpr int P_CONSTAT_ENTETE = 10;      // heading: satisfies / does not satisfy
 constexpr int P_CONSTAT_GRAPHE = 11;      // band plot of the measured points
+constexpr int P_CONSTAT_PRECEDENT = 40;   // the meter's previous verdict and its date, from the records
 
 // ---------------------------------------------------------------- P_INFOS (procedure information)
 constexpr int P_INFOS_STE_CALIB = 2;
@@ -116,6 +119,10 @@ constexpr int P_INFOS_ABANDON = 27;
 constexpr int P_INFOS_MODELE = 28;          // heading of the instrument type column
 constexpr int P_INFOS_INSTRUMENTS = 29;     // heading of the instrument grid
 constexpr int P_INFOS_SEUIL_AVIS = 30;      // says a typed threshold lies outside its limits
+constexpr int P_INFOS_REGISTRE1 = 40;       // rings: a reference standard of the register fills the row
+constexpr int P_INFOS_REGISTRE2 = 41;
+constexpr int P_INFOS_REGISTRE3 = 42;
+constexpr int P_INFOS_REGISTRE = 43;        // heading of the register column
 // The information text fields hold at most this many characters (what the
 // settings file keeps of a line).
 constexpr int P_INFOS_LONGUEUR_MAX = 125;
@@ -205,11 +212,37 @@ constexpr int P_PRINCIPAL_QUITTER = 2;  // hidden; the window's close box commit
 constexpr int P_PRINCIPAL_TEXTE_1 = 3;  // title texts
 constexpr int P_PRINCIPAL_TEXTE_2 = 4;
 
+// ---------------------------------------------------------------- P_REGISTRE (records database settings)
+constexpr int P_REGISTRE_GENRE = 2;          // ring: 0 an SQLite file, 1 a PostgreSQL server
+constexpr int P_REGISTRE_FICHIER = 3;        // the SQLite file
+constexpr int P_REGISTRE_PARCOURIR = 4;
+constexpr int P_REGISTRE_UTILISATEUR = 5;    // the server: user, host, port, database
+constexpr int P_REGISTRE_SERVEUR = 6;
+constexpr int P_REGISTRE_PORT = 7;           // integer 1-65535
+constexpr int P_REGISTRE_BASE = 8;
+constexpr int P_REGISTRE_POSTE = 9;          // the bench name written into the records
+constexpr int P_REGISTRE_MOT_DE_PASSE = 10;  // where the password goes (never here)
+constexpr int P_REGISTRE_ESSAYER = 11;
+constexpr int P_REGISTRE_RESULTAT = 12;      // what the test found
+constexpr int P_REGISTRE_OK = 13;
+constexpr int P_REGISTRE_ABANDON = 14;
+
+// ---------------------------------------------------------------- P_HISTORIQUE (a meter's history)
+constexpr int P_HISTORIQUE_SERIE = 2;      // the serial number
+constexpr int P_HISTORIQUE_AFFICHER = 3;
+constexpr int P_HISTORIQUE_MESSAGE = 4;    // what was found, or why nothing was
+constexpr int P_HISTORIQUE_ENTETE = 5;     // column headings of the runs
+constexpr int P_HISTORIQUE_PASSAGES = 6;   // list box: the runs, oldest first
+constexpr int P_HISTORIQUE_POINTS = 7;     // list box: the points, with the last error found
+constexpr int P_HISTORIQUE_GRAPHE = 8;     // drift plot of the chosen point
+constexpr int P_HISTORIQUE_FERMER = 9;
+
 // ---------------------------------------------------------------- menu bar of P_PRINCIPAL
 constexpr int MENU_FICHIER = 2;
 constexpr int MENU_FICHIER_PTS_MESURE = 3;
 constexpr int MENU_FICHIER_PTS_AJUSTAGE = 4;
 constexpr int MENU_FICHIER_IMPRIMER = 6;
+constexpr int MENU_FICHIER_HISTORIQUE = 46;
 constexpr int MENU_FICHIER_QUITTER = 8;
 constexpr int MENU_EXECUTER = 9;
 constexpr int MENU_EXECUTER_INITIALISATION = 10;  // removed at start-up
@@ -230,6 +263,7 @@ constexpr int MENU_OPTIONS_LANGUE_SOUS_MENU = 24;
 constexpr int MENU_OPTIONS_LANGUE_FRANCAIS = 25;
 constexpr int MENU_OPTIONS_LANGUE_ANGLAIS = 26;
 constexpr int MENU_OPTIONS_CONFIGURATION = 28;
+constexpr int MENU_OPTIONS_REGISTRE = 45;
 constexpr int MENU_AIDE = 29;
 constexpr int MENU_AIDE_AIDE = 30;
 constexpr int MENU_AIDE_A_PROPOS = 31;

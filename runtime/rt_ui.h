@@ -218,6 +218,12 @@ enum { VAL_GENERIC_POPUP_BTN1 = 1, VAL_GENERIC_POPUP_BTN2 = 2, VAL_GENERIC_POPUP
 int GenericMessagePopup(const char* title, const char* message, const char* button1,
                         const char* button2, const char* button3, int activeButton,
                         int enterButton, int escapeButton);
+// One line of text asked for (a reason, a name): the message, a field and
+// the two buttons (Windows-1252, "__" marks a mnemonic; Enter is OK, Escape
+// Cancel). 1 and *response on OK, 0 when cancelled (*response left as it
+// was). At most maxLength characters are taken (0: no limit).
+int rt_prompt_popup(const char* title, const char* message, const char* ok, const char* cancel, int maxLength,
+                    std::string* response);
 // Returns VAL_NO_FILE_SELECTED (0) when cancelled, VAL_EXISTING_FILE_SELECTED
 // (1) or VAL_NEW_FILE_SELECTED (2); the path goes into path. The directory,
 // the default file pattern and the path are in the file system's encoding,
@@ -243,20 +249,22 @@ int rt_set_qt_language(const char* code);
 // One responder answers every popup. The program uses Qt dialogs; tests
 // install a scripted responder.
 struct PopupRequest {
-    enum Kind { Message, Generic, FileSelect } kind = Message;
+    enum Kind { Message, Generic, FileSelect, Prompt } kind = Message;
     std::string title, text;          // Windows-1252
     std::string buttons[3];           // Generic: the three labels
     int activeButton = 1, enterButton = 1, escapeButton = 3;
     std::string directory, fileSpec, fileTypes;  // FileSelect: file system's encoding
     int buttonLabel = 0;
+    int maxLength = 0;                // Prompt: most characters taken, 0 no limit
     // The catalogue group of the text when the caller named it (rt_popup_origine):
     // a scripted answer then knows the question in every language, even where
     // its text is empty.
     const void* origine = nullptr;
 };
 struct PopupAnswer {
-    int button = 1;          // Message: ignored; Generic: 1..3; FileSelect: VAL_*_SELECTED
+    int button = 1;          // Message: ignored; Generic: 1..3; FileSelect: VAL_*_SELECTED; Prompt: 1 OK, 2 Cancel
     std::string path;        // FileSelect: file system's encoding
+    std::string text{};      // Prompt: what was typed (Windows-1252)
 };
 using PopupResponder = std::function<PopupAnswer(const PopupRequest&)>;
 // Names the origin of the next popup's text (consumed by that popup).

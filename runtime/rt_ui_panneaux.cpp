@@ -4,6 +4,7 @@
 #include "rt_ui_interne.h"
 
 #include "rt_bandes.h"
+#include "rt_derive.h"
 #include "rt_util.h"
 #include "rt_widgets.h"
 
@@ -71,6 +72,7 @@ public:
         else if (className == QLatin1String("QxPicture")) w = new QxPicture(parent);
         else if (className == QLatin1String("QxGauge")) w = new QxGauge(parent);
         else if (className == QLatin1String("QxBandes")) w = new QxBandes(parent);
+        else if (className == QLatin1String("QxDerive")) w = new QxDerive(parent);
         if (w) {
             w->setObjectName(name);
             return w;

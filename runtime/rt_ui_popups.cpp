@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QPushButton>
 #include <QTranslator>
@@ -112,8 +113,55 @@ private:
     PopupRequest req_;
 };
 
+// A line of text asked for, with OK and Cancel.
+class PromptDialog : public QDialog {
+public:
+    explicit PromptDialog(const PopupRequest& r) {
+        setWindowTitle(rt_from_cp1252(r.title));
+        setModal(true);
+        auto* v = new QVBoxLayout(this);
+        auto* text = new QLabel(rt_from_cp1252(r.text));
+        text->setWordWrap(true);
+        text->setMinimumWidth(420);
+        text->setMaximumWidth(560);
+        v->addWidget(text);
+        field_ = new QLineEdit;
+        if (r.maxLength > 0) field_->setMaxLength(r.maxLength);
+        v->addWidget(field_);
+        auto* h = new QHBoxLayout;
+        h->addStretch();
+        auto* ok = new QPushButton(rt_mnemonic_label(r.buttons[0].c_str()));
+        auto* cancel = new QPushButton(rt_mnemonic_label(r.buttons[1].c_str()));
+        ok->setDefault(true);
+        connect(ok, &QPushButton::clicked, this, [this] { done(1); });
+        connect(cancel, &QPushButton::clicked, this, [this] { done(2); });
+        connect(field_, &QLineEdit::returnPressed, this, [this] { done(1); });
+        h->addWidget(ok);
+        h->addWidget(cancel);
+        v->addLayout(h);
+        field_->setFocus();
+    }
+    std::string texte() const { return rt_to_cp1252(field_->text()); }
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape) {
+            done(2);
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    }
+private:
+    QLineEdit* field_ = nullptr;
+};
+
 PopupAnswer qt_answer(const PopupRequest& r) {
     PopupAnswer a;
+    if (r.kind == PopupRequest::Prompt) {
+        PromptDialog dlg(r);
+        a.button = dlg.exec() == 1 ? 1 : 2;
+        if (a.button == 1) a.text = dlg.texte();
+        return a;
+    }
     if (r.kind == PopupRequest::FileSelect) {
         // The directory, the pattern and the path chosen are file names: they
         // stay in the file system's encoding; the title is a text.
@@ -235,6 +283,27 @@ int GenericMessagePopup(const char* title, const char* message, const char* butt
     r.escapeButton = escapeButton;
     const PopupAnswer a = ask(r);
     return (a.button >= 1 && a.button <= 3) ? a.button : escapeButton;
+}
+
+int rt_prompt_popup(const char* title, const char* message, const char* ok, const char* cancel, int maxLength,
+                    std::string* response) {
+    PopupRequest r;
+    r.kind = PopupRequest::Prompt;
+    r.title = title ? title : "";
+    r.text = message ? message : "";
+    r.buttons[0] = ok && *ok ? ok : "OK";
+    r.buttons[1] = cancel && *cancel ? cancel : "Cancel";
+    r.activeButton = r.enterButton = 1;
+    r.escapeButton = 2;
+    r.maxLength = maxLength > 0 ? maxLength : 0;
+    const PopupAnswer a = ask(r);
+    if (a.button != 1) return 0;
+    if (response) {
+        *response = a.text;
+        // A scripted answer is held to the same length as the field would be.
+        if (r.maxLength > 0 && static_cast<int>(response->size()) > r.maxLength) response->resize(r.maxLength);
+    }
+    return 1;
 }
 
 int FileSelectPopup(const char* defaultDirectory, const char* defaultFileSpec,

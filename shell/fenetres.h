@@ -5,8 +5,8 @@
 
 #include "runtime/rt_ui.h"
 
-constexpr int NB_FENETRES = 15;
-extern int tab_fenetre[NB_FENETRES];     // panel handle by resource id (1..12)
+constexpr int NB_FENETRES = 16;
+extern int tab_fenetre[NB_FENETRES];     // panel handle by resource id (1..15)
 extern ToolbarType gToolbar;
 extern int nb_item_toolbar;              // items the dimming walks (16)
 

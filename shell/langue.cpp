@@ -2,6 +2,7 @@
 #include "shell/shell.h"
 
 #include "calib/table.h"
+#include "shell/messages_historique.h"
 #include "resources/qx_torv2_ids.h"
 #include "torv2/torv2.h"
 
@@ -39,6 +40,8 @@ const TexteMenu textes_menu[] = {
     {28, item_menu_options_configuration},
     {30, item_menu_aide_aide},
     {31, item_menu_aide_a_props_de},
+    {45, item_menu_options_registre},
+    {46, item_menu_fichier_historique},
 };
 
 // Tooltip of a toolbar button, by the menu item it runs.
@@ -201,6 +204,7 @@ void calib_change_langue_panel(int) {
         if (h > 0) SetCtrlAttribute(h, t.control, ATTR_LABEL_TEXT, *texte ? texte : t.groupe[1]);
     }
     calib_maj_titre_calib();
+    registre_change_langue();
     // The help-cursor switch shows Yes / No.
     SetCtrlAttribute(tab_fenetre[P_AIDE], 4, ATTR_ON_TEXT, T(msg_calib_oui));
     SetCtrlAttribute(tab_fenetre[P_AIDE], 4, ATTR_OFF_TEXT, T(msg_calib_non));

@@ -59,7 +59,7 @@ const ItemToolbar items_toolbar[NB_ITEMS_TOOLBAR] = {
 
 // Panels loaded as children of the main window, in this order.
 const int panels_enfants[] = {P_INFOS, P_CALIB, P_ATTENTE, P_AIDE, P_AIDE_TEXTE,
-                              P_MODIF, P_CONSTAT, P_INPUT, P_INPUT_2};
+                              P_MODIF, P_CONSTAT, P_INPUT, P_INPUT_2, P_REGISTRE, P_HISTORIQUE};
 
 // --simulate: a simulated meter on COM1 for this run, driven from a loopback port.
 void demarrer_simulateur() {
@@ -111,6 +111,7 @@ void shell_register_callbacks() {
     RegisterCtrlCallback("cf_button_aide_non", cf_button_aide_non);
     RegisterCtrlCallback("cf_button_aide_quitter", cf_button_aide_quitter);
     RegisterCtrlCallback("Presentation", Presentation);
+    registre_options_register_callbacks();
     procedures_register_callbacks();
 }
 
@@ -138,6 +139,7 @@ int shell_demarrage(bool splash) {
     SetPanelPos(tab_fenetre[P_INFOS], 66, 0);
     SetPanelPos(tab_fenetre[P_INPUT], 66, 0);
     SetPanelPos(tab_fenetre[P_INPUT_2], 66, 0);
+    SetPanelPos(tab_fenetre[P_HISTORIQUE], 66, 0);
 
     const int mb = GetPanelMenuBar(tab_fenetre[P_PRINCIPAL]);
     Toolbar_New(tab_fenetre[P_PRINCIPAL], mb, "", 0, 0, 1, 1, &gToolbar);

@@ -45,6 +45,22 @@ void cf_menu_mesures(int menuBar, int menuItem, void* callbackData, int panel);
 void cf_menu_constat(int menuBar, int menuItem, void* callbackData, int panel);
 void cf_menu_initialisation(int menuBar, int menuItem, void* callbackData, int panel);
 
+// ---------------------------------------------------------------- Options > Records (registre_options.cpp)
+void cf_menu_registre(int menuBar, int menuItem, void* callbackData, int panel);
+int cf_panel_registre(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int cf_registre_genre(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int cf_registre_champ(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int cf_button_registre_parcourir(int panel, int control, int event, void* callbackData, int eventData1,
+                                 int eventData2);
+int cf_button_registre_essayer(int panel, int control, int event, void* callbackData, int eventData1,
+                               int eventData2);
+int cf_button_registre_ok(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int cf_button_registre_abandon(int panel, int control, int event, void* callbackData, int eventData1,
+                               int eventData2);
+void registre_options_register_callbacks();
+// Texts of the records database's panels and controls in the current language.
+void registre_change_langue();
+
 // ---------------------------------------------------------------- langue
 void calib_change_langue(int langue);
 void calib_change_langue_menu(int langue);

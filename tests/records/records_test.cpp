@@ -4,6 +4,7 @@
 #include "fixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <set>
@@ -247,4 +248,63 @@ TEST_P(Base, TwoBenchesWritingAtOnceLeaveEveryRunOnce) {
     EXPECT_EQ(compter("SELECT COUNT(*) FROM point_result"), 380 * 3);
     EXPECT_EQ(compter("SELECT COUNT(*) FROM meter"), 37);
     EXPECT_EQ(compter("SELECT COUNT(*) FROM audit_log WHERE action = 'run imported'"), 380);
+}
+
+// Looking at a location (the Test of the records settings) changes nothing:
+// no file made, an older schema left as it is; it counts what is there, and
+// a file that is not a database is named as such.
+TEST_P(Base, AProbeSaysWhatIsThereAndChangesNothing) {
+    records::Probe p;
+    std::string error;
+    ASSERT_TRUE(records::Database::probe(location, &p, &error)) << error;
+    EXPECT_EQ(p.schema_version, 0);
+    EXPECT_EQ(p.runs, 0);
+    if (location.kind == records::Location::Kind::sqlite) {
+        EXPECT_FALSE(p.exists);
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(location.path))) << "no file made by a probe";
+    } else {
+        EXPECT_TRUE(p.exists);
+        EXPECT_NE(executer("SELECT COUNT(*) FROM schema_version"), "") << "no schema made by a probe";
+    }
+    {
+        auto v1 = records::Database::open_at_version(location, 1, &error);
+        ASSERT_TRUE(v1) << error;
+        ASSERT_TRUE(v1->add_standard({0, "CAL-5500", "C-1", "CERT-1", "2024-01-01", "2025-01-01", ""}, "Ana", &error));
+        const auto retire = v1->add_standard({0, "CAL-5500", "C-2", "CERT-2", "2024-01-01", "2025-01-01", ""}, "Ana", &error);
+        ASSERT_TRUE(retire) << error;
+        ASSERT_TRUE(v1->retire_standard(*retire, "Ana", &error)) << error;
+    }
+    ASSERT_TRUE(records::Database::probe(location, &p, &error)) << error;
+    EXPECT_TRUE(p.exists);
+    EXPECT_EQ(p.schema_version, 1);
+    EXPECT_EQ(p.standards, 1) << "the retired one is not counted";
+    EXPECT_EQ(compter("SELECT MAX(version) FROM schema_version"), 1) << "left at its schema";
+    {
+        records::Database& b = ouvrir();
+        RecordSpec s;
+        ASSERT_EQ(b.import_record(texte(make_record(s)), "a").status, ImportResult::Status::imported);
+        s.started = "2025-04-10T10:00:00+01:00";
+        ASSERT_EQ(b.import_record(texte(make_record(s)), "b").status, ImportResult::Status::imported);
+        base.reset();
+    }
+    ASSERT_TRUE(records::Database::probe(location, &p, &error)) << error;
+    EXPECT_EQ(p.schema_version, records::kSchemaVersion);
+    EXPECT_EQ(p.runs, 2);
+
+    if (location.kind == records::Location::Kind::sqlite) {
+        const std::string autre = dossier.path().toStdString() + "/notes.sqlite";
+        QFile f(QString::fromStdString(autre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        records::Location l = location;
+        l.path = autre;
+        EXPECT_FALSE(records::Database::probe(l, &p, &error));
+        EXPECT_NE(error.find("is not an SQLite database"), std::string::npos) << error;
+    } else {
+        records::Location l = location;
+        l.database = "qx_no_such_database";
+        EXPECT_FALSE(records::Database::probe(l, &p, &error));
+        EXPECT_NE(error.find("cannot open the records database"), std::string::npos) << error;
+    }
 }

@@ -1,0 +1,639 @@
+// The records database as the technician meets it in the program, on the
+// simulated bench: File > History (a meter's runs and the drift of each
+// point against its tolerance), the previous verdict on the statement panel,
+// Options > Records (where the runs go, a Test that changes nothing, OK that
+// puts the choice in force), and the register of standards on the
+// information panel (a row filled from it, an expired standard refused
+// unless kept with a reason, the decision in the audit log and the record).
+#include "procedure/banc.h"
+
+#include "calib/historique.h"
+#include "calib/registre.h"
+#include "records/records.h"
+#include "runtime/rt_derive.h"
+#include "shell/messages_historique.h"
+#include "shell/messages_saisie.h"
+#include "shell/shell.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QWidget>
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+std::string sortie(const QStringList& args, int* code) {
+    QProcess p;
+    p.start("bash", args);
+    p.waitForFinished(120000);
+    *code = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed().toStdString();
+}
+
+const QString kCluster = QStringLiteral(QX_SOURCE_DIR "/tools/pg-cluster.sh");
+
+}  // namespace
+
+class Historique : public Banc {
+protected:
+    void SetUp() override {
+        Banc::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        registre_options_register_callbacks();
+        for (int id : {P_REGISTRE, P_HISTORIQUE}) {
+            tab_fenetre[id] = LoadPanel(tab_fenetre[P_PRINCIPAL], "qx_torv2.uir", id);
+            ASSERT_GT(tab_fenetre[id], 0) << id;
+        }
+        SetPanelPos(tab_fenetre[P_HISTORIQUE], 66, 0);
+        calib_change_langue_panel(calib_langue);
+        CopyString(calib_operateur, "Ana");
+        uri = "sqlite:" + repertoire() + "/db/records.sqlite";
+        registre_forcer_emplacement(uri);
+        registre_demarrage();
+        // Prompts are answered here, every other popup as the bench does.
+        rt_set_popup_responder([this](const PopupRequest& r) {
+            if (r.kind != PopupRequest::Prompt) return repondre(r);
+            popups.push_back(r);
+            PopupAnswer a;
+            a.button = raison ? 1 : 2;
+            if (raison) a.text = *raison;
+            return a;
+        });
+    }
+    void TearDown() override {
+        if (!IsSkipped()) {
+            registre_fermer();
+            registre_forcer_emplacement("");
+            releve_apres_ecriture(nullptr);
+        }
+        Banc::TearDown();
+    }
+
+    static int h() { return tab_fenetre[P_HISTORIQUE]; }
+    static int o() { return tab_fenetre[P_REGISTRE]; }
+    static int infos() { return tab_fenetre[P_INFOS]; }
+    static int constat() { return tab_fenetre[P_CONSTAT]; }
+    static int visible(int panel, int control) {
+        int v = -1;
+        GetCtrlAttribute(panel, control, ATTR_VISIBLE, &v);
+        return v;
+    }
+    static int grise_sur(int panel, int control) {
+        int v = -1;
+        GetCtrlAttribute(panel, control, ATTR_DIMMED, &v);
+        return v;
+    }
+    static std::vector<std::string> lignes(int panel, int control) {
+        int n = 0;
+        GetNumListItems(panel, control, &n);
+        std::vector<std::string> v;
+        for (int i = 0; i < n; ++i) {
+            std::string t;
+            GetLabelFromIndex(panel, control, i, &t);
+            v.push_back(t);
+        }
+        return v;
+    }
+    static bool menus_grises() {
+        int v = -1;
+        GetMenuBarAttribute(GetPanelMenuBar(tab_fenetre[P_PRINCIPAL]), MENU_FICHIER, ATTR_DIMMED, &v);
+        return v == 1;
+    }
+
+    // A verification of a 5 V point (its range's gain as given) and a 50 V
+    // point (its range right), on a day; stops with the statement shown.
+    void verification_jusquau_constat(const char* quand, double gain) {
+        rt_set_fixed_datetime(quand);
+        sim_set_range_error(SIM_R_5V, gain, 0.0);
+        sim_set_range_error(SIM_R_50V, 1.0, 0.0);
+        liste({{F_VDC, 1, 4.9f, 400}, {F_VDC, 2, 49.0f, 400}});
+        demarrer(cf_menu_verification);
+        verifier_phase();
+        ASSERT_TRUE(rt_panel_visible(constat())) << "statement panel";
+    }
+    void verification(const char* quand, double gain) {
+        verification_jusquau_constat(quand, gain);
+        confirmer_constat();
+        ASSERT_FALSE(procedure_ouverte());
+    }
+    std::unique_ptr<records::Database> base(const std::string& u) {
+        std::string error;
+        auto b = records::Database::open(*records::parse_location(u).location, &error);
+        EXPECT_TRUE(b) << error;
+        return b;
+    }
+    // Pictures of the panels for a look at them (QX_TEST_CAPTURES=DIR).
+    static void capture(int panel, const char* nom) {
+        const char* dossier = std::getenv("QX_TEST_CAPTURES");
+        if (!dossier || !*dossier) return;
+        auto* w = static_cast<QWidget*>(rt_panel_widget(tab_fenetre[P_PRINCIPAL]));
+        if (panel != tab_fenetre[P_PRINCIPAL]) w = static_cast<QWidget*>(rt_panel_widget(panel));
+        QCoreApplication::processEvents();
+        w->grab().save(QString::fromLocal8Bit(dossier) + "/" + nom + ".png");
+    }
+    // The as-found error of a point of a run record, percent of its tolerance,
+    // from the record itself.
+    static double ecart_du_releve(const std::string& fichier, double valeur) {
+        const auto r = nlohmann::json::parse(lire(fichier));
+        for (const auto& ph : r["verifications"])
+            for (const auto& p : ph["points"])
+                if (std::fabs(p["value"].get<double>() - valeur) < 1e-6) {
+                    const double v = p["value"], mn = p["limits"][0], mx = p["limits"][1];
+                    return (p["reading"].get<double>() - v) / ((mx - mn) / 2.0) * 100.0;
+                }
+        ADD_FAILURE() << "no point " << valeur << " in " << fichier;
+        return 0.0;
+    }
+
+    std::string uri;
+    std::optional<std::string> raison;  // typed into a prompt; none: Cancel
+};
+
+// Three verifications of a meter whose 5 V range walks away, one cancelled
+// run between: the statement names the previous verdict (never the
+// cancelled run's), and History lists the runs and draws the 5 V point's
+// errors as the records hold them, rising, worst point first.
+TEST_F(Historique, TheWindowFollowsAMeterRunAfterRunAndTheStatementNamesItsLastVerdict) {
+    // 4.9 V found 0, then about 75 % and 150 % of its tolerance (+-2.65 mV) high.
+    const double gains[] = {1.0, 1.0004, 1.0008};
+    const char* jours[] = {"2025-01-14 09:30:00", "2025-04-14 10:00:00", "2025-07-14 11:15:00"};
+    std::vector<std::string> fichiers;
+    std::string verdict_precedent;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(jours[i]);
+        verification_jusquau_constat(jours[i], gains[i]);
+        if (i == 0) {
+            EXPECT_EQ(visible(constat(), P_CONSTAT_PRECEDENT), 0) << "the meter's first run";
+        } else {
+            // The run cancelled before this one gave no verdict: the one before it is named.
+            std::string t;
+            GetCtrlVal(constat(), P_CONSTAT_PRECEDENT, &t);
+            EXPECT_EQ(visible(constat(), P_CONSTAT_PRECEDENT), 1);
+            EXPECT_EQ(t, "Previous run, " + std::string(jours[i - 1]).substr(0, 10) + " (Verification):\n" +
+                             verdict_precedent);
+            if (i == 2) capture(constat(), "statement-previous");
+        }
+        verdict_precedent = jugement[0] == 1 ? "Satisfies" : "Does not satisfy";
+        confirmer_constat();
+        ASSERT_FALSE(procedure_ouverte());
+        fichiers.push_back(releve_fichier);
+        if (i == 1) {
+            // Started and cancelled: a run of the records without a verdict.
+            rt_set_fixed_datetime("2025-05-02 08:00:00");
+            demarrer(cf_menu_verification);
+            reponses.push_back({T(msg_verif_abandon), 1});
+            bouton(P_CALIB_ABANDON);
+            reponses.clear();
+            ASSERT_FALSE(procedure_ouverte());
+        }
+    }
+
+    cf_menu_historique(0, 0, nullptr, 0);
+    ASSERT_TRUE(rt_panel_visible(h()));
+    EXPECT_TRUE(menus_grises()) << "no procedure starts over the window";
+    EXPECT_EQ(texte(h(), P_HISTORIQUE_SERIE), "SN-4711") << "the meter of the information panel";
+    const auto passages = lignes(h(), P_HISTORIQUE_PASSAGES);
+    ASSERT_EQ(passages.size(), 4u);
+    EXPECT_EQ(passages[0].rfind("2025-01-14 09:30", 0), 0u) << passages[0];
+    for (const char* mot : {"Verification", "Satisfies", "Ana"})
+        EXPECT_NE(passages[0].find(mot), std::string::npos) << mot << " in " << passages[0];
+    EXPECT_NE(passages[2].find("Cancelled"), std::string::npos) << passages[2];
+    EXPECT_EQ(passages[3].rfind("2025-07-14 11:15", 0), 0u) << passages[3];
+    EXPECT_EQ(texte(h(), P_HISTORIQUE_MESSAGE), "4 run(s), from 2025-01-14 to 2025-07-14");
+
+    const auto points = lignes(h(), P_HISTORIQUE_POINTS);
+    ASSERT_EQ(points.size(), 2u);
+    int choisi = -1;
+    GetCtrlIndex(h(), P_HISTORIQUE_POINTS, &choisi);
+    ASSERT_GE(choisi, 0);
+    EXPECT_NE(points[static_cast<size_t>(choisi)].find("4.9"), std::string::npos) << "the point that went furthest";
+    RtDerive d;
+    ASSERT_EQ(rt_derive_lire(h(), P_HISTORIQUE_GRAPHE, &d), 0);
+    EXPECT_NE(d.titre.find("4.9"), std::string::npos) << d.titre;
+    EXPECT_EQ(d.seuil, calib_seuil);
+    ASSERT_EQ(d.mesures.size(), 3u) << "the cancelled run measured nothing";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(d.mesures[static_cast<size_t>(i)].ecart, ecart_du_releve(fichiers[static_cast<size_t>(i)], 4.9),
+                    1e-3)
+            << i;
+        EXPECT_EQ(d.mesures[static_cast<size_t>(i)].date, std::string(jours[i]).substr(0, 10));
+    }
+    EXPECT_LT(d.mesures[0].ecart, d.mesures[1].ecart);
+    EXPECT_LT(d.mesures[1].ecart, d.mesures[2].ecart);
+    EXPECT_EQ(d.mesures[0].etat, RT_DERIVE_VERT);
+    EXPECT_NE(d.mesures[2].etat, RT_DERIVE_VERT) << "the last run found it beyond the threshold";
+    const std::string point_choisi = points[static_cast<size_t>(choisi)];
+    capture(tab_fenetre[P_PRINCIPAL], "history");
+
+    // The other point, chosen in the list, is drawn instead.
+    const int autre = 1 - choisi;
+    SetCtrlIndex(h(), P_HISTORIQUE_POINTS, autre);
+    rt_send_event(h(), P_HISTORIQUE_POINTS, EVENT_COMMIT);
+    ASSERT_EQ(rt_derive_lire(h(), P_HISTORIQUE_GRAPHE, &d), 0);
+    EXPECT_NE(d.titre.find("49"), std::string::npos) << d.titre;
+    for (const RtDeriveMesure& m : d.mesures) EXPECT_EQ(m.etat, RT_DERIVE_VERT) << "the 50 V range does not drift";
+
+    cliquer(h(), P_HISTORIQUE_FERMER);
+    EXPECT_FALSE(rt_panel_visible(h()));
+    EXPECT_FALSE(menus_grises());
+}
+
+// In help mode the two commands show what they do, and do nothing else.
+TEST_F(Historique, InHelpModeTheCommandsShowTheirHelp) {
+    const struct {
+        void (*commande)(int, int, void*, int);
+        int panneau;
+        const char* const* aide;
+    } cas[] = {{cf_menu_historique, P_HISTORIQUE, msg_aide_historique}, {cf_menu_registre, P_REGISTRE, msg_aide_registre}};
+    calib_flag_aide = 1;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.panneau);
+        HidePanel(tab_fenetre[P_AIDE_TEXTE]);
+        c.commande(0, 0, nullptr, 0);
+        EXPECT_FALSE(rt_panel_visible(tab_fenetre[c.panneau]));
+        EXPECT_FALSE(menus_grises());
+        EXPECT_TRUE(rt_panel_visible(tab_fenetre[P_AIDE_TEXTE]));
+        EXPECT_EQ(texte(tab_fenetre[P_AIDE_TEXTE], P_AIDE_TEXTE_MESSAGE), TS(c.aide));
+    }
+    calib_flag_aide = 0;
+}
+
+// What the window says when there is nothing to show, or no database to ask.
+TEST_F(Historique, TheWindowSaysWhyItShowsNothing) {
+    verification("2025-07-14 09:30:00", 1.0);
+    const struct {
+        const char* nom;
+        const char* serie;
+        bool coupee;  // the database out of reach
+        std::string attendu;
+    } cas[] = {
+        {"no serial number", "   ", false, TS(msg_historique_serie_vide)},
+        {"a meter never run", "SN-9999", false, "No run of the meter \"SN-9999\" in the records database."},
+        {"a serial with a quote", "12\"34", false, "No run of the meter \"12\"34\" in the records database."},
+        {"the database out of reach", "SN-4711", true, "The records database does not answer:"},
+    };
+    cf_menu_historique(0, 0, nullptr, 0);
+    ASSERT_EQ(lignes(h(), P_HISTORIQUE_PASSAGES).size(), 1u);
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.coupee) {
+            // A file where the database's folder should be.
+            registre_fermer();
+            ASSERT_TRUE(QDir(dir.path()).rename("db", "db-away"));
+            ASSERT_EQ(rt_ecrire_fichier(chemin("db"), "not a folder"), 0);
+        }
+        SetCtrlVal(h(), P_HISTORIQUE_SERIE, c.serie);
+        cliquer(h(), P_HISTORIQUE_AFFICHER);
+        EXPECT_EQ(texte(h(), P_HISTORIQUE_MESSAGE).substr(0, c.attendu.size()), c.attendu);
+        EXPECT_TRUE(lignes(h(), P_HISTORIQUE_PASSAGES).empty());
+        EXPECT_TRUE(lignes(h(), P_HISTORIQUE_POINTS).empty());
+        RtDerive d;
+        ASSERT_EQ(rt_derive_lire(h(), P_HISTORIQUE_GRAPHE, &d), 0);
+        EXPECT_TRUE(d.mesures.empty());
+    }
+    cliquer(h(), P_HISTORIQUE_FERMER);
+}
+
+// Options > Records on one bench: the location in force shown, Test says
+// what is there without making anything, a missing field is refused, OK
+// writes records.ini (location and bench, nothing else) and the next run
+// goes there under that bench name; qx_torv2.ini is not touched.
+TEST_F(Historique, OptionsRecordsTestsWritesAndPutsTheLocationInForce) {
+    const std::string ini = chemin("qx_torv2.ini");
+    ASSERT_EQ(rt_ecrire_fichier(ini, "settings as they were\n"), 0);
+    cf_menu_registre(0, 0, nullptr, 0);
+    ASSERT_TRUE(rt_panel_visible(o()));
+    int g = -1;
+    GetCtrlVal(o(), P_REGISTRE_GENRE, &g);
+    EXPECT_EQ(g, 0);
+    EXPECT_EQ(texte(o(), P_REGISTRE_FICHIER), repertoire() + "/db/records.sqlite");
+    EXPECT_EQ(grise_sur(o(), P_REGISTRE_SERVEUR), 1) << "the server's fields dimmed for a file";
+    EXPECT_EQ(grise_sur(o(), P_REGISTRE_FICHIER), 0);
+    capture(tab_fenetre[P_PRINCIPAL], "options-records");
+
+    // Test before any run: no file yet, and Test makes none.
+    cliquer(o(), P_REGISTRE_ESSAYER);
+    EXPECT_NE(texte(o(), P_REGISTRE_RESULTAT).find("The file does not exist yet"), std::string::npos)
+        << texte(o(), P_REGISTRE_RESULTAT);
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/db/records.sqlite"));
+    cliquer(o(), P_REGISTRE_ABANDON);
+    verification("2025-07-14 09:30:00", 1.0);
+    cf_menu_registre(0, 0, nullptr, 0);
+    cliquer(o(), P_REGISTRE_ESSAYER);
+    EXPECT_EQ(texte(o(), P_REGISTRE_RESULTAT),
+              uri + "\nSchema version " + std::to_string(records::kSchemaVersion) +
+                  ", 1 run(s), 0 reference standard(s) in use.");
+    capture(tab_fenetre[P_PRINCIPAL], "options-records-tested");
+
+    // A file that is not a database, and one of a later schema: said, in red.
+    ASSERT_EQ(rt_ecrire_fichier(chemin("notes.sqlite"), std::string(4096, 'x')), 0);
+    SetCtrlVal(o(), P_REGISTRE_FICHIER, chemin("notes.sqlite"));
+    cliquer(o(), P_REGISTRE_ESSAYER);
+    EXPECT_NE(texte(o(), P_REGISTRE_RESULTAT).find("is not an SQLite database"), std::string::npos);
+    {
+        auto b = base("sqlite:" + chemin("later.sqlite"));
+        ASSERT_TRUE(b);
+    }
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "qx-later");
+        d.setDatabaseName(dir.path() + "/later.sqlite");
+        ASSERT_TRUE(d.open());
+        QSqlQuery q(d);
+        ASSERT_TRUE(q.exec("INSERT INTO schema_version (version, applied_utc, description) VALUES (99, 'x', 'later')"));
+        d.close();
+    }
+    QSqlDatabase::removeDatabase("qx-later");
+    SetCtrlVal(o(), P_REGISTRE_FICHIER, chemin("later.sqlite"));
+    cliquer(o(), P_REGISTRE_ESSAYER);
+    EXPECT_NE(texte(o(), P_REGISTRE_RESULTAT).find("Schema version 99, newer than this program's"), std::string::npos)
+        << texte(o(), P_REGISTRE_RESULTAT);
+    int couleur = -1;
+    GetCtrlAttribute(o(), P_REGISTRE_RESULTAT, ATTR_TEXT_COLOR, &couleur);
+    EXPECT_NE(couleur, VAL_BLACK);
+
+    // No file named: refused, nothing written.
+    SetCtrlVal(o(), P_REGISTRE_FICHIER, "  ");
+    cliquer(o(), P_REGISTRE_OK);
+    EXPECT_TRUE(rt_panel_visible(o()));
+    EXPECT_EQ(texte(o(), P_REGISTRE_RESULTAT), "\"Database file\" is needed.");
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/records.ini"));
+
+    const std::string autre = chemin("bench3/runs.sqlite");
+    SetCtrlVal(o(), P_REGISTRE_FICHIER, autre);
+    SetCtrlVal(o(), P_REGISTRE_POSTE, "Bench 3");
+    cliquer(o(), P_REGISTRE_OK);
+    EXPECT_FALSE(rt_panel_visible(o()));
+    EXPECT_FALSE(menus_grises());
+    const std::string reglages = lire(chemin("records.ini"));
+    EXPECT_NE(reglages.find("\nlocation=sqlite:" + autre + "\n"), std::string::npos) << reglages;
+    EXPECT_NE(reglages.find("\nbench=Bench 3\n"), std::string::npos) << reglages;
+    EXPECT_EQ(registre_emplacement(), "sqlite:" + autre) << "in force at once";
+    EXPECT_EQ(lire(ini), "settings as they were\n");
+
+    verification("2025-07-15 09:30:00", 1.0);
+    auto b = base("sqlite:" + autre);
+    ASSERT_TRUE(b);
+    const auto runs = b->list({});
+    ASSERT_EQ(runs.size(), 1u) << "the next run went to the new location";
+    EXPECT_EQ(runs[0].bench, "Bench 3");
+    EXPECT_EQ(base(uri)->list({}).size(), 1u) << "the old one kept its run, and only it";
+}
+
+// A server's location: its parts written as a location (the user and the
+// database percent-encoded), read back into the fields, never a password.
+TEST_F(Historique, OptionsRecordsWritesAServerLocationWithoutAPassword) {
+    cf_menu_registre(0, 0, nullptr, 0);
+    SetCtrlVal(o(), P_REGISTRE_GENRE, 1);
+    rt_send_event(o(), P_REGISTRE_GENRE, EVENT_COMMIT);
+    EXPECT_EQ(grise_sur(o(), P_REGISTRE_SERVEUR), 0);
+    EXPECT_EQ(grise_sur(o(), P_REGISTRE_FICHIER), 1);
+    EXPECT_NE(texte(o(), P_REGISTRE_MOT_DE_PASSE).find("~/.pgpass"), std::string::npos) << "where the password goes";
+    SetCtrlVal(o(), P_REGISTRE_BASE, "");
+    cliquer(o(), P_REGISTRE_OK);
+    EXPECT_EQ(texte(o(), P_REGISTRE_RESULTAT), "\"Database\" is needed.");
+    SetCtrlVal(o(), P_REGISTRE_UTILISATEUR, "lab user");
+    SetCtrlVal(o(), P_REGISTRE_SERVEUR, "db.example");
+    SetCtrlVal(o(), P_REGISTRE_PORT, 5433);
+    SetCtrlVal(o(), P_REGISTRE_BASE, "records/2025");
+    cliquer(o(), P_REGISTRE_OK);
+    ASSERT_FALSE(rt_panel_visible(o()));
+    const std::string reglages = lire(chemin("records.ini"));
+    EXPECT_NE(reglages.find("\nlocation=postgresql://lab%20user@db.example:5433/records%2F2025\n"), std::string::npos)
+        << reglages;
+    EXPECT_EQ(std::count(reglages.begin(), reglages.end(), '='), 2) << "location and bench, nothing else";
+
+    cf_menu_registre(0, 0, nullptr, 0);
+    int g = -1;
+    GetCtrlVal(o(), P_REGISTRE_GENRE, &g);
+    EXPECT_EQ(g, 1);
+    EXPECT_EQ(texte(o(), P_REGISTRE_UTILISATEUR), "lab user");
+    EXPECT_EQ(texte(o(), P_REGISTRE_BASE), "records/2025");
+    int port = 0;
+    GetCtrlVal(o(), P_REGISTRE_PORT, &port);
+    EXPECT_EQ(port, 5433);
+    cliquer(o(), P_REGISTRE_ABANDON);
+}
+
+// On the laboratory's PostgreSQL server: chosen in Options > Records, tested,
+// and a run lands there and is in the meter's History.
+TEST_F(Historique, OnAPostgresqlServerTheRunLandsThereAndInTheHistory) {
+    if (const char* s = std::getenv("QX_TEST_POSTGRESQL"); !s || !*s) {
+        const char* why = "PostgreSQL is not available: no server named by QX_TEST_POSTGRESQL";
+        if (std::getenv("CI")) FAIL() << why;
+        GTEST_SKIP() << why;
+    }
+    QTemporaryDir grappe;
+    int code = 0;
+    const std::string serveur = sortie({kCluster, "start", grappe.path()}, &code);
+    ASSERT_EQ(code, 0) << serveur;
+    const auto l = records::parse_location(serveur);
+    ASSERT_TRUE(l.location) << l.error;
+
+    cf_menu_registre(0, 0, nullptr, 0);
+    SetCtrlVal(o(), P_REGISTRE_GENRE, 1);
+    rt_send_event(o(), P_REGISTRE_GENRE, EVENT_COMMIT);
+    SetCtrlVal(o(), P_REGISTRE_UTILISATEUR, l.location->user);
+    SetCtrlVal(o(), P_REGISTRE_SERVEUR, l.location->host);
+    SetCtrlVal(o(), P_REGISTRE_PORT, l.location->port);
+    SetCtrlVal(o(), P_REGISTRE_BASE, l.location->database);
+    cliquer(o(), P_REGISTRE_ESSAYER);
+    EXPECT_NE(texte(o(), P_REGISTRE_RESULTAT).find("An empty database"), std::string::npos)
+        << texte(o(), P_REGISTRE_RESULTAT);
+    cliquer(o(), P_REGISTRE_OK);
+    ASSERT_FALSE(rt_panel_visible(o()));
+    EXPECT_EQ(registre_emplacement(), serveur);
+
+    verification("2025-07-14 09:30:00", 1.02);
+    EXPECT_FALSE(vu_texte("could not be written")) << "written on the server";
+    cf_menu_registre(0, 0, nullptr, 0);
+    cliquer(o(), P_REGISTRE_ESSAYER);
+    EXPECT_NE(texte(o(), P_REGISTRE_RESULTAT).find(", 1 run(s), "), std::string::npos)
+        << texte(o(), P_REGISTRE_RESULTAT);
+    cliquer(o(), P_REGISTRE_ABANDON);
+    cf_menu_historique(0, 0, nullptr, 0);
+    const auto passages = lignes(h(), P_HISTORIQUE_PASSAGES);
+    ASSERT_EQ(passages.size(), 1u);
+    EXPECT_NE(passages[0].find("Does not satisfy"), std::string::npos) << passages[0];
+    cliquer(h(), P_HISTORIQUE_FERMER);
+    registre_fermer();
+    sortie({kCluster, "stop", grappe.path()}, &code);
+}
+
+// ---------------------------------------------------------------- the register of standards
+
+class Etalons : public Historique {
+protected:
+    void SetUp() override {
+        Historique::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        auto b = base(uri);
+        ASSERT_TRUE(b);
+        std::string error;
+        ASSERT_TRUE(b->add_standard({0, "CAL-5500", "C-77", "CERT-77", "2024-06-30", "2025-06-30", ""}, "Lab", &error))
+            << error;
+        ASSERT_TRUE(b->add_standard({0, "CAL-5500", "C-88", "CERT-88", "2025-03-31", "2026-03-31", ""}, "Lab", &error))
+            << error;
+        liste({{F_VDC, 1, 4.9f, 400}});
+    }
+    // The information panel of a verification with instrument 1 as given.
+    void ouvrir(const char* modele, const char* numero) {
+        CopyString(calib_calibrateur1, modele);
+        CopyString(calib_calib1_num, numero);
+        cf_menu_verification(0, 0, nullptr, 0);
+        ASSERT_TRUE(rt_panel_visible(infos()));
+    }
+    long long derogations() {
+        long long n = 0;
+        for (const records::AuditEntry& e : base(uri)->audit_log(1000)) n += e.action == "standard override";
+        return n;
+    }
+    // A run started from the panel, ended at once by Cancel.
+    void abandonner() {
+        reponses.push_back({T(msg_verif_abandon), 1});
+        bouton(P_CALIB_ABANDON);
+        reponses.clear();
+        ASSERT_FALSE(procedure_ouverte());
+    }
+};
+
+// A row filled from the register: model, number, calibration date and the
+// interval to the due date; the expired one is marked as such in the list.
+// Without a records database the rings are not there at all.
+TEST_F(Etalons, ARowIsFilledFromTheRegister) {
+    ouvrir("", "");
+    EXPECT_EQ(visible(infos(), P_INFOS_REGISTRE2), 1);
+    const auto entrees = lignes(infos(), P_INFOS_REGISTRE2);
+    ASSERT_EQ(entrees.size(), 3u);
+    EXPECT_EQ(entrees[1], "No. C-77  CAL-5500  (EXPIRED 2025-06-30)");
+    EXPECT_EQ(entrees[2], "No. C-88  CAL-5500  (due 2026-03-31)");
+    SetCtrlIndex(infos(), P_INFOS_REGISTRE2, 2);
+    rt_send_event(infos(), P_INFOS_REGISTRE2, EVENT_COMMIT);
+    EXPECT_EQ(texte(infos(), P_INFOS_CALIBRATEUR2), "CAL-5500");
+    EXPECT_EQ(texte(infos(), P_INFOS_CALIB2_NUM), "C-88");
+    EXPECT_EQ(texte(infos(), P_INFOS_CALIB2_VALID), "2025-03-31");
+    EXPECT_EQ(texte(infos(), P_INFOS_CALIB2_INTERVAL), "12 months");
+    EXPECT_EQ(texte(infos(), P_INFOS_CALIBRATEUR1), "") << "only its own row";
+    capture(tab_fenetre[P_PRINCIPAL], "information-register");
+    cliquer(infos(), P_INFOS_ABANDON);
+
+    // Shown again, the ring names what the row holds.
+    CopyString(calib_calibrateur3, "cal-5500");
+    CopyString(calib_calib3_num, "c-88");
+    ouvrir("", "");
+    int i = -1;
+    GetCtrlIndex(infos(), P_INFOS_REGISTRE3, &i);
+    EXPECT_EQ(i, 2);
+    cliquer(infos(), P_INFOS_ABANDON);
+    CopyString(calib_calibrateur3, "");
+    CopyString(calib_calib3_num, "");
+
+    registre_forcer_emplacement("");  // a bench that keeps no database
+    ouvrir("", "");
+    for (int c : {P_INFOS_REGISTRE, P_INFOS_REGISTRE1, P_INFOS_REGISTRE2, P_INFOS_REGISTRE3})
+        EXPECT_EQ(visible(infos(), c), 0) << c;
+    cliquer(infos(), P_INFOS_ABANDON);
+}
+
+// An instrument past its due date in the register: OK says which and
+// refuses; the technician corrects it, or keeps it with a reason typed, and
+// only then does the run start, the decision in the audit log and the record.
+TEST_F(Etalons, AnExpiredStandardIsRefusedUnlessKeptWithAReason) {
+    const struct {
+        const char* nom;
+        int bouton;                      // 1 Correct it, 2 Keep it...
+        std::optional<std::string> raison;
+        bool demarre;
+        bool raison_vide_dite;
+    } cas[] = {
+        {"corrected", 1, std::nullopt, false, false},
+        {"reason asked, then cancelled", 2, std::nullopt, false, false},
+        {"kept without a reason", 2, std::string("   "), false, true},
+        {"kept with its reason", 2, std::string("only calibrator on site"), true, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        popups.clear();
+        raison = c.raison;
+        const long long avant = derogations();
+        ouvrir("CAL-5500", "C-77");
+        reponses.push_back({"was due for calibration", c.bouton});
+        cliquer(infos(), P_INFOS_OK);
+        reponses.clear();
+        ASSERT_TRUE(vu_texte("Instrument 1, CAL-5500 No. C-77, was due for calibration on 2025-06-30 (register of "
+                             "standards, certificate CERT-77)."));
+        EXPECT_EQ(vu_texte(TS(msg_etalon_raison_vide)), c.raison_vide_dite);
+        const bool demande = std::any_of(popups.begin(), popups.end(),
+                                         [](const PopupRequest& p) { return p.kind == PopupRequest::Prompt; });
+        EXPECT_EQ(demande, c.bouton == 2) << "the reason is asked only of one who keeps it";
+        EXPECT_EQ(rt_panel_visible(calib()), c.demarre);
+        EXPECT_EQ(rt_panel_visible(infos()), !c.demarre);
+        EXPECT_EQ(derogations(), avant + (c.demarre ? 1 : 0)) << "in the audit log when decided, and only then";
+        if (!c.demarre) {
+            cliquer(infos(), P_INFOS_ABANDON);
+            continue;
+        }
+        abandonner();
+        const auto r = nlohmann::json::parse(lire(releve_fichier));
+        ASSERT_EQ(r["standard_overrides"].size(), 1u);
+        const auto& d = r["standard_overrides"][0];
+        EXPECT_EQ(d["model"], "CAL-5500");
+        EXPECT_EQ(d["serial"], "C-77");
+        EXPECT_EQ(d["due"], "2025-06-30");
+        EXPECT_EQ(d["by"], "Ana");
+        EXPECT_EQ(d["reason"], "only calibrator on site");
+        const auto journal = base(uri)->audit_log(1000);
+        const auto e = std::find_if(journal.begin(), journal.end(),
+                                    [](const records::AuditEntry& a) { return a.action == "standard override"; });
+        ASSERT_NE(e, journal.end());
+        EXPECT_EQ(e->actor, "Ana");
+        EXPECT_EQ(e->subject, "CAL-5500 C-77");
+        EXPECT_NE(e->detail.find("reason: only calibrator on site"), std::string::npos) << e->detail;
+    }
+}
+
+// What is not refused: a standard the register does not know (a bench
+// without a register works as it always did), one within its date, and the
+// register out of reach (said, not checked).
+TEST_F(Etalons, WhatTheRegisterCannotJudgeIsNotRefused) {
+    enum Coupure { jamais, avant_le_panneau, pendant_le_panneau };
+    const struct {
+        const char* nom;
+        const char* numero;
+        Coupure coupee;
+    } cas[] = {
+        {"not in the register", "C-99", jamais},
+        {"within its date", "C-88", jamais},
+        {"the register out of reach while the panel is up", "C-77", pendant_le_panneau},
+        {"the register out of reach from the start", "C-77", avant_le_panneau},
+    };
+    auto couper = [this] {
+        registre_fermer();
+        ASSERT_TRUE(QDir(dir.path()).rename("db", "db-away"));
+        ASSERT_EQ(rt_ecrire_fichier(chemin("db"), "not a folder"), 0);
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        popups.clear();
+        if (c.coupee == avant_le_panneau) couper();
+        ouvrir("CAL-5500", c.numero);
+        if (c.coupee == pendant_le_panneau) couper();
+        cliquer(infos(), P_INFOS_OK);
+        EXPECT_TRUE(rt_panel_visible(calib())) << "the run starts";
+        const bool dit = c.coupee != jamais;
+        EXPECT_EQ(vu_texte("The register of standards (" + uri + ") does not answer"), dit);
+        EXPECT_EQ(popups.size(), dit ? 1u : 0u);
+        abandonner();
+        if (dit) {
+            registre_fermer();
+            ASSERT_TRUE(QFile::remove(dir.path() + "/db"));
+            ASSERT_TRUE(QDir(dir.path()).rename("db-away", "db"));
+        }
+    }
+}
