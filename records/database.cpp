@@ -474,7 +474,7 @@ ImportResult Database::import_record(std::string_view bytes, const std::string& 
             const std::string actor = p.operator_name.empty() ? "unknown" : p.operator_name;
             std::string e;
             for (const ParsedOverride& o : p.overrides)
-                if (!audit(o.by.empty() ? actor : o.by, "standard override", o.model + " " + o.serial,
+                if (!audit(o.by.empty() ? actor : o.by, "run with a standard override", o.model + " " + o.serial,
                            "due " + o.due + "; reason: " + o.reason + "; run " + p.uid + " at " + o.time, &e)) {
                     result.message = source + ": " + e;
                     result.status = ImportResult::Status::failed;

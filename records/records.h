@@ -199,7 +199,10 @@ public:
     // The register's view of standards named for a run on a day.
     std::vector<StandardCheck> check_standards(const std::vector<std::pair<std::string, std::string>>& model_serial,
                                                const QDate& day);
-    // The technician keeps an expired standard: the decision goes into the audit log.
+    // The technician keeps an expired standard: the decision goes into the
+    // audit log ("standard override"), when it is taken. A run imported with
+    // an override in its record adds "run with a standard override" (the
+    // only entry for a run of a bench that could not reach the database).
     bool log_override(const std::string& model, const std::string& serial, const std::string& due,
                       const std::string& actor, const std::string& reason, std::string* error);
 

@@ -186,7 +186,7 @@ TEST_P(Base, OverrideOfAnExpiredStandardIsInTheAppendOnlyAuditLog) {
     ASSERT_EQ(b.import_record(texte(make_record(s)), "run.json").status, ImportResult::Status::imported);
     bool vu = false;
     for (const records::AuditEntry& e : b.audit_log())
-        if (e.action == "standard override") {
+        if (e.action == "run with a standard override") {
             vu = true;
             EXPECT_EQ(e.actor, "Bruno");
             EXPECT_EQ(e.subject, "CAL-5500 C-1");
