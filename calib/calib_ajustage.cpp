@@ -89,7 +89,7 @@ int calib_calibration_panel() {
     message_calib(consigne);
 
     if (calib_indice == LIGNE_RMS) {
-        calibrateur_point_ajustage();
+        if (calibrateur_point_ajustage() != 0) return 1;
         desactive_droit(1);
         griser(P_CALIB_ACTION, 0);
         return 0;
@@ -103,7 +103,7 @@ int calib_calibration_panel() {
     }
     if (!pt.fonction_ajustage || pt.fonction_ajustage() != 0) return 1;
     // Once the meter is on its range, the standard may be applied.
-    calibrateur_point_ajustage();
+    if (calibrateur_point_ajustage() != 0) return 1;
     DisplayPanel(p);
     SetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_TEXT_COLOR, VAL_BLACK);
 

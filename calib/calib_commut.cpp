@@ -105,6 +105,8 @@ int test_position_connexion() {
     const int n = connexion_demandee();
     if (n >= 0 && n < static_cast<int>(std::size(kConnexions)) && n != calib_connexion) {
         const connexion_def& c = kConnexions[n];
+        // Nothing on the leads while they are moved.
+        calibrateur_attente();
         griser(P_CALIB_REPRISE, 1);
         for (int i = 0; i < 4; ++i) SetCtrlVal(panel_calib(), kDouilles[i], c.douilles[i]);
         const bool verification = !calib_phase_ajustage();

@@ -196,7 +196,7 @@ int montrer_test_ligne() {
         T(msg_calib_vi_test_line), T(msg_calib_aide_verification_test_line));
     message_calib(t);
     if ((e.bis ? testlignebis() : testligne()) != 0) return 1;
-    calibrateur_point_verification();
+    if (calibrateur_point_verification() != 0) return 1;
     griser(P_CALIB_SUITE, e.suite ? 0 : 1);
     desactive_droit_test_line(0);
     desactive_mesure_enregistree_test_line(1);
@@ -277,7 +277,7 @@ int verif_verification_panel() {
     const std::string valeur = cinq_digits(texte_f(pm->valeur));
     message_calib(consigne(calib_indice, *pm, valeur).c_str());
     if (!ligne.fonction_mesure || ligne.fonction_mesure() != 0) return 1;
-    calibrateur_point_verification();
+    if (calibrateur_point_verification() != 0) return 1;
     DisplayPanel(p);
     if (calib_nb_decimal == -1) {
         const int r = premiere_lecture();

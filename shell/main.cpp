@@ -2,9 +2,11 @@
 // and the opening of the serial link.
 #include <clocale>
 #include "shell/shell.h"
+#include "shell/messages_calibrateur.h"
 
 #include "calib/calib.h"
 #include "calib/calibrateur.h"
+#include "calib/calibrateur_pilote.h"
 #include "sim/banc_simule.h"
 #include "calib/calib_pb.h"
 #include "calib/etalon.h"
@@ -57,10 +59,11 @@ const ItemToolbar items_toolbar[NB_ITEMS_TOOLBAR] = {
 
 // Panels loaded as children of the main window, in this order.
 const int panels_enfants[] = {P_INFOS, P_CALIB, P_ATTENTE, P_AIDE, P_AIDE_TEXTE,
-                              P_MODIF, P_CONSTAT, P_INPUT, P_INPUT_2};
+                              P_MODIF, P_CONSTAT, P_INPUT, P_INPUT_2, P_CALIBRATEUR};
 
-// --simulate: a simulated meter on COM1 for this run, driven from a loopback port.
-void demarrer_simulateur() {
+// --simulate: a simulated meter on COM1 for this run, driven from a loopback port;
+// the in-process bench sets its inputs unless a calibrator is named.
+void demarrer_simulateur(bool banc, int port_controle) {
     std::string device;
     if (sim_start(&device) != 0) {
         std::fprintf(stderr, "qxtorv2c: the simulated meter cannot be started here\n");
@@ -68,9 +71,9 @@ void demarrer_simulateur() {
     }
     rt_set_com_device(1, device);
     // The bench around the meter: standards applied and the switch turned as each point asks.
-    calib_calibrateur_installer(&calibrateur_simule);
+    if (banc) calib_calibrateur_installer(&calibrateur_simule);
     int port = 0;
-    if (sim_control_listen(0, &port) == 0)
+    if (sim_control_listen(port_controle, &port) == 0)
         std::fprintf(stderr,
                      "qxtorv2c: simulated TORV II meter on COM1 (%s); drive it with: nc 127.0.0.1 %d\n",
                      device.c_str(), port);
@@ -157,6 +160,9 @@ int shell_demarrage(bool splash) {
 int qx_main(int argc, char* argv[]) {
     bool simuler = false;
     std::string demo_dossier, demo_quoi;
+    std::string calibrateur_uri;
+    bool calibrateur_donne = false;
+    int port_controle = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--simulate") == 0) {
             simuler = true;
@@ -164,12 +170,23 @@ int qx_main(int argc, char* argv[]) {
             demo_dossier = argv[++i];
             demo_quoi = argv[++i];
             simuler = true;
+        } else if (std::strcmp(argv[i], "--simulate-port") == 0 && i + 1 < argc) {
+            port_controle = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--calibrator") == 0 && i + 1 < argc) {
+            calibrateur_uri = argv[++i];
+            calibrateur_donne = true;
         } else if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: qxtorv2c [--simulate] [--demo DIR adjustment|verification|combined]\n"
-                        "  --simulate  attach a simulated TORV II meter to COM1 for this run, with a\n"
-                        "              simulated calibrator that applies each point's standard\n"
-                        "  --demo      run a whole procedure unattended on the simulated bench, reports\n"
-                        "              and the run record into DIR; exit 0 when it passed\n");
+            std::printf("usage: qxtorv2c [--simulate [--simulate-port N]] [--calibrator URI]\n"
+                        "                [--demo DIR adjustment|verification|combined]\n"
+                        "  --simulate    attach a simulated TORV II meter to COM1 for this run, with a\n"
+                        "                simulated calibrator that applies each point's standard\n"
+                        "  --simulate-port N  serve the simulated meter's control commands on\n"
+                        "                127.0.0.1:N (default: a free port), e.g. for qxtorv2-calsim --meter\n"
+                        "  --calibrator  drive the calibrator at URI for this run instead of the one of\n"
+                        "                qx_torv2.calibrator: serial:/dev/ttyUSB0?baud=9600, tcp:HOST:PORT,\n"
+                        "                gpib-serial:/dev/ttyUSB0?addr=4, gpib-tcp:HOST:1234?addr=4, none\n"
+                        "  --demo        run a whole procedure unattended on the simulated bench, reports\n"
+                        "                and the run record into DIR; exit 0 when it passed\n");
             return 0;
         } else {
             std::fprintf(stderr, "qxtorv2c: unknown argument %s (see --help)\n", argv[i]);
@@ -184,15 +201,29 @@ int qx_main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // Qt takes the user's locale; files, the meter and the simulator always use a decimal point.
     std::setlocale(LC_NUMERIC, "C");
-    if (simuler) demarrer_simulateur();
+    if (simuler) demarrer_simulateur(!calibrateur_donne, port_controle);
     if (demo) demo_preparer();
 
     if (shell_demarrage(!demo) != 0) return 1;
+    // The calibrator named for this run, else the one of its settings file
+    // (the simulated bench brings its own).
+    std::string erreur;
+    if (calibrateur_donne) {
+        if (calibrateur_installer_uri(calibrateur_uri, &erreur) != 0) {
+            std::fprintf(stderr, "qxtorv2c: --calibrator %s: %s\n", calibrateur_uri.c_str(), erreur.c_str());
+            return 2;
+        }
+    } else if (!simuler && calibrateur_lire_reglages(&erreur) < 0) {
+        char t[2048];
+        std::snprintf(t, sizeof t, T(msg_cal_reglages_illisibles), calibrateur_chemin_reglages().c_str(), erreur.c_str());
+        MessagePopup(T(titre_mess_err), t);
+    }
     DisplayPanel(tab_fenetre[P_PRINCIPAL]);
     DiscardPanel(tab_fenetre[P_PRESENTATION]);
     tab_fenetre[P_PRESENTATION] = 0;
     if (demo) {
         const int r = demo_executer(demo_dossier, demo_quoi);
+        calibrateur_fermer();
         torv2_close();
         sim_control_stop();
         sim_stop();
@@ -221,6 +252,7 @@ void cf_menu_quitte(int, int, void*, int) {
     if (r != 1) return;
     if (calib_flag_config == 0) calib_restaure_config_initiale();
     calib_ecriture_config();
+    calibrateur_fermer();
     torv2_close();
     Toolbar_Discard(gToolbar);
     gToolbar = 0;

@@ -157,9 +157,25 @@ struct CalibratorSim::State {
 
     std::string eol = "\n";
 
-    // The cable to the meter (used by the serving thread only once coupled).
+    // The cable to the meter: its control port, connected when first needed
+    // (the meter may start after the calibrator).
+    std::string meter_host;
+    int meter_port = 0;
     int meter_fd = -1;
     std::string meter_last;
+
+    bool meter_connect() {
+        if (meter_fd >= 0) return true;
+        if (meter_port <= 0) return false;
+        const int fd = connect_to(meter_host, meter_port);
+        std::string greeting;
+        if (fd < 0 || !read_socket_line(fd, &greeting, 2000)) {
+            if (fd >= 0) ::close(fd);
+            return false;
+        }
+        meter_fd = fd;
+        return true;
+    }
 
     // Links
     std::atomic<bool> stopping{false};
@@ -187,7 +203,7 @@ struct CalibratorSim::State {
 
     // The meter's inputs as the output leaves them, sent once per change.
     void carry() {
-        if (meter_fd < 0) return;
+        if (meter_port <= 0) return;
         std::string c;
         if (!out.operating) {
             c = "open";
@@ -213,16 +229,22 @@ struct CalibratorSim::State {
                 }
             }
         }
-        if (c == meter_last) return;
-        meter_last = c;
+        if (c == meter_last && meter_fd >= 0) return;
         note('m', c);
+        if (!meter_connect()) {
+            note('m', "(no meter's control port at " + meter_host + ":" + std::to_string(meter_port) + ")");
+            return;
+        }
         const std::string bytes = c + "\n";
         std::string reply;
         if (::send(meter_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()) ||
             !read_socket_line(meter_fd, &reply, 2000)) {
             note('m', "(the meter's control port does not answer)");
+            ::close(meter_fd);
+            meter_fd = -1;
             return;
         }
+        meter_last = c;
         note('m', "= " + reply);
     }
 
@@ -511,17 +533,16 @@ void CalibratorSim::set_answer_ending(const std::string& eol) {
 }
 
 int CalibratorSim::couple_meter(const std::string& host, int port, std::string* error) {
-    const int fd = connect_to(host, port);
-    std::string greeting;
-    if (fd < 0 || !read_socket_line(fd, &greeting, 2000)) {
-        if (fd >= 0) ::close(fd);
-        if (error) *error = "no simulated meter's control port at " + host + ":" + std::to_string(port);
-        return -1;
-    }
     std::lock_guard<std::mutex> g(s_->m);
     if (s_->meter_fd >= 0) ::close(s_->meter_fd);
-    s_->meter_fd = fd;
+    s_->meter_fd = -1;
+    s_->meter_host = host;
+    s_->meter_port = port;
     s_->meter_last.clear();
+    if (!s_->meter_connect()) {
+        if (error) *error = "no simulated meter's control port at " + host + ":" + std::to_string(port) + " yet";
+        return -1;
+    }
     s_->carry();
     return 0;
 }

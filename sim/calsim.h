@@ -49,7 +49,9 @@ public:
     // What ends the answers (LF by default).
     void set_answer_ending(const std::string& eol);
     // Carries the output to the simulated meter's control port at
-    // host:port ("apply ...", "short", "open"). 0, or -1 and *error.
+    // host:port ("apply ...", "short", "open"). 0 when connected; -1 and
+    // *error when nobody listens there yet: the calibrator then connects at
+    // the next change of its output (the meter may start after it).
     int couple_meter(const std::string& host, int port, std::string* error);
     void stop();
 

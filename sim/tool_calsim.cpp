@@ -77,11 +77,13 @@ int main(int argc, char** argv) {
     if (!meter.empty()) {
         const size_t colon = meter.rfind(':');
         std::string error;
-        if (colon == std::string::npos ||
-            cal.couple_meter(meter.substr(0, colon), std::atoi(meter.c_str() + colon + 1), &error) != 0) {
-            std::fprintf(stderr, "qxtorv2-calsim: %s\n", error.empty() ? "--meter HOST:PORT" : error.c_str());
-            return 1;
+        const int port = colon == std::string::npos ? 0 : std::atoi(meter.c_str() + colon + 1);
+        if (port <= 0 || port > 65535) {
+            std::fprintf(stderr, "qxtorv2-calsim: --meter HOST:PORT\n");
+            return 2;
         }
+        if (cal.couple_meter(meter.substr(0, colon), port, &error) != 0)
+            std::printf("%s: connecting at the first change of the output\n", error.c_str());
     }
     if (!quiet)
         cal.set_log_listener([](const CalsimLogEntry& e) {
