@@ -45,11 +45,13 @@ void fermer() { g_instrument->disconnect(); }
 
 const calibrateur g_pilote = {"calibrator on a link", identifier, appliquer, attente, nullptr, erreur, sortie,
                               modele_numero, 30.0, fermer};
+// The one attached: g_pilote with the confirmation voltage of its dialect.
+calibrateur g_attache = g_pilote;
 
 }  // namespace
 
 int calibrateur_installer(const instruments::CalibratorSettings& reglages, std::string* erreur) {
-    if (calib_calibrateur_courant() == &g_pilote) {
+    if (calib_calibrateur_courant() == &g_attache) {
         calib_calibrateur_installer(nullptr);
         g_instrument.reset();
     }
@@ -64,11 +66,9 @@ int calibrateur_installer(const instruments::CalibratorSettings& reglages, std::
     }
     g_instrument = std::move(c);
     g_erreur.clear();
-    // The confirmation voltage is the dialect's.
-    static calibrateur pilote;
-    pilote = g_pilote;
-    pilote.confirmer_au_dessus = g_instrument->profile().confirm_above_volts;
-    calib_calibrateur_installer(&pilote);
+    g_attache = g_pilote;
+    g_attache.confirmer_au_dessus = g_instrument->profile().confirm_above_volts;
+    calib_calibrateur_installer(&g_attache);
     return 0;
 }
 

@@ -83,6 +83,12 @@ bool Calibrator::identify(Identity* identity, std::string* error) {
 
 bool Calibrator::standby(std::string* error) {
     output_.known = false;
+    // Out of step, STBY goes first: the calibrator takes it as soon as it
+    // reads on, even if it cannot answer in time.
+    if (!in_step_) {
+        std::string ignored;
+        link_->send("STBY", &ignored);
+    }
     if (!resync(error)) return false;
     if (!command("STBY", error)) return false;
     std::string a;

@@ -57,7 +57,8 @@ public:
     // The sequence above. false: the output is not to be trusted (the caller
     // puts it in standby or tells the technician).
     bool apply(const SetPoint& point, std::string* error);
-    // STBY, then OPER? must say 0.
+    // STBY, then OPER? must say 0. After a failure the STBY is sent before
+    // the calibrator is brought back in step.
     bool standby(std::string* error);
     // The link let go (the next call opens it again).
     void disconnect();

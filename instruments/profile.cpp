@@ -14,7 +14,7 @@ constexpr double kNoFrequency = 0.0;
 // with the limits of a 1000 V / 20 A instrument.
 const Profile kMultifunction = {
     "multifunction",
-    "multifunction calibrator, 1000 V / 20 A (OUT, OPER, STBY, ERR?)",
+    "1000 V / 20 A, every quantity",
     {
         {Quantity::Short, false, "OUT 0 OHM", {{nullptr, 0}}, 0, 0, 0, 0},
         {Quantity::Open, false, nullptr, {{nullptr, 0}}, 0, 0, 0, 0},
@@ -44,7 +44,7 @@ const Profile kMultifunction = {
 // no temperature, no duty cycle, and its zero volts as the short circuit.
 const Profile kCompact = {
     "compact",
-    "compact calibrator, 330 V / 2 A, no capacitance or temperature",
+    "330 V / 2 A, no capacitance, temperature or duty cycle",
     {
         {Quantity::Short, false, "OUT 0 V", {{nullptr, 0}}, 0, 0, 0, 0},
         {Quantity::Open, false, nullptr, {{nullptr, 0}}, 0, 0, 0, 0},
