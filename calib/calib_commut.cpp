@@ -141,6 +141,8 @@ int test_position_commut() {
     montrer(P_CALIB_COMMUT_ALERTE, 1);
     SetCtrlVal(panel_calib(), P_CALIB_MESSAGE, T(msg_calib_commut_not_ok));
     DisplayPanel(panel_calib());
+    // Nothing on the inputs while the switch goes through other functions.
+    calibrateur_attente();
     // A bench that can turn the switch does it now; otherwise the operator does.
     calibrateur_commutateur(calib_commut_code_modele(calib_indice, torv2_point));
 

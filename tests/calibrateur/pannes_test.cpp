@@ -70,7 +70,7 @@ const Panne kPannes[] = {
          t.cal->fail_nth_out(1, -222, "Data out of range");
          t.point_suivant();
      },
-     "Data out of range (error -222 after OUT 4.9 KOHM)"},
+     "Data out of range (error -222 after OUT 1.9 V)"},
     {"error on OUT, adjustment", true,
      [](Pannes& t) {
          t.cal->fail_nth_out(1, -221, "Settings conflict");
@@ -122,7 +122,8 @@ const Panne kPannes[] = {
 TEST_F(Pannes, EveryFailureEndsWithTheCalibratorInStandby) {
     for (const Panne& p : kPannes) {
         SCOPED_TRACE(p.nom);
-        liste({{F_VDC, 1, 4.9f}, {F_OHM, 1, 4.9f}, {F_VDC, 1, 1.9f}});
+        // The second point on the first one's switch position: the fault meets its standard.
+        liste({{F_VDC, 1, 4.9f}, {F_VDC, 1, 1.9f}, {F_OHM, 1, 4.9f}});
         cal->clear_log();
         vus.clear();
         reponses.clear();

@@ -95,8 +95,8 @@ void liste(const std::vector<Point>& points) {
 }  // namespace
 
 // A point of each kind, and what the calibrator receives for it, from the
-// first point to the end: the standby at each connection message and after
-// the 10 A point's pause included.
+// first point to the end: the standby before each turn of the meter's
+// switch, at each connection message and at the 10 A point's pause included.
 TEST_F(Pilote, EachKindOfPointAsTheCommandsOnTheWire) {
     liste({{F_VDC, 1, 4.9f, 400},    {F_VAC, 1, 49.0f, 30000}, {F_CYCLE_P, 1, 30.0f, 1000},
            {F_VDC, 0, 0.0f, 400},    {F_OHM, 2, 49.0f, 400},   {F_TEMP, 1, 100.0f, 400},
@@ -115,17 +115,18 @@ TEST_F(Pilote, EachKindOfPointAsTheCommandsOnTheWire) {
     const std::vector<std::string> attente = {"STBY", "OPER?"};
     std::vector<std::vector<std::string>> attendu = {
         {"*IDN?", "*CLS"}, attente,                     // the start: identification, standby
-        sortie({"OUT 4.9 V"}),
+        sortie({"OUT 4.9 V"}),                          // the switch is already on VDC
+        attente,                                        // the switch to VAC
         attente, sortie({"OUT 49 V, 30000 HZ"}),        // above 30 V: off while the technician confirms
-        sortie({"OUT 1 V, 1000 HZ", "DUTY 30"}),
-        sortie({"OUT 0 OHM"}),
-        sortie({"OUT 49 KOHM"}),
-        sortie({"OUT 100 CEL"}),
+        sortie({"OUT 1 V, 1000 HZ", "DUTY 30"}),        // the same switch position
+        attente, sortie({"OUT 0 OHM"}),                 // the switch to 500 mV
+        attente, sortie({"OUT 49 KOHM"}),               // to ohms
+        attente, sortie({"OUT 100 CEL"}),               // to temperature
         attente,                                        // the leads go to 10 A
-        sortie({"OUT 9.9 A"}),
+        attente, sortie({"OUT 9.9 A"}),                 // the switch to 10 A
         attente,                                        // the 10 A pause
         attente,                                        // the inputs are freed
-        {"STBY", "ERR?", "*OPC?", "OPER?"},             // nothing connected
+        attente, {"STBY", "ERR?", "*OPC?", "OPER?"},    // the switch to capacitance; nothing connected
         attente,                                        // the end
     };
     std::vector<std::string> tout;
