@@ -18,10 +18,15 @@
 #include <sstream>
 #include <thread>
 
+#ifndef _WIN32
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
+#ifndef MSG_NOSIGNAL
+#define MSG_NOSIGNAL 0  // systems without it must ignore SIGPIPE for a meter that left
+#endif
 
 namespace {
 
@@ -89,6 +94,18 @@ std::string sci(double v) {
     return t;
 }
 
+#ifdef _WIN32
+// The cable to the simulated meter needs POSIX sockets, as the meter does.
+int connect_to(const std::string&, int) { return -1; }
+bool read_socket_line(int, std::string*, int) { return false; }
+bool send_socket(int, const std::string&) { return false; }
+void close_socket(int) {}
+#else
+bool send_socket(int fd, const std::string& bytes) {
+    return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+}
+void close_socket(int fd) { ::close(fd); }
+
 // POSIX client socket to host:port; -1 when it cannot connect.
 int connect_to(const std::string& host, int port) {
     addrinfo hints{};
@@ -124,6 +141,7 @@ bool read_socket_line(int fd, std::string* line, int timeout_ms) {
         *line += c;
     }
 }
+#endif
 
 }  // namespace
 
@@ -170,7 +188,7 @@ struct CalibratorSim::State {
         const int fd = connect_to(meter_host, meter_port);
         std::string greeting;
         if (fd < 0 || !read_socket_line(fd, &greeting, 2000)) {
-            if (fd >= 0) ::close(fd);
+            if (fd >= 0) close_socket(fd);
             return false;
         }
         meter_fd = fd;
@@ -237,10 +255,9 @@ struct CalibratorSim::State {
         }
         const std::string bytes = c + "\n";
         std::string reply;
-        if (::send(meter_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()) ||
-            !read_socket_line(meter_fd, &reply, 2000)) {
+        if (!send_socket(meter_fd, bytes) || !read_socket_line(meter_fd, &reply, 2000)) {
             note('m', "(the meter's control port does not answer)");
-            ::close(meter_fd);
+            close_socket(meter_fd);
             meter_fd = -1;
             return;
         }
@@ -534,7 +551,7 @@ void CalibratorSim::set_answer_ending(const std::string& eol) {
 
 int CalibratorSim::couple_meter(const std::string& host, int port, std::string* error) {
     std::lock_guard<std::mutex> g(s_->m);
-    if (s_->meter_fd >= 0) ::close(s_->meter_fd);
+    if (s_->meter_fd >= 0) close_socket(s_->meter_fd);
     s_->meter_fd = -1;
     s_->meter_host = host;
     s_->meter_port = port;
@@ -559,7 +576,7 @@ void CalibratorSim::stop() {
         std::filesystem::remove(s_->pty_link, e);
         s_->pty_link.clear();
     }
-    if (s_->meter_fd >= 0) ::close(s_->meter_fd);
+    if (s_->meter_fd >= 0) close_socket(s_->meter_fd);
     s_->meter_fd = -1;
 }
 

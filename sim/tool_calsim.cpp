@@ -14,7 +14,9 @@
 #include <string>
 #include <thread>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -22,8 +24,12 @@ std::mutex g_print;
 char g_link[4096];  // the pseudo-terminal's link, taken away when stopped by a signal
 
 void on_signal(int) {
+#ifndef _WIN32
     if (g_link[0]) ::unlink(g_link);
     ::_exit(0);
+#else
+    std::_Exit(0);
+#endif
 }
 
 int usage(int code) {
