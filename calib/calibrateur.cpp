@@ -20,6 +20,7 @@ const calibrateur* g_calibrateur = nullptr;
 void (*g_operateur)(int) = nullptr;
 bool g_a_la_main = false;  // this procedure goes on by hand after a failure
 bool g_abandon = false;    // the last procedure was cancelled from a failure
+bool g_utilise = false;    // a procedure of this run has talked to the driven calibrator
 
 struct signal_ligne {
     grandeur_calibrateur grandeur;
@@ -136,6 +137,7 @@ int appliquer(const consigne_calibrateur& c) {
 void calib_calibrateur_installer(const calibrateur* c) {
     g_calibrateur = c;
     g_a_la_main = false;
+    g_utilise = false;
     if (tab_fenetre[P_CALIB] > 0 && !calibrateur_pilote())
         SetCtrlAttribute(tab_fenetre[P_CALIB], P_CALIB_CALIBRATEUR, ATTR_VISIBLE, 0);
 }
@@ -232,6 +234,7 @@ int calibrateur_debut_procedure() {
     g_abandon = false;
     g_a_la_main = false;
     if (!calibrateur_pilote()) return 0;
+    g_utilise = true;
     for (;;) {
         std::string modele, numero;
         // Nothing on the inputs until the first point asks for it.
@@ -279,7 +282,9 @@ void calibrateur_commutateur(int position) {
 void calibrateur_fermer() {
     if (!calibrateur_pilote()) return;
     g_a_la_main = false;
-    calibrateur_attente();
+    // A calibrator no procedure has used is left alone (it may be off).
+    if (g_utilise) calibrateur_attente();
+    g_utilise = false;
     if (g_calibrateur->fermer) g_calibrateur->fermer();
 }
 

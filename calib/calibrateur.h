@@ -93,7 +93,7 @@ int calibrateur_point_verification();
 void calibrateur_attente();
 // The switch position the current point needs, when the bench can set it.
 void calibrateur_commutateur(int position);
-// Quit: output off, link let go.
+// Quit: output off (when a procedure of this run used the calibrator), link let go.
 void calibrateur_fermer();
 // An unattended operator's hand on the meter's rotary switch (the
 // demonstration, the benchmark), used when the calibrator cannot turn it.

@@ -212,3 +212,14 @@ TEST_F(Pannes, ACalibratorThatDoesNotAnswerAtTheStartCanBeCancelled) {
 }
 
 }  // namespace
+
+namespace {
+
+// A calibrator no procedure has used may be switched off: Quit does not ask it anything.
+TEST_F(Pannes, QuitLeavesAnUnusedCalibratorAlone) {
+    cf_menu_quitte(0, MENU_FICHIER_QUITTER, nullptr, 0);
+    EXPECT_TRUE(cal->commands().empty());
+    EXPECT_TRUE(erreurs().empty());
+}
+
+}  // namespace
