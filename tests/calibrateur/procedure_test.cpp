@@ -183,10 +183,13 @@ TEST_F(Pilote, HighVoltageWaitsForTheTechniciansConfirmation) {
             confirmer_constat();
         }
         const std::vector<std::string> apres = cal->commands();
-        // By hand, the rest of the procedure sends nothing.
-        if (k.bouton == 2) EXPECT_EQ(apres, c);
-        if (k.bouton == 2) EXPECT_EQ(etat_panneau(), T(msg_cal_a_la_main_etat));
-        if (k.bouton != 2) EXPECT_TRUE(en_attente());
+        if (k.bouton == 2) {
+            // By hand, the rest of the procedure sends nothing.
+            EXPECT_EQ(apres, c);
+            EXPECT_EQ(etat_panneau(), T(msg_cal_a_la_main_etat));
+        } else {
+            EXPECT_TRUE(en_attente());
+        }
         EXPECT_FALSE(procedure_ouverte());
     }
 }
