@@ -535,6 +535,8 @@ void enregistrer_indicateurs(std::index_sequence<K...>) {
 
 }  // namespace
 
+int calib_abandon_confirme() { return abandon_confirme(); }
+
 void calib_register_callbacks() {
     RegisterMenuCallback("cf_menu_ajustage", cf_menu_ajustage);
     RegisterMenuCallback("cf_menu_verification", cf_menu_verification);
@@ -643,6 +645,12 @@ void avant_infos() {
     if (torv2_fuse1 || torv2_fuse2) {
         message_groupe texte = torv2_fuse1 && torv2_fuse2 ? fuses_mess_err : torv2_fuse1 ? fuse1_mess_err : fuse2_mess_err;
         MessagePopup(T(titre_mess_err), T(texte));
+        torv2_close();
+        desactive_menu(0);
+        return;
+    }
+    // The calibrator in standby, its identification in the first instrument.
+    if (calibrateur_debut_procedure() != 0) {
         torv2_close();
         desactive_menu(0);
         return;

@@ -102,6 +102,10 @@ int cf_button_calib_abandon(int panel, int control, int event, void* callbackDat
                             int eventData2);
 int cf_panel_calib(int panel, int control, int event, void* callbackData, int eventData1,
                    int eventData2);
+// Cancel once confirmed (also when the technician cancels after a failure of
+// the calibrator): output off, the meter's words put back in an adjustment
+// phase, the procedure ended. 0, or the driver's code of a failed write.
+int calib_abandon_confirme();
 
 // ---------------------------------------------------------------- points on the panel
 // Shows the current adjustment point: 0, FIN_AJUSTAGE, or an error code

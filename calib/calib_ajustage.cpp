@@ -94,7 +94,7 @@ int calib_calibration_panel() {
     message_calib(consigne);
 
     if (calib_indice == LIGNE_RMS) {
-        calibrateur_point_ajustage();
+        if (calibrateur_point_ajustage() != 0) return 1;
         desactive_droit(1);
         griser(P_CALIB_ACTION, 0);
         return 0;
@@ -108,7 +108,7 @@ int calib_calibration_panel() {
     }
     if (!pt.fonction_ajustage || pt.fonction_ajustage() != 0) return 1;
     // Once the meter is on its range, the standard may be applied.
-    calibrateur_point_ajustage();
+    if (calibrateur_point_ajustage() != 0) return 1;
     DisplayPanel(p);
     effacer_lecture();
 

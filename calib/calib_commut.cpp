@@ -105,6 +105,8 @@ int test_position_connexion() {
     const int n = connexion_demandee();
     if (n >= 0 && n < static_cast<int>(std::size(kConnexions)) && n != calib_connexion) {
         const connexion_def& c = kConnexions[n];
+        // Nothing on the leads while they are moved.
+        calibrateur_attente();
         griser(P_CALIB_REPRISE, 1);
         for (int i = 0; i < 4; ++i) SetCtrlVal(panel_calib(), kDouilles[i], c.douilles[i]);
         const bool verification = !calib_phase_ajustage();
@@ -141,6 +143,8 @@ int test_position_commut() {
     montrer(P_CALIB_COMMUT_ALERTE, 1);
     SetCtrlVal(panel_calib(), P_CALIB_MESSAGE, T(msg_calib_commut_not_ok));
     DisplayPanel(panel_calib());
+    // Nothing on the inputs while the switch goes through other functions.
+    calibrateur_attente();
     // A bench that can turn the switch does it now; otherwise the operator does.
     calibrateur_commutateur(calib_commut_code_modele(calib_indice, torv2_point));
 

@@ -205,7 +205,7 @@ int montrer_test_ligne() {
     // The set-up answers 0 whatever the meter said: a model without the
     // line test has refused it all the same.
     if (torv2_err == TORV2_ERR_MODELE) return passer_point_refuse(calib_etalon[calib_indice], torv2_err);
-    calibrateur_point_verification();
+    if (calibrateur_point_verification() != 0) return 1;
     griser(P_CALIB_SUITE, e.suite ? 0 : 1);
     desactive_droit_test_line(0);
     desactive_mesure_enregistree_test_line(1);
@@ -318,7 +318,7 @@ int verif_verification_panel() {
     message_calib(consigne(calib_indice, *pm, valeur).c_str());
     if (!ligne.fonction_mesure) return 1;
     if (const int r = ligne.fonction_mesure(); r != 0) return passer_point_refuse(ligne, r);
-    calibrateur_point_verification();
+    if (calibrateur_point_verification() != 0) return 1;
     DisplayPanel(p);
     if (calib_nb_decimal == -1) {
         const int r = premiere_lecture();

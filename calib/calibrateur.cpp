@@ -1,13 +1,27 @@
-// The standard of each point, as a calibrator would be set for it.
+// The standard of each point, as a calibrator would be set for it, and the
+// rules of a driven calibrator at each step of a procedure.
 #include "calib/calibrateur.h"
 
 #include "calib/calib.h"
+#include "resources/qx_torv2_ids.h"
+#include "runtime/rt_ui.h"
+#include "runtime/rt_util.h"
+#include "shell/fenetres.h"
+#include "shell/messages.h"
+#include "shell/messages_calibrateur.h"
+#include "shell/reglages.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
 const calibrateur* g_calibrateur = nullptr;
+void (*g_operateur)(int) = nullptr;
+bool g_a_la_main = false;  // this procedure goes on by hand after a failure
+bool g_abandon = false;    // the last procedure was cancelled from a failure
+std::string g_identite;    // what the calibrator on a link answered at the start
+bool g_utilise = false;    // a procedure of this run has talked to the driven calibrator
 
 struct signal_ligne {
     grandeur_calibrateur grandeur;
@@ -40,10 +54,96 @@ double amplitude_frequence(int gamme) {
     return v[std::clamp(gamme, 0, 3)];
 }
 
+std::string format(const char* modele, const std::string& a, const std::string& b = std::string()) {
+    const size_t n = std::snprintf(nullptr, 0, modele, a.c_str(), b.c_str());
+    std::string s(n, '\0');
+    std::snprintf(s.data(), n + 1, modele, a.c_str(), b.c_str());
+    return s;
+}
+
+// The state line of the procedure panel.
+void etat(const std::string& texte) {
+    const int p = tab_fenetre[P_CALIB];
+    if (p <= 0) return;
+    SetCtrlVal(p, P_CALIB_CALIBRATEUR, texte.c_str());
+    SetCtrlAttribute(p, P_CALIB_CALIBRATEUR, ATTR_VISIBLE, 1);
+}
+
+void montrer_sortie() { etat(format(T(msg_cal_etat), g_calibrateur->sortie())); }
+
+// Retry (1), by hand (2) or cancel the procedure (3); cancelling is what
+// Enter and Escape do.
+int choisir(const std::string& texte) {
+    return GenericMessagePopup(T(msg_cal_titre_erreur), texte.c_str(), T(msg_cal_reessayer), T(msg_cal_a_la_main),
+                               T(msg_cal_abandonner), 3, 3, 3);
+}
+
+int a_la_main() {
+    g_a_la_main = true;
+    etat(T(msg_cal_a_la_main_etat));
+    return 0;
+}
+
+int abandonner() {
+    g_abandon = true;
+    calib_abandon_confirme();
+    return 1;
+}
+
+// The point's standard on a calibrator on a link.
+int appliquer_pilote(const consigne_calibrateur& c) {
+    if (g_a_la_main) return 0;
+    const instruments::SetPoint point = point_instrument(c);
+    for (;;) {
+        if (g_calibrateur->confirmer_au_dessus > 0 && instruments::voltage_of(point) > g_calibrateur->confirmer_au_dessus) {
+            // The output off while the technician checks the leads.
+            if (g_calibrateur->attente() != 0) {
+                const std::string pourquoi = g_calibrateur->erreur();
+                const int r = choisir(format(T(msg_cal_erreur_point), instruments::describe(point), pourquoi));
+                if (r == 1) continue;
+                return r == 2 ? a_la_main() : abandonner();
+            }
+            montrer_sortie();
+            const std::string texte = format(T(msg_cal_haute_tension), instruments::describe(point));
+            const int r = GenericMessagePopup(T(msg_attention_titre), texte.c_str(), T(msg_cal_sortie_en_marche),
+                                              T(msg_cal_a_la_main), T(msg_cal_abandonner), 1, 1, 3);
+            if (r == 2) return a_la_main();
+            if (r != 1) return abandonner();
+        }
+        if (g_calibrateur->appliquer(c) == 0) {
+            montrer_sortie();
+            return 0;
+        }
+        std::string texte = format(T(msg_cal_erreur_point), instruments::describe(point), g_calibrateur->erreur());
+        // An output the program is not sure of goes off before anything else.
+        if (g_calibrateur->attente() != 0) texte += "\n\n" + format(T(msg_cal_attente_echec), g_calibrateur->erreur());
+        else montrer_sortie();
+        const int r = choisir(texte);
+        if (r == 1) continue;
+        return r == 2 ? a_la_main() : abandonner();
+    }
+}
+
+int appliquer(const consigne_calibrateur& c) {
+    if (!g_calibrateur || !g_calibrateur->appliquer) return 0;
+    if (!calibrateur_pilote()) {
+        g_calibrateur->appliquer(c);
+        return 0;
+    }
+    return appliquer_pilote(c);
+}
+
 }  // namespace
 
-void calib_calibrateur_installer(const calibrateur* c) { g_calibrateur = c; }
+void calib_calibrateur_installer(const calibrateur* c) {
+    g_calibrateur = c;
+    g_a_la_main = false;
+    g_utilise = false;
+    if (tab_fenetre[P_CALIB] > 0 && !calibrateur_pilote())
+        SetCtrlAttribute(tab_fenetre[P_CALIB], P_CALIB_CALIBRATEUR, ATTR_VISIBLE, 0);
+}
 const calibrateur* calib_calibrateur_courant() { return g_calibrateur; }
+bool calibrateur_pilote() { return g_calibrateur && g_calibrateur->erreur; }
 
 consigne_calibrateur consigne_ajustage(int ligne) {
     consigne_calibrateur c;
@@ -118,19 +218,86 @@ consigne_calibrateur consigne_verification(const pt_mesure& p, int ligne, int et
     return c;
 }
 
-void calibrateur_point_ajustage() {
-    if (g_calibrateur && g_calibrateur->appliquer) g_calibrateur->appliquer(consigne_ajustage(calib_indice));
+instruments::SetPoint point_instrument(const consigne_calibrateur& c) {
+    using instruments::Quantity;
+    static const Quantity kGrandeurs[] = {Quantity::Off,        Quantity::Short,      Quantity::Open,
+                                          Quantity::Voltage,    Quantity::Current,    Quantity::Resistance,
+                                          Quantity::Capacitance, Quantity::Temperature};
+    instruments::SetPoint p;
+    p.quantity = kGrandeurs[std::clamp(static_cast<int>(c.grandeur), 0, 7)];
+    p.value = c.valeur;
+    p.frequency = c.frequence;
+    p.duty = c.rapport_cyclique;
+    return p;
 }
 
-void calibrateur_point_verification() {
-    if (!g_calibrateur || !g_calibrateur->appliquer || !pt_mesure_courante) return;
-    g_calibrateur->appliquer(consigne_verification(*pt_mesure_courante, calib_indice, TL));
+int calibrateur_debut_procedure() {
+    g_abandon = false;
+    g_a_la_main = false;
+    g_identite.clear();
+    if (!calibrateur_pilote()) return 0;
+    g_utilise = true;
+    for (;;) {
+        std::string modele, numero;
+        // Nothing on the inputs until the first point asks for it.
+        if (g_calibrateur->modele_numero(&modele, &numero) == 0 && g_calibrateur->attente() == 0) {
+            CopyString(calib_calibrateur1, modele.substr(0, P_INFOS_LONGUEUR_MAX).c_str());
+            CopyString(calib_calib1_num, numero.substr(0, P_INFOS_LONGUEUR_MAX).c_str());
+            g_identite = modele + "," + numero;
+            return 0;
+        }
+        const int r = choisir(format(T(msg_cal_erreur_ident), g_calibrateur->erreur()));
+        if (r == 1) continue;
+        if (r == 2) return a_la_main();
+        g_abandon = true;
+        return -1;
+    }
+}
+
+std::string calibrateur_identite() {
+    if (calibrateur_pilote()) return g_identite;
+    std::string identite;
+    if (g_calibrateur && g_calibrateur->identifier && g_calibrateur->identifier(&identite) == 0) return identite;
+    return {};
+}
+
+int calibrateur_point_ajustage() { return appliquer(consigne_ajustage(calib_indice)); }
+
+int calibrateur_point_verification() {
+    if (!pt_mesure_courante) return 0;
+    return appliquer(consigne_verification(*pt_mesure_courante, calib_indice, TL));
 }
 
 void calibrateur_attente() {
-    if (g_calibrateur && g_calibrateur->attente) g_calibrateur->attente();
+    if (!g_calibrateur || !g_calibrateur->attente) return;
+    if (!calibrateur_pilote()) {
+        g_calibrateur->attente();
+        return;
+    }
+    if (g_a_la_main) return;
+    if (g_calibrateur->attente() == 0) {
+        montrer_sortie();
+        return;
+    }
+    const std::string pourquoi = g_calibrateur->erreur();
+    etat(format(T(msg_cal_etat), pourquoi));
+    MessagePopup(T(msg_cal_titre_erreur), format(T(msg_cal_attente_echec), pourquoi).c_str());
 }
 
 void calibrateur_commutateur(int position) {
     if (g_calibrateur && g_calibrateur->commutateur) g_calibrateur->commutateur(position);
+    else if (g_operateur) g_operateur(position);
 }
+
+void calibrateur_fermer() {
+    if (!calibrateur_pilote()) return;
+    g_a_la_main = false;
+    // A calibrator no procedure has used is left alone (it may be off).
+    if (g_utilise) calibrateur_attente();
+    g_utilise = false;
+    if (g_calibrateur->fermer) g_calibrateur->fermer();
+}
+
+void calib_commutateur_operateur(void (*tourner)(int position)) { g_operateur = tourner; }
+
+bool calibrateur_abandon() { return g_abandon; }

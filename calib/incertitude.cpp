@@ -284,9 +284,7 @@ void incertitude_debut() {
         for (const std::string& e : tables.problems) p.problemes.push_back("accuracy/" + e);
     }
 
-    std::string identite;
-    const calibrateur* c = calib_calibrateur_courant();
-    if (c && c->identifier && c->identifier(&identite) != 0) identite.clear();
+    const std::string identite = calibrateur_identite();
     const std::string instrument = utf8(calib_calibrateur1);
     if (!choisir_table(identite, "calibrator identification") &&
         !choisir_table(instrument, "reference instrument 1")) {

@@ -2,6 +2,7 @@
 // callback the panels name.
 #include "calib/calib.h"
 #include "calib/calib_interne.h"
+#include "calib/calibrateur_panneau.h"
 
 #include "calib/constat.h"
 #include "calib/convert.h"
@@ -23,4 +24,5 @@ void procedures_register_callbacks() {
     impr_register_callbacks();
     calib_register_callbacks();
     historique_register_callbacks();
+    calibrateur_register_callbacks();
 }

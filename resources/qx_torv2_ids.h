@@ -16,6 +16,7 @@ constexpr int P_INPUT_2 = 9;
 constexpr int P_MODIF = 10;
 constexpr int P_PRESENTATION = 11;
 constexpr int P_PRINCIPAL = 12;
+constexpr int P_CALIBRATEUR = 13;  // the calibrator the bench drives (Options menu)
 constexpr int P_REGISTRE = 14;    // Options > Records: where the records database is
 constexpr int P_HISTORIQUE = 15;  // File > History: a meter's runs and the drift of its points
 
@@ -75,6 +76,7 @@ constexpr int P_CALIB_TL_TITRE_APRES = 46;
 constexpr int P_CALIB_TL_TITRE_IDEAL = 47;
 constexpr int P_CALIB_MESSAGE = 48;          // instruction to the operator
 constexpr int P_CALIB_DEROULEMENT = 60;      // phase, point n of N, time left
+constexpr int P_CALIB_CALIBRATEUR = 61;      // what the driven calibrator puts out (hidden without one)
 
 // ---------------------------------------------------------------- P_CONSTAT (judgement)
 constexpr int P_CONSTAT_REPARE = 2;       // check box, flag 3
@@ -207,6 +209,18 @@ constexpr int P_PRESENTATION_LIEN = 5;        // maker's web address, reacts to 
 constexpr int P_PRESENTATION_APPAREIL = 6;    // "TORV II"
 constexpr int P_PRESENTATION_FERMER = 7;      // close button
 
+// ---------------------------------------------------------------- P_CALIBRATEUR (driven calibrator)
+constexpr int P_CALIBRATEUR_LIAISON = 2;   // ring: none, serial, network, GPIB serial, GPIB network
+constexpr int P_CALIBRATEUR_PORT = 3;      // string: serial port, or host:port
+constexpr int P_CALIBRATEUR_VITESSE = 4;   // ring: baud rate
+constexpr int P_CALIBRATEUR_ADRESSE = 5;   // integer: GPIB address 0 to 30
+constexpr int P_CALIBRATEUR_PROFIL = 6;    // ring: dialect
+constexpr int P_CALIBRATEUR_URI = 7;       // string indicator: the address as one line
+constexpr int P_CALIBRATEUR_TESTER = 8;    // button: *IDN?
+constexpr int P_CALIBRATEUR_REPONSE = 9;   // text message: the answer, or why not
+constexpr int P_CALIBRATEUR_OK = 10;
+constexpr int P_CALIBRATEUR_ABANDON = 11;
+
 // ---------------------------------------------------------------- P_PRINCIPAL (main window)
 constexpr int P_PRINCIPAL_QUITTER = 2;  // hidden; the window's close box commits it (cf_quitte)
 constexpr int P_PRINCIPAL_TEXTE_1 = 3;  // title texts
@@ -263,6 +277,7 @@ constexpr int MENU_OPTIONS_LANGUE_SOUS_MENU = 24;
 constexpr int MENU_OPTIONS_LANGUE_FRANCAIS = 25;
 constexpr int MENU_OPTIONS_LANGUE_ANGLAIS = 26;
 constexpr int MENU_OPTIONS_CONFIGURATION = 28;
+constexpr int MENU_OPTIONS_CALIBRATEUR = 40;  // 40 to 44: the driven calibrator
 constexpr int MENU_OPTIONS_REGISTRE = 45;
 constexpr int MENU_AIDE = 29;
 constexpr int MENU_AIDE_AIDE = 30;

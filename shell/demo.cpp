@@ -5,6 +5,7 @@
 #include "shell/shell.h"
 
 #include "calib/calib.h"
+#include "calib/calibrateur.h"
 #include "calib/constat.h"
 #include "calib/liste.h"
 #include "calib/releve.h"
@@ -272,6 +273,8 @@ int demo_executer(const std::string& dossier, const std::string& quoi) {
     rt_set_wait_scale(0.1);
     sim_set_pacing(false);
     rt_set_popup_responder(repondre);
+    // A calibrator on a link sets the inputs; the switch is the operator's hand.
+    calib_commutateur_operateur(sim_set_switch);
 
     // The demonstration's own bench, reports and no printing, in the
     // program's language; the settings file is not written.
@@ -320,6 +323,8 @@ int demo_executer(const std::string& dossier, const std::string& quoi) {
         reussi = g_constats >= constats_attendus && jugement[0] == 1 && (quoi != "combined" || SOUS_MODE == 4);
     }
     reussi = rapports_ecrits(quoi) && reussi && calib_texte_erreur_fatale[0] == '\0' && releve_fichier[0] != '\0';
+    // A calibrator failure answered with Cancel: the demonstration did not pass.
+    reussi = reussi && !calibrateur_abandon();
     if (calib_texte_erreur_fatale[0]) std::printf("Failed exchange: %s\n", calib_texte_erreur_fatale);
     if (releve_fichier[0]) std::printf("Run record: %s\n", releve_fichier);
     std::printf("%s\n", reussi ? "Result: passed" : "Result: FAILED");

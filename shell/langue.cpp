@@ -1,6 +1,7 @@
 // Language switching: menu bar, toolbar tooltips and panel texts.
 #include "shell/shell.h"
 
+#include "calib/calibrateur_panneau.h"
 #include "calib/table.h"
 #include "shell/messages_historique.h"
 #include "resources/qx_torv2_ids.h"
@@ -147,6 +148,7 @@ const TextePanel textes_panels[] = {
 void calib_change_langue(int langue) {
     calib_change_langue_menu(langue);
     calib_change_langue_panel(langue);
+    calibrateur_change_langue();
     // The file dialogs are built when shown: their accept button takes the
     // language in force then. An empty text falls back to the English one.
     rt_set_file_button_labels(T(msg_calib_ok), T(msg_input_enregistrer), T(msg_fichier_charger),

@@ -2,9 +2,11 @@
 // and the opening of the serial link.
 #include <clocale>
 #include "shell/shell.h"
+#include "shell/messages_calibrateur.h"
 
 #include "calib/calib.h"
 #include "calib/calibrateur.h"
+#include "calib/calibrateur_pilote.h"
 #include "sim/banc_simule.h"
 #include "calib/calib_pb.h"
 #include "calib/etalon.h"
@@ -59,10 +61,11 @@ const ItemToolbar items_toolbar[NB_ITEMS_TOOLBAR] = {
 
 // Panels loaded as children of the main window, in this order.
 const int panels_enfants[] = {P_INFOS, P_CALIB, P_ATTENTE, P_AIDE, P_AIDE_TEXTE,
-                              P_MODIF, P_CONSTAT, P_INPUT, P_INPUT_2, P_REGISTRE, P_HISTORIQUE};
+                              P_MODIF, P_CONSTAT, P_INPUT, P_INPUT_2, P_REGISTRE, P_HISTORIQUE, P_CALIBRATEUR};
 
-// --simulate: a simulated meter on COM1 for this run, driven from a loopback port.
-void demarrer_simulateur() {
+// --simulate: a simulated meter on COM1 for this run, driven from a loopback port;
+// the in-process bench sets its inputs unless a calibrator is named.
+void demarrer_simulateur(bool banc, int port_controle) {
     std::string device;
     if (sim_start(&device) != 0) {
         std::fprintf(stderr, "qxtorv2c: the simulated meter cannot be started here\n");
@@ -70,9 +73,9 @@ void demarrer_simulateur() {
     }
     rt_set_com_device(1, device);
     // The bench around the meter: standards applied and the switch turned as each point asks.
-    calib_calibrateur_installer(&calibrateur_simule);
+    if (banc) calib_calibrateur_installer(&calibrateur_simule);
     int port = 0;
-    if (sim_control_listen(0, &port) == 0)
+    if (sim_control_listen(port_controle, &port) == 0)
         std::fprintf(stderr,
                      "qxtorv2c: simulated TORV II meter on COM1 (%s); drive it with: nc 127.0.0.1 %d\n",
                      device.c_str(), port);
@@ -171,6 +174,9 @@ int qx_main(int argc, char* argv[]) {
     int modele = -1;
     int langue = -1;
     std::string demo_dossier, demo_quoi, registre;
+    std::string calibrateur_uri;
+    bool calibrateur_donne = false;
+    int port_controle = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--simulate") == 0) {
             simuler = true;
@@ -203,20 +209,30 @@ int qx_main(int argc, char* argv[]) {
                 std::fprintf(stderr, "qxtorv2c: --language takes fr, en, de or es\n");
                 return 2;
             }
+        } else if (std::strcmp(argv[i], "--simulate-port") == 0 && i + 1 < argc) {
+            port_controle = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--calibrator") == 0 && i + 1 < argc) {
+            calibrateur_uri = argv[++i];
+            calibrateur_donne = true;
         } else if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: qxtorv2c [--simulate] [--model CODE] [--language fr|en|de|es] [--records URI]\n"
-                        "                [--demo DIR adjustment|verification|combined]\n"
-                        "  --simulate  attach a simulated TORV II meter to COM1 for this run, with a\n"
-                        "              simulated calibrator that applies each point's standard\n"
-                        "  --model     the simulated meter's model code (0 to 5, 8 to 13; 1 by default)\n"
-                        "  --language  the program's language, as if chosen in the Language menu\n"
-                        "  --demo      run a whole procedure unattended on the simulated bench, reports\n"
-                        "              and the run record into DIR; exit 0 only when every report was\n"
-                        "              written and the final verdict is a pass\n"
-                        "  --records   the records database for this run: sqlite:PATH or\n"
-                        "              postgresql://USER@HOST:PORT/DB (default: records.ini beside\n"
-                        "              qx_torv2.ini, else records.sqlite beside the settings;\n"
-                        "              the demonstration writes into one only when it is given)\n");
+            std::printf("usage: qxtorv2c [--simulate [--simulate-port N]] [--model CODE] [--language fr|en|de|es]\n"
+                        "                [--calibrator URI] [--records URI] [--demo DIR adjustment|verification|combined]\n"
+                        "  --simulate    attach a simulated TORV II meter to COM1 for this run, with a\n"
+                        "                simulated calibrator that applies each point's standard\n"
+                        "  --simulate-port N  serve the simulated meter's control commands on\n"
+                        "                127.0.0.1:N (default: a free port), e.g. for qxtorv2-calsim --meter\n"
+                        "  --model       the simulated meter's model code (0 to 5, 8 to 13; 1 by default)\n"
+                        "  --language    the program's language, as if chosen in the Language menu\n"
+                        "  --calibrator  drive the calibrator at URI for this run instead of the one of\n"
+                        "                qx_torv2.calibrator: serial:/dev/ttyUSB0?baud=9600, tcp:HOST:PORT,\n"
+                        "                gpib-serial:/dev/ttyUSB0?addr=4, gpib-tcp:HOST:1234?addr=4, none\n"
+                        "  --records     the records database for this run: sqlite:PATH or\n"
+                        "                postgresql://USER@HOST:PORT/DB (default: records.ini beside\n"
+                        "                qx_torv2.ini, else records.sqlite beside the settings;\n"
+                        "                the demonstration writes into one only when it is given)\n"
+                        "  --demo        run a whole procedure unattended on the simulated bench, reports\n"
+                        "                and the run record into DIR; exit 0 only when every report was\n"
+                        "                written and the final verdict is a pass\n");
             return 0;
         } else {
             std::fprintf(stderr, "qxtorv2c: unknown argument %s (see --help)\n", argv[i]);
@@ -231,7 +247,7 @@ int qx_main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // Qt takes the user's locale; files, the meter and the simulator always use a decimal point.
     std::setlocale(LC_NUMERIC, "C");
-    if (simuler) demarrer_simulateur();
+    if (simuler) demarrer_simulateur(!calibrateur_donne, port_controle);
     if (simuler && modele >= 0) sim_set_model(modele);
     if (demo) demo_preparer();
 
@@ -239,6 +255,19 @@ int qx_main(int argc, char* argv[]) {
     if (langue >= 0) {
         calib_langue = static_cast<short>(langue);
         calib_change_langue(calib_langue);
+    }
+    // The calibrator named for this run, else the one of its settings file
+    // (the simulated bench brings its own).
+    std::string erreur;
+    if (calibrateur_donne) {
+        if (calibrateur_installer_uri(calibrateur_uri, &erreur) != 0) {
+            std::fprintf(stderr, "qxtorv2c: --calibrator %s: %s\n", calibrateur_uri.c_str(), erreur.c_str());
+            return 2;
+        }
+    } else if (!simuler && calibrateur_lire_reglages(&erreur) < 0) {
+        char t[2048];
+        std::snprintf(t, sizeof t, T(msg_cal_reglages_illisibles), calibrateur_chemin_reglages().c_str(), erreur.c_str());
+        MessagePopup(T(titre_mess_err), t);
     }
     DisplayPanel(tab_fenetre[P_PRINCIPAL]);
     DiscardPanel(tab_fenetre[P_PRESENTATION]);
@@ -250,6 +279,7 @@ int qx_main(int argc, char* argv[]) {
     if (demo) {
         const int r = demo_executer(demo_dossier, demo_quoi);
         registre_fermer();
+        calibrateur_fermer();
         torv2_close();
         sim_control_stop();
         sim_stop();
@@ -282,6 +312,7 @@ void cf_menu_quitte(int, int, void*, int) {
         return;
     if (calib_flag_config == 0) calib_restaure_config_initiale();
     calib_ecriture_config();
+    calibrateur_fermer();
     torv2_close();
     Toolbar_Discard(gToolbar);
     gToolbar = 0;

@@ -40,4 +40,6 @@ void commutateur(int position) { sim_set_switch(position); }
 
 }  // namespace
 
-const calibrateur calibrateur_simule = {"simulated calibrator", identifier, appliquer, attente, commutateur};
+// It cannot fail and asks nothing: none of a linked calibrator's additions.
+const calibrateur calibrateur_simule = {"simulated calibrator", identifier, appliquer, attente, commutateur,
+                                        nullptr, nullptr, nullptr, 0.0, nullptr};

@@ -7,6 +7,12 @@
 #
 # Usage: tools/bench_procedures.sh [runs] [readings before each action: 1 or 5] [procedures...]
 #   e.g. tools/bench_procedures.sh 3 1 ajustage verification
+# Procedures: ajustage, verification, combine (the combined procedure with the
+# in-process simulated bench), combine-calsim (the same with qxtorv2-calsim
+# driven over a socket, its output carried to the meter). With both combine
+# kinds, the ratio of their mean times is printed, and the same ratio with the
+# calibrator's settling time counted in the in-process run's time.
+# BENCH_POINTS=N keeps the first N points of the list (a shorter run).
 # Full outputs go to build/bench_procedures/; a summary is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,9 +32,12 @@ for p in "${procedures[@]}"; do
   for r in $(seq "$runs"); do
     f="$out/${p}_l${lectures}_${r}.txt"
     extra=()
+    arg="$p"
+    [ "$p" = combine-calsim ] && { arg=combine; extra+=(--calsim); }
+    [ -n "${BENCH_POINTS:-}" ] && extra+=(--points "$BENCH_POINTS")
     # The command analysis does not depend on timing: once is enough.
-    [ "$r" -eq 1 ] && extra=(--commandes --journal "$out/${p}_l${lectures}_journal.txt")
-    if ! QT_QPA_PLATFORM=offscreen "$bench" "$p" --lectures "$lectures" "${extra[@]}" > "$f" 2>&1; then
+    [ "$r" -eq 1 ] && extra+=(--commandes --journal "$out/${p}_l${lectures}_journal.txt")
+    if ! QT_QPA_PLATFORM=offscreen "$bench" "$arg" --lectures "$lectures" "${extra[@]}" > "$f" 2>&1; then
       echo "$p run $r failed, see $f" >&2
       exit 1
     fi
@@ -40,5 +49,20 @@ for p in "${procedures[@]}"; do
       /^ratio, floor without/ { qa = $NF }
       /^peak resident/ { m = $3 }
       END { printf "%-13s %3d %10.3f %10.3f %7.4f %13.4f %8.1f  %s\n", p, r, t, f, q, qa, m, charge }' "$f"
+    grep -E '^(hands-on|calibrator bytes per set-point)' "$f" | sed 's/^/              /'
   done
 done
+
+# The driven calibrator against the in-process bench.
+if ls "$out"/combine_l"${lectures}"_*.txt > /dev/null 2>&1 && ls "$out"/combine-calsim_l"${lectures}"_*.txt > /dev/null 2>&1; then
+  awk '
+    FNR == 1 { calsim = FILENAME ~ /combine-calsim/ }
+    /^machine time/ { if (calsim) { tc += $3; nc++ } else { ti += $3; ni++ } }
+    /^  settling/ { if (calsim) { s += $2 } }
+    END {
+      if (ni && nc) {
+        printf "combined procedure, mean of %d and %d runs: %.3f s with qxtorv2-calsim, %.3f s in-process\n", nc, ni, tc / nc, ti / ni
+        printf "ratio %.4f; with the calibrator settling (%.3f s) counted in the in-process time %.4f\n", (tc / nc) / (ti / ni), s / nc, (tc / nc) / (ti / ni + s / nc)
+      }
+    }' "$out"/combine_l"${lectures}"_[0-9]*.txt "$out"/combine-calsim_l"${lectures}"_[0-9]*.txt
+fi

@@ -6,6 +6,20 @@
 //                 version 0 (long status) so that the RMS zero runs
 //   verification  the default 55-point list on model 1, on a meter adjusted
 //                 first (that adjustment is run on the fake clock, untimed)
+//   combine       the combined procedure on the default list, on the meter as
+//                 it leaves the factory: a first verification, the adjustment
+//                 of the points it found out of their band, a second verification
+//
+// --calsim drives the simulated calibrator qxtorv2-calsim (a process of its
+// own, beside this one, on a loopback socket) with its output carried to the
+// simulated meter's inputs, instead of the in-process simulated bench; the
+// operator turns the meter's switch and presses the buttons. --settle S is
+// its settling time (0.05 s by default), counted in the floor. The run then
+// also gives the calibrator's bytes per point. Both kinds of run count the
+// technician's hands-on actions: the program's buttons and questions, and,
+// with the in-process bench, the values and the output keys he would have
+// set on a calibrator by hand. --points N keeps the first N points of the
+// list (a shorter run).
 //
 // Each run is compared with its floor: the waits the procedures must make
 // (0.2 s before every command, 2.0 s after each action, the idle rate of the
@@ -35,13 +49,14 @@
 // A benchmark, not a test: it fails only when the procedure does not run to
 // its end.
 //
-//   qxtorv2-bench_procedure ajustage|verification [--lectures 1|5] [--commandes] [--journal FILE]
-//                           [--rapide] [--minuterie]
+//   qxtorv2-bench_procedure ajustage|verification|combine [--lectures 1|5] [--commandes] [--journal FILE]
+//                           [--rapide] [--minuterie] [--calsim] [--settle S] [--points N]
 #include <clocale>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -62,6 +77,8 @@
 
 #include "calib/calib.h"
 #include "calib/calibrateur.h"
+#include "calib/calibrateur_pilote.h"
+#include "shell/messages_calibrateur.h"
 #include "calib/liaison.h"
 #include "calib/liste.h"
 #include "resources/qx_torv2_ids.h"
@@ -346,8 +363,19 @@ course derouler(int article) {
 
 // Popups answered as a technician in a hurry would: the default button, and
 // the reports named in the benchmark's folder.
+// The technician's hands on the bench.
+struct gestes {
+    int boutons = 0;        // the program's buttons, menu items and answers to its questions
+    int confirmations = 0;  // of which: connections confirmed before a high voltage
+    int valeurs = 0;        // values typed on the calibrator's front panel
+    int touches = 0;        // output keys (OPER, STBY) pressed on it
+};
+gestes g_gestes;
+
 PopupAnswer repondre(const PopupRequest& r) {
     PopupAnswer a;
+    if (r.kind != PopupRequest::Message) ++g_gestes.boutons;
+    if (r.kind == PopupRequest::Generic && r.buttons[0] == T(msg_cal_sortie_en_marche)) ++g_gestes.confirmations;
     if (r.kind == PopupRequest::FileSelect) {
         if (r.fileSpec == "*.dra" || r.fileSpec == "*.drv") g_dialogues += kAttenteRapport;
         else if (r.fileSpec == "*.dcv") g_dialogues += kAttenteConstat;
@@ -824,6 +852,87 @@ void analyser_commandes(const std::vector<relais::vu>& vus, const std::vector<ec
     }
 }
 
+// ------------------------------------------------------------ the calibrator
+
+// The in-process bench sets each standard; a technician without a driven
+// calibrator would type its value (and its frequency, and its duty cycle)
+// and press OPER, or STBY for nothing connected and at each standby.
+int banc_appliquer(const consigne_calibrateur& c) {
+    if (c.grandeur == CAL_ARRET || c.grandeur == CAL_OUVERT) {
+        ++g_gestes.touches;
+    } else {
+        g_gestes.valeurs += 1 + (c.frequence > 0 ? 1 : 0) + (c.frequence > 0 && c.rapport_cyclique != 50.0 ? 1 : 0);
+        ++g_gestes.touches;
+    }
+    return calibrateur_simule.appliquer(c);
+}
+int banc_attente() {
+    ++g_gestes.touches;
+    return calibrateur_simule.attente();
+}
+calibrateur g_banc_compte = calibrateur_simule;
+
+// qxtorv2-calsim as its own process, its log (every line it received and
+// sent) kept in a file beside the reports.
+struct calsim_externe {
+    QProcess process;
+    QString journal;
+    int port = 0;
+
+    bool demarrer(int port_metre, double settle, std::string* erreur) {
+        journal = QString::fromStdString(g_dossier) + "/calsim.log";
+        process.setProgram(QCoreApplication::applicationDirPath() + "/qxtorv2-calsim");
+        process.setArguments({"--tcp", "0", "--meter", "127.0.0.1:" + QString::number(port_metre), "--settle",
+                              QString::number(settle)});
+        process.setStandardOutputFile(journal);
+        process.start();
+        if (!process.waitForStarted(5000)) {
+            *erreur = "qxtorv2-calsim does not start";
+            return false;
+        }
+        for (int k = 0; k < 500 && port == 0; ++k) {
+            QThread::msleep(10);
+            QFile f(journal);
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            const QString t = QString::fromUtf8(f.readAll());
+            const int at = t.indexOf("calibrator tcp 127.0.0.1:");
+            if (at >= 0) port = t.mid(at + 25).section('\n', 0, 0).toInt();
+        }
+        if (port == 0) *erreur = "qxtorv2-calsim did not say where it listens";
+        return port != 0;
+    }
+    void arreter() {
+        process.terminate();
+        process.waitForFinished(3000);
+    }
+};
+
+// What the calibrator's log says: lines and bytes each way (LF included, as
+// on the socket), set-points settled (*OPC?) and OUT commands.
+struct bilan_calibrateur {
+    size_t lignes_recues = 0, octets_recus = 0, reponses = 0, octets_envoyes = 0, reglages = 0, out = 0;
+};
+bilan_calibrateur lire_journal_calibrateur(const QString& chemin) {
+    bilan_calibrateur b;
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly)) return b;
+    for (const QByteArray& l : f.readAll().split('\n')) {
+        const QList<QByteArray> m = l.trimmed().split(' ');
+        if (m.size() < 3 || m[1].size() != 1) continue;
+        const QByteArray ligne = l.trimmed().mid(m[0].size() + 3);
+        if (m[1] == "r") {
+            ++b.lignes_recues;
+            b.octets_recus += static_cast<size_t>(ligne.size()) + 1;
+            if (ligne == "*OPC?") ++b.reglages;
+            if (ligne.startsWith("OUT ")) ++b.out;
+        } else if (m[1] == "s") {
+            ++b.reponses;
+            b.octets_envoyes += static_cast<size_t>(ligne.size()) + 1;
+        }
+    }
+    return b;
+}
+
 // ------------------------------------------------------------ set-up
 
 void lire_memoire(double* pic, double* present) {
@@ -898,9 +1007,17 @@ void ecrire_journal(const std::string& chemin, const course& c, const std::vecto
 
 int usage(int code) {
     std::fprintf(code ? stderr : stdout,
-                 "usage: qxtorv2-bench_procedure ajustage|verification [--lectures 1|5] [--commandes] "
-                 "[--journal FILE] [--rapide] [--minuterie]\n");
+                 "usage: qxtorv2-bench_procedure ajustage|verification|combine [--lectures 1|5] [--commandes] "
+                 "[--journal FILE] [--rapide] [--minuterie] [--calsim] [--settle S] [--points N]\n");
     return code;
+}
+
+// The first n points of the current list (all when n is 0).
+void garder_points(int n) {
+    if (n <= 0) return;
+    pt_mesure** p = &liste_courante;
+    for (int i = 0; i < n && *p; ++i) p = &(*p)->suivant;
+    verif_liste_liberer(p);
 }
 
 }  // namespace
@@ -912,10 +1029,15 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
 
     std::string procedure, journal;
-    bool commandes = false, rapide = false;
+    bool commandes = false, rapide = false, avec_calsim = false;
+    double settle = 0.05;
+    int garder = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "ajustage" || a == "verification") procedure = a;
+        if (a == "ajustage" || a == "verification" || a == "combine") procedure = a;
+        else if (a == "--calsim") avec_calsim = true;
+        else if (a == "--settle" && i + 1 < argc) settle = std::atof(argv[++i]);
+        else if (a == "--points" && i + 1 < argc) garder = std::atoi(argv[++i]);
         else if (a == "--lectures" && i + 1 < argc) g_lectures = std::atoi(argv[++i]);
         else if (a == "--commandes") commandes = true;
         else if (a == "--rapide") rapide = true;
@@ -926,6 +1048,8 @@ int main(int argc, char** argv) {
     }
     if (procedure.empty() || (g_lectures != 1 && g_lectures != 5)) return usage(2);
     const bool ajustage = procedure == "ajustage";
+    const bool combine = procedure == "combine";
+    const int article = ajustage ? MENU_EXECUTER_AJUSTAGE : combine ? MENU_EXECUTER_VERIFAJUST : MENU_EXECUTER_VERIFICATION;
 
     // A copy of the program's directory: the reports and settings go there.
     QTemporaryDir dossier;
@@ -964,9 +1088,12 @@ int main(int argc, char** argv) {
     const double decalage = (avant_demarrage + Timer()) / 2;
     g_decalage = decalage;
     rt_set_com_device(1, appareil);
-    calib_calibrateur_installer(&calibrateur_simule);
+    g_banc_compte.appliquer = banc_appliquer;
+    g_banc_compte.attente = banc_attente;
+    calib_calibrateur_installer(&g_banc_compte);
+    calsim_externe calsim;
 
-    if (!ajustage) {
+    if (!ajustage && !combine) {
         // An adjusted meter, quickly: its readings then stay inside their bands.
         sim_set_pacing(false);
         rt_use_fake_clock(true);
@@ -988,6 +1115,21 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (combine) liste_par_defaut();
+    garder_points(garder);
+    if (avec_calsim) {
+        // The calibrator sets the meter's inputs through its control port;
+        // the operator turns the switch.
+        int controle = 0;
+        std::string erreur;
+        if (sim_control_listen(0, &controle) != 0 || !calsim.demarrer(controle, settle, &erreur) ||
+            calibrateur_installer_uri("tcp:127.0.0.1:" + std::to_string(calsim.port), &erreur) != 0) {
+            std::fprintf(stderr, "qxtorv2-bench_procedure: %s\n", erreur.empty() ? "no simulated calibrator" : erreur.c_str());
+            return 1;
+        }
+        calib_commutateur_operateur(sim_set_switch);
+    }
+    g_gestes = gestes{};
     tout_actif();
     const depart point_de_depart = noter_depart();
     impressions = 0;
@@ -996,8 +1138,13 @@ int main(int argc, char** argv) {
     sim_set_pacing(!rapide);
     rt_use_fake_clock(rapide);
     sim_clear_log();
-    const course c = derouler(ajustage ? MENU_EXECUTER_AJUSTAGE : MENU_EXECUTER_VERIFICATION);
+    const course c = derouler(article);
     rt_use_fake_clock(false);
+    if (avec_calsim) {
+        calibrateur_fermer();
+        QThread::msleep(100);
+        calsim.arreter();
+    }
     double pic = 0, present = 0;
     lire_memoire(&pic, &present);
     const std::string charge_apres = charge_machine();
@@ -1009,13 +1156,21 @@ int main(int argc, char** argv) {
     const std::vector<echange> e = lire_journal();
     const bilan b = faire_bilan(c, e);
     const double temps = c.fin - c.debut;
-    const double plancher = b.plancher();
+    const bilan_calibrateur bc = avec_calsim ? lire_journal_calibrateur(calsim.journal) : bilan_calibrateur{};
+    // The calibrator's own settling, once for every set-point it put out.
+    const double reglage = avec_calsim ? settle * static_cast<double>(bc.reglages) : 0.0;
+    const double plancher = b.plancher() + reglage;
 
     if (ajustage)
         std::printf("adjustment, %d points (%d adjusted), meter model %d version %d\n", nb_calibration,
                     nb_calib_effectue, torv2_point, torv2_version);
+    else if (combine)
+        std::printf("combined procedure, %d list points (%d saved in the last verification), %d adjustment points, "
+                    "meter model %d\n", nb_verification, nb_verif, nb_calib_effectue, torv2_point);
     else
         std::printf("verification, %d points (%d saved), meter model %d\n", nb_verification, nb_verif, torv2_point);
+    std::printf("calibrator: %s\n", avec_calsim ? "qxtorv2-calsim on a loopback socket, output carried to the meter"
+                                                : "the in-process simulated bench");
     std::printf("operator: %s\n", g_lectures == 1 ? "one loop reading before each action, Next as soon as enabled"
                                                   : "five loop readings before each action and five after it");
     std::printf("loop readings: %s\n", g_minuterie ? "from the run-time layer's idle timer, event loop running"
@@ -1032,6 +1187,8 @@ int main(int argc, char** argv) {
     std::printf("  dialog waits   %9.3f s\n", b.attentes_dialogues);
     std::printf("  idle rate      %9.3f s  (%d loop readings in %zu loops)\n", b.ralenti, b.lectures_boucle,
                 c.series.size());
+    if (avec_calsim)
+        std::printf("  settling       %9.3f s  (%zu set-points x %.3f s)\n", reglage, bc.reglages, settle);
     std::printf("ratio          %9.4f\n", temps / plancher);
     // The pseudo-terminal takes the program's commands at once: only the
     // answers are paced, so the program's own bytes are in the floor but not
@@ -1039,13 +1196,29 @@ int main(int argc, char** argv) {
     std::printf("ratio, floor without the program's bytes on the wire  %.4f\n", temps / b.plancher_reponses());
     std::printf("peak resident  %9.1f MB (VmHWM), %.1f MB at the end (VmRSS)\n", pic, present);
     std::printf("reports printed: %d\n", impressions);
+    if (avec_calsim) {
+        std::printf("calibrator lines %zu received (%zu bytes), %zu answers (%zu bytes); %zu set-points, %zu OUT\n",
+                    bc.lignes_recues, bc.octets_recus, bc.reponses, bc.octets_envoyes, bc.reglages, bc.out);
+        if (bc.reglages)
+            std::printf("calibrator bytes per set-point: %.1f (%.1f to it, %.1f from it)\n",
+                        static_cast<double>(bc.octets_recus + bc.octets_envoyes) / bc.reglages,
+                        static_cast<double>(bc.octets_recus) / bc.reglages,
+                        static_cast<double>(bc.octets_envoyes) / bc.reglages);
+    }
+    int pas_operateur = 0;
+    for (const pas& p : c.pas_faits) pas_operateur += p.genre != PAS_LECTURE;
+    std::printf("hands-on: %d presses in the program (%d steps, %d answers to questions and file dialogs, "
+                "%d high-voltage confirmations), %d values typed and %d output keys on the calibrator\n",
+                pas_operateur + g_gestes.boutons, pas_operateur, g_gestes.boutons, g_gestes.confirmations,
+                g_gestes.valeurs, g_gestes.touches);
 
     detail(c, e, b, decalage);
     const std::vector<int> point = point_des_commandes(c, e);
-    octets_par_point(e, point);
+    // The points of the combined procedure's phases are not told apart.
+    if (!combine) octets_par_point(e, point);
     if (!journal.empty()) ecrire_journal(journal, c, e, decalage);
 
-    if (commandes) {
+    if (commandes && !combine && !avec_calsim) {
         // The same procedure again, on the fake clock, through the relay.
         relais r;
         std::string chemin;

@@ -3,6 +3,7 @@
 //   qxtorv2-shots OUTDIR [PROGRAM_DIR]
 #include <clocale>
 #include "calib/historique.h"
+#include "calib/calibrateur_panneau.h"
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_time.h"
 #include "runtime/rt_ui.h"
@@ -59,7 +60,8 @@ int main(int argc, char* argv[]) {
     const Vue vues[] = {{P_INFOS, "infos"},   {P_CALIB, "calib"},   {P_ATTENTE, "attente"},
                         {P_AIDE, "aide"},     {P_AIDE_TEXTE, "aide_texte"},
                         {P_MODIF, "modif"},   {P_CONSTAT, "constat"}, {P_INPUT, "input"},
-                        {P_INPUT_2, "input_2"}, {P_REGISTRE, "registre"}, {P_HISTORIQUE, "historique"}};
+                        {P_INPUT_2, "input_2"}, {P_REGISTRE, "registre"}, {P_HISTORIQUE, "historique"},
+                        {P_CALIBRATEUR, "calibrateur"}};
     const int mb = GetPanelMenuBar(tab_fenetre[P_PRINCIPAL]);
     for (int langue : {0, 1}) {
         cf_menu_langue(mb, 25 + langue, nullptr, tab_fenetre[P_PRINCIPAL]);
@@ -72,6 +74,8 @@ int main(int argc, char* argv[]) {
                 set_attente_pourc(40);
             } else if (v.id == P_REGISTRE) {
                 cf_menu_registre(mb, MENU_OPTIONS_REGISTRE, nullptr, tab_fenetre[P_PRINCIPAL]);
+            } else if (v.id == P_CALIBRATEUR) {
+                cf_menu_calibrateur(mb, MENU_OPTIONS_CALIBRATEUR, nullptr, 0);
             } else {
                 DisplayPanel(tab_fenetre[v.id]);
                 if (v.id == P_HISTORIQUE) historique_afficher("");
@@ -80,6 +84,7 @@ int main(int argc, char* argv[]) {
             if (v.id == P_REGISTRE) cf_button_registre_abandon(tab_fenetre[v.id], P_REGISTRE_ABANDON, EVENT_COMMIT, nullptr, 0, 0);
             HidePanel(tab_fenetre[v.id]);
             if (v.id == P_ATTENTE) attente_off();
+            if (v.id == P_CALIBRATEUR) desactive_menu(0);
         }
         cf_menu_a_propos_de(mb, 31, nullptr, tab_fenetre[P_PRINCIPAL]);
         grab(out + "/apropos" + suffix + ".png");
