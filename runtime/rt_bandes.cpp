@@ -11,25 +11,13 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include "runtime/rt_etats.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-struct Couleurs {
-    QColor pleine, texte, fond;
-};
-
-// Full colour of the marker, darker one for text on white, pale one for the
-// zone of the axis that leads to that state.
-const Couleurs& couleurs(int etat) {
-    static const Couleurs vert{QColor(0x2e, 0xa0, 0x43), QColor(0x1b, 0x6e, 0x2c), QColor(0xe0, 0xf3, 0xde)};
-    static const Couleurs jaune{QColor(0xf2, 0xc0, 0x00), QColor(0x8a, 0x62, 0x00), QColor(0xfc, 0xf3, 0xcf)};
-    static const Couleurs rouge{QColor(0xd9, 0x23, 0x23), QColor(0xb0, 0x10, 0x10), QColor(0xfa, 0xdf, 0xdf)};
-    if (etat == RT_BANDE_VERT) return vert;
-    if (etat == RT_BANDE_JAUNE) return jaune;
-    return rouge;  // an unknown state must not pass for a good one
-}
 
 // Room each side of the axis for the arrow of a point beyond it.
 constexpr int kMargeAxe = 8;
@@ -255,7 +243,7 @@ void QxBandes::paintEvent(QPaintEvent*) {
     p.setClipRect(lignes);
     const double haut = lignes.top(), bas = lignes.bottom() + 1;
     auto zone = [&](double a, double b, int etat) {
-        if (b > a) p.fillRect(QRectF(a, haut, b - a, bas - haut), couleurs(etat).fond);
+        if (b > a) p.fillRect(QRectF(a, haut, b - a, bas - haut), rt_couleurs_etat(etat).fond);
     };
     zone(axe.left() - kMargeAxe, xm100, RT_BANDE_ROUGE);
     zone(xm100, xms, RT_BANDE_JAUNE);
@@ -276,7 +264,7 @@ void QxBandes::paintEvent(QPaintEvent*) {
     p.setPen(QPen(QColor(150, 150, 150), 1));
     p.drawLine(QPointF(x0, haut), QPointF(x0, bas));
     if (seuil_ > 0 && seuil_ < 100) {
-        p.setPen(QPen(couleurs(RT_BANDE_VERT).texte, 1, Qt::DashLine));
+        p.setPen(QPen(rt_couleurs_etat(RT_BANDE_VERT).texte, 1, Qt::DashLine));
         p.drawLine(QPointF(xs, haut), QPointF(xs, bas));
         p.drawLine(QPointF(xms, haut), QPointF(xms, bas));
     }
@@ -284,7 +272,7 @@ void QxBandes::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     for (int i = premiere; i <= derniere; ++i) {
         const RtBande& b = bandes_[static_cast<size_t>(i)];
-        const Couleurs& c = couleurs(b.etat);
+        const RtCouleursEtat& c = rt_couleurs_etat(b.etat);
         const int y = lignes.top() + i * hl - barre_->value();
         // The complement right-aligned at the end of the column, so that the
         // values make a column of their own; the label in what is left.
@@ -362,7 +350,7 @@ void QxBandes::paintEvent(QPaintEvent*) {
         const int w = fm.horizontalAdvance(t) + 10;
         if (x + w > entete.left() + largeurLibelle_) break;
         const QRect r(x, entete.top() + 3, w, entete.height() - 6);
-        p.fillRect(r, couleurs(etat).pleine);
+        p.fillRect(r, rt_couleurs_etat(etat).pleine);
         p.setPen(etat == RT_BANDE_JAUNE ? QColor(40, 40, 40) : QColor(Qt::white));
         p.drawText(r, Qt::AlignCenter, t);
         x += w + 4;

@@ -6,6 +6,8 @@
 // state.
 #pragma once
 
+#include "runtime/rt_etats.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -15,7 +17,7 @@
 
 class QScrollBar;
 
-enum { RT_BANDE_VERT = 0, RT_BANDE_JAUNE = 1, RT_BANDE_ROUGE = 2 };
+enum { RT_BANDE_VERT = RT_ETAT_VERT, RT_BANDE_JAUNE = RT_ETAT_JAUNE, RT_BANDE_ROUGE = RT_ETAT_ROUGE };
 enum { RT_BANDE_POSITION = 0, RT_BANDE_MARQUE = 1 };
 // The axis runs from -RT_BANDES_ECHELLE to +RT_BANDES_ECHELLE percent; a
 // position beyond (infinities included) is drawn at the edge as an arrow.

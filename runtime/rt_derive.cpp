@@ -8,25 +8,13 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include "runtime/rt_etats.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-struct Couleurs {
-    QColor pleine, texte, fond;
-};
-
-// Full colour of the marker, darker one for text, pale one for the zone of
-// the axis that leads to that state (the band plot's colours).
-const Couleurs& couleurs(int etat) {
-    static const Couleurs vert{QColor(0x2e, 0xa0, 0x43), QColor(0x1b, 0x6e, 0x2c), QColor(0xe0, 0xf3, 0xde)};
-    static const Couleurs jaune{QColor(0xf2, 0xc0, 0x00), QColor(0x8a, 0x62, 0x00), QColor(0xfc, 0xf3, 0xcf)};
-    static const Couleurs rouge{QColor(0xd9, 0x23, 0x23), QColor(0xb0, 0x10, 0x10), QColor(0xfa, 0xdf, 0xdf)};
-    if (etat == RT_DERIVE_VERT) return vert;
-    if (etat == RT_DERIVE_JAUNE) return jaune;
-    return rouge;  // an unknown state must not pass for a good one
-}
 
 int etat_connu(int etat) { return etat == RT_DERIVE_VERT || etat == RT_DERIVE_JAUNE ? etat : RT_DERIVE_ROUGE; }
 
@@ -152,17 +140,17 @@ void QxDerive::paintEvent(QPaintEvent*) {
             x += 28 + w + 18;
         };
         if (!derive_.legende_tolerance.empty())
-            legende(QPen(QColor(70, 70, 70), 1), couleurs(RT_DERIVE_JAUNE).fond,
+            legende(QPen(QColor(70, 70, 70), 1), rt_couleurs_etat(RT_DERIVE_JAUNE).fond,
                     rt_from_cp1252(derive_.legende_tolerance) + QStringLiteral(" \u00b1100 %"));
         if (!derive_.legende_seuil.empty() && seuil > 0 && seuil < 100)
-            legende(QPen(couleurs(RT_DERIVE_VERT).texte, 1, Qt::DashLine), couleurs(RT_DERIVE_VERT).fond,
+            legende(QPen(rt_couleurs_etat(RT_DERIVE_VERT).texte, 1, Qt::DashLine), rt_couleurs_etat(RT_DERIVE_VERT).fond,
                     rt_from_cp1252(derive_.legende_seuil) + QStringLiteral(" \u00b1") + QString::number(seuil, 'g', 3) +
                         QStringLiteral(" %"));
     }
 
     // The zones of the axis across the whole width.
     auto zone = [&](double haut, double bas, int etat) {
-        if (bas > haut) p.fillRect(QRectF(z.left(), haut, z.width(), bas - haut), couleurs(etat).fond);
+        if (bas > haut) p.fillRect(QRectF(z.left(), haut, z.width(), bas - haut), rt_couleurs_etat(etat).fond);
     };
     zone(z.top(), y100, RT_DERIVE_ROUGE);
     zone(y100, ys, RT_DERIVE_JAUNE);
@@ -175,7 +163,7 @@ void QxDerive::paintEvent(QPaintEvent*) {
     p.setPen(QPen(QColor(150, 150, 150), 1));
     p.drawLine(QPointF(z.left(), y0), QPointF(z.right(), y0));
     if (seuil > 0 && seuil < 100) {
-        p.setPen(QPen(couleurs(RT_DERIVE_VERT).texte, 1, Qt::DashLine));
+        p.setPen(QPen(rt_couleurs_etat(RT_DERIVE_VERT).texte, 1, Qt::DashLine));
         p.drawLine(QPointF(z.left(), ys), QPointF(z.right(), ys));
         p.drawLine(QPointF(z.left(), yms), QPointF(z.right(), yms));
     }
@@ -234,7 +222,7 @@ void QxDerive::paintEvent(QPaintEvent*) {
     }
     for (int i = 0; i < n; ++i) {
         const RtDeriveMesure& m = derive_.mesures[static_cast<size_t>(i)];
-        const Couleurs& c = couleurs(m.etat);
+        const RtCouleursEtat& c = rt_couleurs_etat(m.etat);
         QPointF o = centreMesure(i);
         const bool derniere = i == n - 1;
         const double r = derniere ? kRayon + 1.5 : kRayon;

@@ -5,12 +5,14 @@
 // coloured by the state the caller decides.
 #pragma once
 
+#include "runtime/rt_etats.h"
+
 #include <QWidget>
 
 #include <string>
 #include <vector>
 
-enum { RT_DERIVE_VERT = 0, RT_DERIVE_JAUNE = 1, RT_DERIVE_ROUGE = 2 };
+enum { RT_DERIVE_VERT = RT_ETAT_VERT, RT_DERIVE_JAUNE = RT_ETAT_JAUNE, RT_DERIVE_ROUGE = RT_ETAT_ROUGE };
 // The axis runs at least from -RT_DERIVE_ECHELLE_MIN to +RT_DERIVE_ECHELLE_MIN
 // percent and widens for larger errors up to RT_DERIVE_ECHELLE_MAX; beyond,
 // an error is drawn at the edge as an arrow.
