@@ -161,3 +161,22 @@ TEST(Demonstration, BadOptionsAreRefused) {
         EXPECT_EQ(r.code, 2) << options.join(' ').toStdString();
     }
 }
+
+// With --records the demonstration writes its run where the program would:
+// the records database named, read back by the records tool.
+TEST(Demonstration, WithARecordsDatabaseTheRunLandsThere) {
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const QString base = "sqlite:" + d.filePath("records.sqlite");
+    const Resultat r = lancer(d.path(), "verification", {"--records", base, "--language", "en"});
+    ASSERT_EQ(r.code, 0) << r.sortie.toStdString();
+    QProcess outil;
+    outil.start(QStringLiteral(QX_BIN_DIR "/qxtorv2-records"), {"--records", base, "list", "--json"});
+    ASSERT_TRUE(outil.waitForFinished(60000));
+    ASSERT_EQ(outil.exitCode(), 0) << outil.readAllStandardError().toStdString();
+    const QJsonArray runs = QJsonDocument::fromJson(outil.readAllStandardOutput()).array();
+    // The adjustment that prepares the meter, then the verification.
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_EQ(runs[1].toObject()["procedure"].toString(), "verification");
+    EXPECT_EQ(runs[1].toObject()["serial"].toString(), "DEMO-0001");
+}
