@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -138,27 +139,39 @@ TEST_F(CablageTest, RightClickOnEveryControlShowsItsOwnHelpEntryAndGoesNoFurther
 // shown, then the dialog is closed.
 class BoutonsFichierTest : public CablageTest {
 protected:
-    std::string bouton_accepter(int bouton) {
+    // The text of one label of the file dialog that `ouvrir` shows, read
+    // while it is up; the dialog is then closed. False in *vu when none came.
+    std::string texte_du_dialogue(QFileDialog::DialogLabel etiquette, const std::function<void()>& ouvrir,
+                                  bool* vu = nullptr) {
         rt_set_popup_responder({});
         QString texte;
-        bool vu = false;
+        bool montre = false;
         QTimer minuterie;
         minuterie.setInterval(10);
         QObject::connect(&minuterie, &QTimer::timeout, [&] {
             if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                texte = d->labelText(QFileDialog::Accept);
-                vu = true;
+                texte = d->labelText(etiquette);
+                montre = true;
                 d->reject();
             }
         });
         minuterie.start();
-        std::string chemin;
-        const int r = FileSelectPopup(progDir().c_str(), "*.cfg", "", "titre", bouton, 0, 0, 1, 0, &chemin);
+        ouvrir();
         minuterie.stop();
         popups.install();
+        if (vu) *vu = montre;
+        return texte.toStdString();
+    }
+    std::string bouton_accepter(int bouton) {
+        bool vu = false;
+        int r = 0;
+        const std::string t = texte_du_dialogue(QFileDialog::Accept, [&] {
+            std::string chemin;
+            r = FileSelectPopup(progDir().c_str(), "*.cfg", "", "titre", bouton, 0, 0, 1, 0, &chemin);
+        }, &vu);
         EXPECT_TRUE(vu);
         EXPECT_EQ(r, VAL_NO_FILE_SELECTED);
-        return texte.toStdString();
+        return t;
     }
 };
 
@@ -187,22 +200,10 @@ TEST_F(BoutonsFichierTest, AcceptButtonFollowsTheLanguageAndFallsBackToEnglish) 
 
 TEST_F(BoutonsFichierTest, OpenInTheAdjustmentPointsEditorAsksWithLoadInFrench) {
     rt_activate_menu_item(menuBar(), 25);
-    rt_set_popup_responder({});
-    QString texte;
-    QTimer minuterie;
-    minuterie.setInterval(10);
-    QObject::connect(&minuterie, &QTimer::timeout, [&] {
-        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            texte = d->labelText(QFileDialog::Accept);
-            d->reject();
-        }
-    });
-    minuterie.start();
     calib_flag_modif_etalon = 0;  // no save question first
-    rt_send_event(tab_fenetre[P_INPUT], P_INPUT_CHARGER, EVENT_COMMIT);
-    minuterie.stop();
-    popups.install();
-    EXPECT_EQ(texte.toStdString(), "Charger");
+    EXPECT_EQ(texte_du_dialogue(QFileDialog::Accept,
+                                [] { rt_send_event(tab_fenetre[P_INPUT], P_INPUT_CHARGER, EVENT_COMMIT); }),
+              "Charger");
 }
 
 // Qt's own texts of the dialog follow the Language menu.
@@ -214,22 +215,13 @@ TEST_F(BoutonsFichierTest, QtTextsOfTheDialogFollowTheLanguageMenu) {
     for (const auto& c : cas) {
         SCOPED_TRACE(c.item);
         rt_activate_menu_item(menuBar(), c.item);
-        rt_set_popup_responder({});
-        QString texte;
-        QTimer minuterie;
-        minuterie.setInterval(10);
-        QObject::connect(&minuterie, &QTimer::timeout, [&] {
-            if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                texte = d->labelText(QFileDialog::LookIn);
-                d->reject();
-            }
-        });
-        minuterie.start();
-        std::string chemin;
-        FileSelectPopup(progDir().c_str(), "*.cfg", "", "titre", VAL_LOAD_BUTTON, 0, 0, 1, 0, &chemin);
-        minuterie.stop();
-        popups.install();
-        EXPECT_EQ(texte.toStdString(), c.voir_dans);
+        EXPECT_EQ(texte_du_dialogue(QFileDialog::LookIn,
+                                    [this] {
+                                        std::string chemin;
+                                        FileSelectPopup(progDir().c_str(), "*.cfg", "", "titre", VAL_LOAD_BUTTON,
+                                                        0, 0, 1, 0, &chemin);
+                                    }),
+                  c.voir_dans);
     }
     rt_activate_menu_item(menuBar(), 26);
 }

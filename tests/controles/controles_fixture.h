@@ -4,6 +4,8 @@
 // popup, "No" for a question).
 #pragma once
 
+#include "common/points_liste.h"
+
 #include <gtest/gtest.h>
 
 #include "common/suite_simulateur.h"
@@ -42,12 +44,6 @@
 #include <vector>
 
 // A point of a measurement list: function, range, value, frequency.
-struct PointListe {
-    int fonction, gamme;
-    float valeur;
-    int frequence;
-};
-
 class ControlesTest : public SuiteSimulateur {
 protected:
     struct EtatLigne {
@@ -186,16 +182,7 @@ protected:
     // ------------------------------------------------------------ list
     void creer_liste(const std::vector<PointListe>& points) {
         liberer_liste();
-        pt_mesure** suite = &liste_courante;
-        for (const PointListe& p : points) {
-            auto* m = new pt_mesure{};
-            m->fonction = p.fonction;
-            m->gamme = p.gamme;
-            m->valeur = p.valeur;
-            m->frequence = p.frequence;
-            *suite = m;
-            suite = &m->suivant;
-        }
+        liste_courante = chaine_de_points(points, false);
         pt_mesure_courante = liste_courante;
     }
     static void liberer_liste() {

@@ -1,6 +1,7 @@
 // List files: the bytes of a record, the carriage returns of files written
 // on Windows, short and empty files, refused records, saving whole or not
 // at all, and the way back through a file.
+#include "common/points_liste.h"
 #include "liste_fixture.h"
 
 #include <bit>
@@ -13,18 +14,7 @@ const std::string CRLF_OHM = std::string("\x0D\x0A\x00\x00\x00", 5) + std::strin
 // A chain built from records, released at the end of the scope.
 struct Chaine {
     pt_mesure* tete = nullptr;
-    explicit Chaine(const std::vector<Pt>& pts) {
-        pt_mesure** fin = &tete;
-        for (const Pt& p : pts) {
-            auto* n = new pt_mesure{};
-            n->fonction = p.fonction;
-            n->gamme = p.gamme;
-            n->valeur = p.valeur;
-            n->frequence = p.frequence;
-            *fin = n;
-            fin = &n->suivant;
-        }
-    }
+    explicit Chaine(const std::vector<Pt>& pts) : tete(chaine_de_points(pts, false)) {}
     ~Chaine() { verif_liste_liberer(&tete); }
 };
 

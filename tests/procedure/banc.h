@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/points_liste.h"
 #include "common/suite_simulateur.h"
 #include "calib/calib.h"
 #include "calib/calibrateur.h"
@@ -49,29 +50,12 @@
 #include <string>
 #include <vector>
 
-// A measurement point of a list made by a test.
-struct PointListe {
-    int fonction, gamme;
-    float valeur;
-    int frequence;
-};
-
 class Banc : public SuiteSimulateur {
 protected:
     // The current list, made of these points.
     static void liste(const std::vector<PointListe>& points) {
         verif_liste_liberer(&liste_courante);
-        pt_mesure** suite = &liste_courante;
-        for (const PointListe& p : points) {
-            auto* m = new pt_mesure{};
-            m->fonction = p.fonction;
-            m->gamme = p.gamme;
-            m->valeur = p.valeur;
-            m->frequence = p.frequence;
-            creer_chaine(m);
-            *suite = m;
-            suite = &m->suivant;
-        }
+        liste_courante = chaine_de_points(points, true);
     }
 
     // In a verification phase: Next where the panel waits for it (a pause,

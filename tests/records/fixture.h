@@ -168,20 +168,25 @@ protected:
         if (!base) throw std::runtime_error(error);
         return *base;
     }
+    // A connection of its own to the database, not through the library.
+    QSqlDatabase connexion_directe(const char* nom) const {
+        QSqlDatabase d = QSqlDatabase::addDatabase(
+            location.kind == records::Location::Kind::sqlite ? "QSQLITE" : "QPSQL", nom);
+        if (location.kind == records::Location::Kind::sqlite) {
+            d.setDatabaseName(QString::fromStdString(location.path));
+        } else {
+            d.setHostName(QString::fromStdString(location.host));
+            d.setPort(location.port);
+            d.setDatabaseName(QString::fromStdString(location.database));
+            if (!location.user.empty()) d.setUserName(QString::fromStdString(location.user));
+        }
+        return d;
+    }
     // A count straight from the database, not through the library.
     long long compter(const std::string& sql) {
         long long n = -1;
         {
-            QSqlDatabase d = QSqlDatabase::addDatabase(location.kind == records::Location::Kind::sqlite ? "QSQLITE" : "QPSQL",
-                                                       "qx-check");
-            if (location.kind == records::Location::Kind::sqlite) {
-                d.setDatabaseName(QString::fromStdString(location.path));
-            } else {
-                d.setHostName(QString::fromStdString(location.host));
-                d.setPort(location.port);
-                d.setDatabaseName(QString::fromStdString(location.database));
-                if (!location.user.empty()) d.setUserName(QString::fromStdString(location.user));
-            }
+            QSqlDatabase d = connexion_directe("qx-check");
             if (d.open()) {
                 QSqlQuery q(d);
                 if (q.exec(QString::fromStdString(sql)) && q.next()) n = q.value(0).toLongLong();
@@ -196,16 +201,7 @@ protected:
     std::string executer(const std::string& sql) {
         std::string erreur;
         {
-            QSqlDatabase d = QSqlDatabase::addDatabase(location.kind == records::Location::Kind::sqlite ? "QSQLITE" : "QPSQL",
-                                                       "qx-exec");
-            if (location.kind == records::Location::Kind::sqlite) {
-                d.setDatabaseName(QString::fromStdString(location.path));
-            } else {
-                d.setHostName(QString::fromStdString(location.host));
-                d.setPort(location.port);
-                d.setDatabaseName(QString::fromStdString(location.database));
-                if (!location.user.empty()) d.setUserName(QString::fromStdString(location.user));
-            }
+            QSqlDatabase d = connexion_directe("qx-exec");
             if (!d.open()) erreur = d.lastError().text().toStdString();
             else {
                 QSqlQuery q(d);
