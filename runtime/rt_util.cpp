@@ -218,9 +218,7 @@ bool dossier_refuse_les_fichiers(const std::string& dossier) {
     QTemporaryFile essai(rt_chemin_vers_qt(MakePathname(dossier, ".qxtorv2-essai-XXXXXX")));
     return !essai.open();  // removed again when it goes
 }
-}  // namespace
 
-namespace {
 // The installed layout, relative to the program's directory (set by the
 // build to match where the package puts them).
 #ifndef QX_DOSSIER_DONNEES
