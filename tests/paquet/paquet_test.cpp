@@ -142,13 +142,18 @@ QTemporaryDir* Paquet::racine_ = nullptr;
 
 }  // namespace
 
-TEST_F(Paquet, LintianFindsNoErrorAndNoWarning) {
+TEST_F(Paquet, LintianFindsNoErrorNoWarningAndAHardenedBuild) {
     const QString lintian = QStandardPaths::findExecutable("lintian");
     if (lintian.isEmpty()) GTEST_SKIP() << "lintian is not installed (tools/setup.sh installs it)";
     const Sortie s = lancer(lintian, {"-EvIL", "+pedantic", deb()}, 300);
+    // Errors and warnings, and the hints of the faults a package once had
+    // (hardening and layout only come as information or pedantry).
+    const QStringList aussi{"hardening-", "executable-in-usr-lib", "no-manual-page", "no-changelog", "no-copyright"};
     QStringList signales;
     for (const QString& l : s.texte.split('\n'))
-        if (l.startsWith("E: ") || l.startsWith("W: ")) signales << l;
+        if (l.startsWith("E: ") || l.startsWith("W: ") ||
+            std::any_of(aussi.begin(), aussi.end(), [&](const QString& t) { return l.contains(": " + t); }))
+            signales << l;
     EXPECT_EQ(signales.join('\n').toStdString(), "");
     EXPECT_EQ(s.code, 0) << s.texte.toStdString();
 }
