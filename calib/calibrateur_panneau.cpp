@@ -209,7 +209,7 @@ int cf_button_calibrateur_ok(int, int, int event, void*, int, int) {
     const instruments::CalibratorSettings s = reglages_de(*r.address);
     // The choice is kept only once it is on disk.
     if (calibrateur_ecrire_reglages(s) != 0) {
-        MessagePopup(T(titre_mess_err), avec(T(msg_cal_reglages_echec), calibrateur_chemin_reglages()).c_str());
+        MessagePopup(T(titre_mess_err), avec(T(msg_cal_reglages_echec), calibrateur_chemin_enregistrement()).c_str());
         return 0;
     }
     std::string erreur;

@@ -85,7 +85,8 @@ int calibrateur_installer_uri(const std::string& uri, std::string* erreur) {
 
 const instruments::CalibratorSettings& calibrateur_reglages() { return g_reglages; }
 
-std::string calibrateur_chemin_reglages() { return MakePathname(GetProjectDir(), "qx_torv2.calibrator"); }
+std::string calibrateur_chemin_reglages() { return rt_fichier_programme("qx_torv2.calibrator"); }
+std::string calibrateur_chemin_enregistrement() { return MakePathname(rt_dossier_ecriture(), "qx_torv2.calibrator"); }
 
 int calibrateur_lire_reglages(std::string* erreur) {
     std::string texte;
@@ -99,7 +100,7 @@ int calibrateur_lire_reglages(std::string* erreur) {
 }
 
 int calibrateur_ecrire_reglages(const instruments::CalibratorSettings& reglages) {
-    return rt_ecrire_fichier(calibrateur_chemin_reglages(), instruments::format_calibrator_settings(reglages));
+    return rt_ecrire_fichier(calibrateur_chemin_enregistrement(), instruments::format_calibrator_settings(reglages));
 }
 
 int calibrateur_tester(const instruments::CalibratorSettings& reglages, std::string* reponse) {

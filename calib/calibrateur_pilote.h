@@ -1,6 +1,6 @@
 // The calibrator on a link that the bench drives (instruments library),
 // attached to the procedures' seam (calibrateur.h), and its settings file
-// qx_torv2.calibrator in the program's directory. qx_torv2.ini is not
+// qx_torv2.calibrator beside the program's settings. qx_torv2.ini is not
 // touched: other programs read it.
 #pragma once
 
@@ -17,8 +17,11 @@ int calibrateur_installer_uri(const std::string& uri, std::string* erreur);
 // The settings in force (those last installed).
 const instruments::CalibratorSettings& calibrateur_reglages();
 
-// The settings file beside the program.
+// The settings file in force: the one Options > Calibrator saved (beside
+// the user's settings, rt_dossier_ecriture), else the laboratory's.
 std::string calibrateur_chemin_reglages();
+// Where Options > Calibrator saves.
+std::string calibrateur_chemin_enregistrement();
 // Reads the settings file and attaches what it names. 0 when attached, 1
 // when there is no file (nothing attached), -1 and *erreur when it cannot
 // be read or used.

@@ -154,11 +154,11 @@ void montrer_marque(const pt_mesure& pm, const incertitude_point& r) {
 
 // Where the laboratory's files are read: beside the program's settings (the
 // user's own copy first, for an installed program), the accuracy tables of
-// the user's data folder before those installed with the program.
+// the user's data folder before the laboratory's.
 std::string chemin_laboratoire() { return rt_fichier_programme("laboratory.ini"); }
 std::vector<std::string> dossiers_tables() {
     std::vector<std::string> d{MakePathname(rt_dossier_ecriture(), "accuracy")};
-    if (rt_dossier_ecriture() != GetProjectDir()) d.push_back(MakePathname(GetProjectDir(), "accuracy"));
+    if (rt_dossier_ecriture() != rt_dossier_laboratoire()) d.push_back(MakePathname(rt_dossier_laboratoire(), "accuracy"));
     return d;
 }
 

@@ -53,8 +53,9 @@ std::vector<std::string> rt_callbacks_named(const char* resourceFile);
 // ---------------------------------------------------------------- panels
 // Returns a handle > 0, or a negative value when the resource file or the
 // panel cannot be loaded. parent 0 = top-level window. The file name (a path
-// in the file system's encoding, like every path here) is looked for in the
-// program's directory when relative, case-insensitively.
+// in the file system's encoding, like every path here) is looked for among
+// the program's own files (rt_dossier_donnees) when relative,
+// case-insensitively.
 int LoadPanel(int parentPanel, const char* resourceFile, int resourceId);
 int DisplayPanel(int panel);
 int HidePanel(int panel);

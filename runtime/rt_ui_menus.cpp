@@ -205,7 +205,7 @@ int Toolbar_InsertItem(ToolbarType toolbar, int position, int itemType, int acti
         a->setText(rt_from_cp1252(item.description));
         if (imageFile && *imageFile) {
             std::string path = imageFile;
-            if (!QFileInfo(rt_chemin_vers_qt(path)).isAbsolute()) path = MakePathname(GetProjectDir(), path);
+            if (!QFileInfo(rt_chemin_vers_qt(path)).isAbsolute()) path = MakePathname(rt_dossier_donnees(), path);
             const QImage img = rt_load_toolbar_image(path);
             if (!img.isNull()) a->setIcon(QIcon(QPixmap::fromImage(img)));
         }

@@ -124,12 +124,12 @@ Kind kind_of(QWidget* w) {
     return Kind::Decoration;
 }
 
-// The resource file's path: relative names are looked for in the program's
-// directory. Paths are in the file system's encoding.
+// The resource file's path: relative names are looked for among the
+// program's own files (rt_dossier_donnees). Paths are in the file system's encoding.
 bool resolve_resource(const char* file, QString* out) {
     const QString name = rt_chemin_vers_qt(file ? file : "");
     QFileInfo fi(name);
-    if (fi.isRelative()) fi = QFileInfo(QDir(rt_chemin_vers_qt(GetProjectDir())), name);
+    if (fi.isRelative()) fi = QFileInfo(QDir(rt_chemin_vers_qt(rt_dossier_donnees())), name);
     if (fi.exists()) {
         *out = fi.absoluteFilePath();
         return true;

@@ -346,8 +346,8 @@ int rt_set_qt_language(const char* code) {
     const QString langue = QString::fromLatin1(code ? code : "");
     // Qt's texts are English already.
     if (!qApp || langue.isEmpty() || langue == QLatin1String("en")) return 0;
-    // Beside the program first (a copy shipped with it), then Qt's own folder.
-    const QString dossiers[] = {rt_chemin_vers_qt(MakePathname(GetProjectDir(), "translations")),
+    // Among the program's own files first (a copy shipped with it), then Qt's own folder.
+    const QString dossiers[] = {rt_chemin_vers_qt(MakePathname(rt_dossier_donnees(), "translations")),
                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
     auto t = std::make_unique<QTranslator>();
     for (const QString& d : dossiers) {

@@ -218,30 +218,70 @@ bool dossier_refuse_les_fichiers(const std::string& dossier) {
     QTemporaryFile essai(rt_chemin_vers_qt(MakePathname(dossier, ".qxtorv2-essai-XXXXXX")));
     return !essai.open();  // removed again when it goes
 }
+
+// The installed layout, relative to the program's directory (set by the
+// build to match where the package puts them).
+#ifndef QX_DOSSIER_DONNEES
+#define QX_DOSSIER_DONNEES "../share/qxtorv2c"
+#endif
+#ifndef QX_DOSSIER_LABORATOIRE
+#define QX_DOSSIER_LABORATOIRE "../../etc/qxtorv2c"
+#endif
+
+std::string a_cote_du_programme(const char* relatif) {
+    return rt_chemin_de_qt(QDir::toNativeSeparators(
+        QDir::cleanPath(rt_chemin_vers_qt(GetProjectDir()) + QLatin1Char('/') + QLatin1String(relatif))));
+}
 }  // namespace
+
+bool rt_programme_installe() {
+    // Decided once for a program directory.
+    static std::string programme;
+    static bool installe = false;
+    const std::string dir = GetProjectDir();
+    if (dir != programme || programme.empty()) {
+        programme = dir;
+        installe = QFileInfo(rt_chemin_vers_qt(a_cote_du_programme(QX_DOSSIER_DONNEES))).isDir();
+    }
+    return installe;
+}
+
+std::string rt_dossier_donnees() {
+    return rt_programme_installe() ? a_cote_du_programme(QX_DOSSIER_DONNEES) : GetProjectDir();
+}
+
+std::string rt_dossier_laboratoire() {
+    return rt_programme_installe() ? a_cote_du_programme(QX_DOSSIER_LABORATOIRE) : GetProjectDir();
+}
 
 std::string rt_dossier_ecriture() {
     // Decided once for a program directory.
     static std::string programme;
     static bool refuse = false;
     const std::string dir = GetProjectDir();
+    const bool installe = rt_programme_installe();
     if (dir != programme || programme.empty()) {
         programme = dir;
-        refuse = dossier_refuse_les_fichiers(dir);
+        // An installed program's directory is the system's, even for root.
+        refuse = installe || dossier_refuse_les_fichiers(dir);
     }
     if (!refuse) return dir;
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty()) return dir;
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty()) {
+        if (!installe) return dir;
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    }
     const QString donnees = base + QStringLiteral("/qxtorv2c");
-    // Without it the writes fail where they are and say so.
-    if (!QDir().mkpath(donnees)) return dir;
+    // Without it the writes fail where they are and say so: beside a program
+    // in a folder of its own, or in the data folder itself when installed.
+    if (!QDir().mkpath(donnees) && !installe) return dir;
     return rt_chemin_de_qt(QDir::toNativeSeparators(donnees));
 }
 
 std::string rt_fichier_programme(const std::string& fileName) {
     const std::string ici = MakePathname(rt_dossier_ecriture(), fileName);
     if (rt_file_exists(ici)) return ici;
-    return MakePathname(GetProjectDir(), fileName);
+    return MakePathname(rt_dossier_laboratoire(), fileName);
 }
 
 std::string MakePathname(const std::string& directory, const std::string& fileName) {

@@ -47,17 +47,31 @@ std::string rt_chemin_de_qt(const QString& path);
 // The program's directory (where the executable lies), without a trailing separator.
 std::string GetProjectDir();
 void rt_set_project_dir(const std::string& dir);  // tests
+// Where the program's files are. A program in a folder of its own (a build
+// tree, a folder it was copied into) has everything in its directory. An
+// installed one (/usr/bin/qxtorv2c, as the Debian package lays it out) is
+// told by its data folder beside it, ../share/qxtorv2c; its laboratory's
+// configuration is then in ../../etc/qxtorv2c (/etc/qxtorv2c), and it writes
+// only into the user's data folder.
+bool rt_programme_installe();
+// Its own files, read and never written: the panels, the toolbar pictures,
+// the translations. The program's directory, or share/qxtorv2c installed.
+std::string rt_dossier_donnees();
+// The laboratory's configuration (laboratory.ini, accuracy/, qx_torv2.ports,
+// qx_torv2.calibrator, records.ini, defaults of qx_torv2.ini): the program's
+// directory, or /etc/qxtorv2c installed.
+std::string rt_dossier_laboratoire();
 // Where the program writes what it keeps beside itself (its settings, the
 // files of a run when no other folder was chosen, the print temporary
-// files): the program's directory when files can be written there, as in a
-// folder the program was copied into; else, as when it is installed for
-// every user, the user's data folder (XDG_DATA_HOME/qxtorv2c, by default
-// ~/.local/share/qxtorv2c; created when needed). Everything that writes
-// beside the program asks here.
+// files): the program's directory when files can be made there, as in a
+// folder the program was copied into; else, and always for an installed
+// program whoever runs it, the user's data folder (XDG_DATA_HOME/qxtorv2c,
+// by default ~/.local/share/qxtorv2c; created when needed). Everything that
+// writes beside the program asks here.
 std::string rt_dossier_ecriture();
-// A file the program reads from beside itself (settings, serial ports): the
-// one in rt_dossier_ecriture() when it is there, else the one in the
-// program's directory (a copy installed with the program).
+// A file the program reads from beside itself (settings, serial ports, the
+// laboratory's files): the one in rt_dossier_ecriture() when it is there,
+// else the laboratory's (rt_dossier_laboratoire()).
 std::string rt_fichier_programme(const std::string& fileName);
 std::string MakePathname(const std::string& directory, const std::string& fileName);
 // File's modification date; returns 0 or a negative error.

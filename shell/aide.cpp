@@ -33,10 +33,10 @@ void afficher_texte_aide(int panel, int entry) {
         ResetTextBox(panel, AIDE_TEXTE_BOITE, calib_msg_aide[4 * entry + calib_langue % NB_LANGUES]);
 }
 
-// Maker's web address: one line of qx_torv2.url beside the program, if any.
+// Maker's web address: one line of qx_torv2.url beside the program's settings, if any.
 void lire_adresse_web() {
     std::unique_ptr<std::FILE, RtFileCloser> f(
-        rt_fopen(MakePathname(GetProjectDir(), "qx_torv2.url"), "rb"));
+        rt_fopen(rt_fichier_programme("qx_torv2.url"), "rb"));
     if (!f) return;
     char ligne[TAILLE_CHEMIN];
     if (rt_read_line(f.get(), ligne, sizeof ligne, sizeof ligne - 1) > 0) CopyString(calib_adresse_web, ligne);

@@ -2,6 +2,7 @@
 // and the opening of the serial link.
 #include <clocale>
 #include "shell/shell.h"
+#include "shell/arguments.h"
 #include "shell/messages_calibrateur.h"
 
 #include "calib/calib.h"
@@ -170,75 +171,17 @@ int shell_demarrage(bool splash) {
 }
 
 int qx_main(int argc, char* argv[]) {
-    bool simuler = false;
-    int modele = -1;
-    int langue = -1;
-    std::string demo_dossier, demo_quoi, registre;
-    std::string calibrateur_uri;
-    bool calibrateur_donne = false;
-    int port_controle = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--simulate") == 0) {
-            simuler = true;
-        } else if (std::strcmp(argv[i], "--records") == 0 && i + 1 < argc) {
-            registre = argv[++i];
-            const records::LocationParse l = records::parse_location(registre);
-            if (!l.location) {
-                std::fprintf(stderr, "qxtorv2c: --records: %s\n", l.error.c_str());
-                return 2;
-            }
-        } else if (std::strcmp(argv[i], "--demo") == 0 && i + 2 < argc) {
-            demo_dossier = argv[++i];
-            demo_quoi = argv[++i];
-            simuler = true;
-        } else if (std::strcmp(argv[i], "--model") == 0 && i + 1 < argc) {
-            char* fin = nullptr;
-            const long m = std::strtol(argv[++i], &fin, 10);
-            if (*argv[i] == '\0' || *fin != '\0' || m < 0 || m > 15 || m == 6 || m == 7) {
-                std::fprintf(stderr, "qxtorv2c: --model takes a model code 0 to 5 or 8 to 13\n");
-                return 2;
-            }
-            modele = static_cast<int>(m);
-        } else if (std::strcmp(argv[i], "--language") == 0 && i + 1 < argc) {
-            static const char* const codes[NB_LANGUES] = {"fr", "en", "de", "es"};
-            const char* code = argv[++i];
-            langue = -1;
-            for (int l = 0; l < NB_LANGUES; ++l)
-                if (std::strcmp(code, codes[l]) == 0) langue = l;
-            if (langue < 0) {
-                std::fprintf(stderr, "qxtorv2c: --language takes fr, en, de or es\n");
-                return 2;
-            }
-        } else if (std::strcmp(argv[i], "--simulate-port") == 0 && i + 1 < argc) {
-            port_controle = std::atoi(argv[++i]);
-        } else if (std::strcmp(argv[i], "--calibrator") == 0 && i + 1 < argc) {
-            calibrateur_uri = argv[++i];
-            calibrateur_donne = true;
-        } else if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: qxtorv2c [--simulate [--simulate-port N]] [--model CODE] [--language fr|en|de|es]\n"
-                        "                [--calibrator URI] [--records URI] [--demo DIR adjustment|verification|combined]\n"
-                        "  --simulate    attach a simulated TORV II meter to COM1 for this run, with a\n"
-                        "                simulated calibrator that applies each point's standard\n"
-                        "  --simulate-port N  serve the simulated meter's control commands on\n"
-                        "                127.0.0.1:N (default: a free port), e.g. for qxtorv2-calsim --meter\n"
-                        "  --model       the simulated meter's model code (0 to 5, 8 to 13; 1 by default)\n"
-                        "  --language    the program's language, as if chosen in the Language menu\n"
-                        "  --calibrator  drive the calibrator at URI for this run instead of the one of\n"
-                        "                qx_torv2.calibrator: serial:/dev/ttyUSB0?baud=9600, tcp:HOST:PORT,\n"
-                        "                gpib-serial:/dev/ttyUSB0?addr=4, gpib-tcp:HOST:1234?addr=4, none\n"
-                        "  --records     the records database for this run: sqlite:PATH or\n"
-                        "                postgresql://USER@HOST:PORT/DB (default: records.ini beside\n"
-                        "                qx_torv2.ini, else records.sqlite beside the settings;\n"
-                        "                the demonstration writes into one only when it is given)\n"
-                        "  --demo        run a whole procedure unattended on the simulated bench, reports\n"
-                        "                and the run record into DIR; exit 0 only when every report was\n"
-                        "                written and the final verdict is a pass\n");
-            return 0;
-        } else {
-            std::fprintf(stderr, "qxtorv2c: unknown argument %s (see --help)\n", argv[i]);
-            return 2;
-        }
-    }
+    ArgumentsProgramme arguments;
+    if (const std::optional<int> fin = shell_lire_arguments(argc, argv, &arguments)) return *fin;
+    const bool simuler = arguments.simuler;
+    const int modele = arguments.modele;
+    const int langue = arguments.langue;
+    const std::string& demo_dossier = arguments.demo_dossier;
+    const std::string& demo_quoi = arguments.demo_quoi;
+    const std::string& registre = arguments.registre;
+    const std::string& calibrateur_uri = arguments.calibrateur_uri;
+    const bool calibrateur_donne = arguments.calibrateur_donne;
+    const int port_controle = arguments.port_controle;
     // Without a display the demonstration runs offscreen.
     const bool demo = !demo_quoi.empty();
     if (demo && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&

@@ -4,11 +4,13 @@
 // receives and sends; reads fault commands on its standard input.
 #include "sim/calsim.h"
 
+#include "runtime/rt_cli.h"
+
+#include <QCommandLineParser>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -32,46 +34,69 @@ void on_signal(int) {
 #endif
 }
 
-int usage(int code) {
-    std::fprintf(code ? stderr : stdout,
-                 "usage: qxtorv2-calsim --tcp PORT | --pty LINK [--meter HOST:PORT] [--gpib ADDR] [--settle SECONDS]\n"
-                 "                      [--idn MAKER,MODEL,SERIAL,VERSION] [--fault SPEC]... [--quiet]\n"
-                 "  --tcp PORT     listen on 127.0.0.1:PORT (0: any free port)\n"
-                 "  --pty LINK     serve behind a pseudo-terminal, LINK a symbolic link to its device\n"
-                 "  --meter H:P    carry the output to the simulated meter's control port (apply, short, open)\n"
-                 "  --gpib ADDR    be a GPIB instrument at ADDR behind a \"++\" adapter\n"
-                 "  --settle S     settling time before *OPC? answers (default 0.05 s)\n"
-                 "  --fault SPEC   as the fault command below, e.g. --fault \"out-error 3\"\n"
-                 "  --quiet        do not print the lines received and sent\n"
-                 "Standard input: fault none | fault out-error N [CODE TEXT] | fault silence N |\n"
-                 "                fault settle SECONDS | fault drop N | status | log | log clear | quit\n");
-    return code;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    QStringList liste;
+    for (int i = 0; i < argc; ++i) liste << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "A simulated multifunction calibrator, on a loopback port (--tcp) or behind a pseudo-terminal (--pty).\n"
+        "Prints where it listens, then every line it receives and sends. Standard input takes:\n"
+        "  fault none | fault out-error N [CODE TEXT] | fault silence N |\n"
+        "  fault settle SECONDS | fault drop N | status | log | log clear | quit"));
+    const QCommandLineOption opt_tcp(QStringLiteral("tcp"), QStringLiteral("Listen on 127.0.0.1:PORT (0: any free port)."),
+                                     QStringLiteral("PORT"));
+    const QCommandLineOption opt_pty(QStringLiteral("pty"),
+                                     QStringLiteral("Serve behind a pseudo-terminal, LINK a symbolic link to its device."),
+                                     QStringLiteral("LINK"));
+    const QCommandLineOption opt_meter(
+        QStringLiteral("meter"),
+        QStringLiteral("Carry the output to the simulated meter's control port (apply, short, open)."),
+        QStringLiteral("HOST:PORT"));
+    const QCommandLineOption opt_gpib(QStringLiteral("gpib"),
+                                      QStringLiteral("Be a GPIB instrument at ADDR (0 to 30) behind a \"++\" adapter."),
+                                      QStringLiteral("ADDR"));
+    const QCommandLineOption opt_settle(QStringLiteral("settle"),
+                                        QStringLiteral("Settling time before *OPC? answers (default 0.05 s)."),
+                                        QStringLiteral("SECONDS"));
+    const QCommandLineOption opt_idn(QStringLiteral("idn"), QStringLiteral("The answer to *IDN?."),
+                                     QStringLiteral("MAKER,MODEL,SERIAL,VERSION"));
+    const QCommandLineOption opt_fault(QStringLiteral("fault"),
+                                       QStringLiteral("As the fault command of standard input, e.g. --fault \"out-error 3\" "
+                                                      "(may be given more than once)."),
+                                       QStringLiteral("SPEC"));
+    const QCommandLineOption opt_quiet(QStringLiteral("quiet"), QStringLiteral("Do not print the lines received and sent."));
+    parser.addOptions({opt_tcp, opt_pty, opt_meter, opt_gpib, opt_settle, opt_idn, opt_fault, opt_quiet});
+    if (const std::optional<int> fin = rt_cli_parse(parser, liste)) return *fin;
+    if (!parser.positionalArguments().isEmpty())
+        return rt_cli_usage_error(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    if (parser.isSet(opt_tcp) == parser.isSet(opt_pty))
+        return rt_cli_usage_error(QStringLiteral("give either --tcp PORT or --pty LINK"));
     int tcp = -1;
-    std::string pty, meter, idn = "QXSIM,CAL-5000,SN-0042,1.0";
     int gpib = -1;
     double settle = 0.05;
-    bool quiet = false;
-    std::vector<std::string> faults;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool more = i + 1 < argc;
-        if (a == "--tcp" && more) tcp = std::atoi(argv[++i]);
-        else if (a == "--pty" && more) pty = argv[++i];
-        else if (a == "--meter" && more) meter = argv[++i];
-        else if (a == "--gpib" && more) gpib = std::atoi(argv[++i]);
-        else if (a == "--settle" && more) settle = std::atof(argv[++i]);
-        else if (a == "--idn" && more) idn = argv[++i];
-        else if (a == "--fault" && more) faults.push_back(argv[++i]);
-        else if (a == "--quiet") quiet = true;
-        else if (a == "--help") return usage(0);
-        else return usage(2);
+    if (!rt_cli_read_integer(parser, QStringLiteral("tcp"), 0, 65535, &tcp) ||
+        !rt_cli_read_integer(parser, QStringLiteral("gpib"), 0, 30, &gpib) ||
+        !rt_cli_read_real(parser, QStringLiteral("settle"), 0.0, 3600.0, &settle))
+        return 2;
+    const std::string pty = parser.value(opt_pty).toLocal8Bit().toStdString();
+    const std::string meter = parser.value(opt_meter).toStdString();
+    std::string meter_host;
+    int meter_port = 0;
+    if (!meter.empty()) {
+        const size_t colon = meter.rfind(':');
+        bool ok = false;
+        meter_port = colon == std::string::npos ? 0 : QString::fromStdString(meter.substr(colon + 1)).toInt(&ok);
+        if (!ok || colon == 0 || meter_port <= 0 || meter_port > 65535)
+            return rt_cli_usage_error(
+                QStringLiteral("--meter takes HOST:PORT, the port from 1 to 65535, not '%1'").arg(parser.value(opt_meter)));
+        meter_host = meter.substr(0, colon);
     }
-    if ((tcp < 0) == pty.empty()) return usage(2);
+    const std::string idn = parser.isSet(opt_idn) ? parser.value(opt_idn).toStdString() : "QXSIM,CAL-5000,SN-0042,1.0";
+    std::vector<std::string> faults;
+    for (const QString& f : parser.values(opt_fault)) faults.push_back(f.toStdString());
+    const bool quiet = parser.isSet(opt_quiet);
 
     CalibratorSim cal(idn);
     cal.set_settling(settle);
@@ -81,14 +106,8 @@ int main(int argc, char** argv) {
         std::printf("%s\n", r.c_str());
     }
     if (!meter.empty()) {
-        const size_t colon = meter.rfind(':');
         std::string error;
-        const int port = colon == std::string::npos ? 0 : std::atoi(meter.c_str() + colon + 1);
-        if (port <= 0 || port > 65535) {
-            std::fprintf(stderr, "qxtorv2-calsim: --meter HOST:PORT\n");
-            return 2;
-        }
-        if (cal.couple_meter(meter.substr(0, colon), port, &error) != 0)
+        if (cal.couple_meter(meter_host, meter_port, &error) != 0)
             std::printf("%s: connecting at the first change of the output\n", error.c_str());
     }
     if (!quiet)

@@ -3,45 +3,44 @@
 // input (and on a loopback TCP port with --port).
 #include "sim_meter.h"
 
+#include "runtime/rt_cli.h"
+
+#include <QCommandLineParser>
+
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <string>
 #include <thread>
 
-namespace {
-
-void usage() {
-    std::printf("usage: qxtorv2-sim [--port N] [--model N] [--short-status] [--no-pacing]\n"
-                "  --port N        also serve the control commands on 127.0.0.1:N (0: any free port)\n"
-                "  --model N       model code of the meter (default 1)\n"
-                "  --short-status  answer the status with 11 bytes\n"
-                "  --no-pacing     answer at once instead of at 2400 baud\n");
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
+    QStringList liste;
+    for (int i = 0; i < argc; ++i) liste << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "A simulated TORV II meter on a pseudo-terminal: prints the device to give the program\n"
+        "(QXTORV2_COM1=DEVICE), then reads control commands on standard input (help lists them)."));
+    const QCommandLineOption opt_port(QStringLiteral("port"),
+                                      QStringLiteral("Also serve the control commands on 127.0.0.1:N (0: any free port)."),
+                                      QStringLiteral("N"));
+    const QCommandLineOption opt_model(QStringLiteral("model"),
+                                       QStringLiteral("Model code of the meter, 0 to 15 (default 1; 6, 7, 14 and 15 "
+                                                      "are no TORV II model, as a meter that cannot be identified)."),
+                                       QStringLiteral("N"));
+    const QCommandLineOption opt_short(QStringLiteral("short-status"), QStringLiteral("Answer the status with 11 bytes."));
+    const QCommandLineOption opt_pacing(QStringLiteral("no-pacing"),
+                                        QStringLiteral("Answer at once instead of at 2400 baud."));
+    parser.addOptions({opt_port, opt_model, opt_short, opt_pacing});
+    if (const std::optional<int> fin = rt_cli_parse(parser, liste)) return *fin;
+    if (!parser.positionalArguments().isEmpty())
+        return rt_cli_usage_error(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     int port = -1;
     int model = -1;
-    bool short_status = false;
-    bool pacing = true;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
-            port = std::atoi(argv[++i]);
-        } else if (std::strcmp(argv[i], "--model") == 0 && i + 1 < argc) {
-            model = std::atoi(argv[++i]);
-        } else if (std::strcmp(argv[i], "--short-status") == 0) {
-            short_status = true;
-        } else if (std::strcmp(argv[i], "--no-pacing") == 0) {
-            pacing = false;
-        } else {
-            usage();
-            return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
-        }
-    }
+    if (!rt_cli_read_integer(parser, QStringLiteral("port"), 0, 65535, &port) ||
+        !rt_cli_read_integer(parser, QStringLiteral("model"), 0, 15, &model))
+        return 2;
+    const bool short_status = parser.isSet(opt_short);
+    const bool pacing = !parser.isSet(opt_pacing);
 
     sim_reset();
     if (model >= 0) sim_set_model(model);

@@ -6,6 +6,7 @@
 //
 //   qxtorv2-bench_driver [--readings N]
 #include <clocale>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/rt_cli.h"
 #include "runtime/rt_serial.h"
 #include "runtime/rt_time.h"
 #include "runtime/rt_ui.h"
@@ -36,16 +38,18 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     // Qt takes the user's locale; files, the meter and the simulator always use a decimal point.
     std::setlocale(LC_NUMERIC, "C");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Times the driver against the simulated meter answering at 2400 baud, beside the floor of each\n"
+        "exchange (the pause before every command and the bytes on the wire)."));
+    const QCommandLineOption opt_readings(QStringLiteral("readings"),
+                                          QStringLiteral("Readings to time (1 to 100000, default 100)."), QStringLiteral("N"));
+    parser.addOption(opt_readings);
+    if (const std::optional<int> fin = rt_cli_parse(parser, QCoreApplication::arguments())) return *fin;
+    if (!parser.positionalArguments().isEmpty())
+        return rt_cli_usage_error(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     int readings = 100;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--readings") == 0 && i + 1 < argc) {
-            readings = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: qxtorv2-bench_driver [--readings N]\n");
-            return std::strcmp(argv[i], "--help") == 0 ? 0 : 1;
-        }
-    }
-    if (readings < 1) readings = 1;
+    if (!rt_cli_read_integer(parser, QStringLiteral("readings"), 1, 100000, &readings)) return 2;
 
     rt_set_popup_responder([](const PopupRequest& r) {
         std::fprintf(stderr, "popup: %s\n", r.text.c_str());

@@ -54,6 +54,7 @@
 #include <clocale>
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -82,6 +83,7 @@
 #include "calib/liaison.h"
 #include "calib/liste.h"
 #include "resources/qx_torv2_ids.h"
+#include "runtime/rt_cli.h"
 #include "runtime/rt_pty.h"
 #include "runtime/rt_serial.h"
 #include "runtime/rt_time.h"
@@ -1005,13 +1007,6 @@ void ecrire_journal(const std::string& chemin, const course& c, const std::vecto
     std::fclose(f);
 }
 
-int usage(int code) {
-    std::fprintf(code ? stderr : stdout,
-                 "usage: qxtorv2-bench_procedure ajustage|verification|combine [--lectures 1|5] [--commandes] "
-                 "[--journal FILE] [--rapide] [--minuterie] [--calsim] [--settle S] [--points N]\n");
-    return code;
-}
-
 // The first n points of the current list (all when n is 0).
 void garder_points(int n) {
     if (n <= 0) return;
@@ -1028,25 +1023,52 @@ int main(int argc, char** argv) {
     // Qt takes the user's locale; files, the meter and the simulator always use a decimal point.
     std::setlocale(LC_NUMERIC, "C");
 
-    std::string procedure, journal;
-    bool commandes = false, rapide = false, avec_calsim = false;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Machine time of a whole procedure on the simulated meter answering at 2400 baud, beside its floor\n"
+        "(the waits the procedure must make and the bytes on the wire). A benchmark, not a test."));
+    const QCommandLineOption opt_lectures(QStringLiteral("lectures"),
+                                          QStringLiteral("Readings the operator waits for before each action: 1 or 5."),
+                                          QStringLiteral("1|5"));
+    const QCommandLineOption opt_commandes(QStringLiteral("commandes"),
+                                           QStringLiteral("Run again through a relay and list the commands that changed nothing."));
+    const QCommandLineOption opt_journal(QStringLiteral("journal"),
+                                         QStringLiteral("Write the wire log and the operator's steps, timed, to FILE."),
+                                         QStringLiteral("FILE"));
+    const QCommandLineOption opt_rapide(QStringLiteral("rapide"),
+                                        QStringLiteral("Run on the fake clock without pacing (a check, not a measure)."));
+    const QCommandLineOption opt_minuterie(QStringLiteral("minuterie"),
+                                           QStringLiteral("Let the run-time layer's idle timer deliver the loop readings."));
+    const QCommandLineOption opt_calsim(QStringLiteral("calsim"),
+                                        QStringLiteral("Drive qxtorv2-calsim over a socket instead of the in-process bench."));
+    const QCommandLineOption opt_settle(QStringLiteral("settle"),
+                                        QStringLiteral("qxtorv2-calsim's settling time (default 0.05 s)."),
+                                        QStringLiteral("S"));
+    const QCommandLineOption opt_points(QStringLiteral("points"),
+                                        QStringLiteral("Keep the first N points of the list (0: all)."), QStringLiteral("N"));
+    parser.addOptions({opt_lectures, opt_commandes, opt_journal, opt_rapide, opt_minuterie, opt_calsim, opt_settle,
+                       opt_points});
+    parser.addPositionalArgument(QStringLiteral("PROCEDURE"), QStringLiteral("ajustage, verification or combine."));
+    if (const std::optional<int> fin = rt_cli_parse(parser, QCoreApplication::arguments())) return *fin;
+    const QStringList positions = parser.positionalArguments();
+    if (positions.size() != 1)
+        return rt_cli_usage_error(QStringLiteral("one procedure is needed: ajustage, verification or combine"));
+    const std::string procedure = positions[0].toStdString();
+    if (procedure != "ajustage" && procedure != "verification" && procedure != "combine")
+        return rt_cli_usage_error(QStringLiteral("no procedure '%1' (ajustage, verification or combine)").arg(positions[0]));
     double settle = 0.05;
     int garder = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "ajustage" || a == "verification" || a == "combine") procedure = a;
-        else if (a == "--calsim") avec_calsim = true;
-        else if (a == "--settle" && i + 1 < argc) settle = std::atof(argv[++i]);
-        else if (a == "--points" && i + 1 < argc) garder = std::atoi(argv[++i]);
-        else if (a == "--lectures" && i + 1 < argc) g_lectures = std::atoi(argv[++i]);
-        else if (a == "--commandes") commandes = true;
-        else if (a == "--rapide") rapide = true;
-        else if (a == "--minuterie") g_minuterie = true;
-        else if (a == "--journal" && i + 1 < argc) journal = argv[++i];
-        else if (a == "--help") return usage(0);
-        else return usage(2);
-    }
-    if (procedure.empty() || (g_lectures != 1 && g_lectures != 5)) return usage(2);
+    if (!rt_cli_read_integer(parser, QStringLiteral("lectures"), 1, 5, &g_lectures) ||
+        !rt_cli_read_real(parser, QStringLiteral("settle"), 0.0, 60.0, &settle) ||
+        !rt_cli_read_integer(parser, QStringLiteral("points"), 0, 100000, &garder))
+        return 2;
+    if (g_lectures != 1 && g_lectures != 5)
+        return rt_cli_usage_error(QStringLiteral("--lectures takes 1 or 5, not '%1'").arg(g_lectures));
+    const std::string journal = parser.value(opt_journal).toLocal8Bit().toStdString();
+    const bool commandes = parser.isSet(opt_commandes);
+    const bool rapide = parser.isSet(opt_rapide);
+    const bool avec_calsim = parser.isSet(opt_calsim);
+    g_minuterie = parser.isSet(opt_minuterie);
     const bool ajustage = procedure == "ajustage";
     const bool combine = procedure == "combine";
     const int article = ajustage ? MENU_EXECUTER_AJUSTAGE : combine ? MENU_EXECUTER_VERIFAJUST : MENU_EXECUTER_VERIFICATION;

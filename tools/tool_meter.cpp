@@ -10,6 +10,7 @@
 // tool never waits for a click. The commands run in qxtorv2_meter_run, which
 // the tests call in-process under the fake clock; main only sets up Qt.
 #include <clocale>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/rt_cli.h"
 #include "runtime/rt_fichier.h"
 #include "runtime/rt_serial.h"
 #include "runtime/rt_time.h"
@@ -35,8 +37,8 @@ namespace {
 
 enum {
     EXIT_OK = 0,
-    EXIT_USAGE = 1,
-    EXIT_PORT = 2,        // the port cannot be opened
+    EXIT_PORT = 1,        // the port cannot be opened
+    EXIT_USAGE = 2,       // wrong usage (reported by the command-line reader)
     EXIT_LINK = 3,        // the meter does not answer or answers badly
     EXIT_NOT_IDENT = 4,   // the meter is not identified
     EXIT_FILE = 5,        // backup file cannot be read or written, or exists
@@ -45,30 +47,28 @@ enum {
     EXIT_VERIFY = 8,      // the meter does not hold the words written
 };
 
-const char* const kUsage =
-    "usage: qxtorv2-meter PORT COMMAND [FILE] [options]\n"
-    "  PORT     COM1..COM4 or a device path (e.g. /dev/ttyUSB0)\n"
-    "  COMMAND  identify             model, bench-top, status version, switch, fuses, last adjustment\n"
-    "           status               every field of the status answer\n"
-    "           read                 one reading\n"
-    "           eeprom-dump          the 64 EEPROM words\n"
-    "           eeprom-backup FILE   save the 64 words to FILE; an existing FILE is\n"
-    "                                kept unless --force is given\n"
-    "           eeprom-restore FILE  write the words FILE holds, in address order, then\n"
-    "                                read them back and compare (asks first unless --yes)\n"
-    "  options  --yes, -y            restore without asking\n"
-    "           --force              let eeprom-backup replace an existing FILE\n"
-    "           --serial TEXT        the meter's serial number, noted in the backup\n"
-    "           --help, -h           this text\n"
-    "backup file: text lines. A line beginning with \"#\" is a comment and blank\n"
-    "  lines are ignored; each word is a line \"NN WWWW\": the address in two\n"
-    "  decimal digits (00 to 63), one blank, the word in four hexadecimal digits.\n"
-    "  eeprom-backup writes comments (program, model code, bench-top, serial\n"
-    "  number when given, date) and the 64 words; eeprom-restore takes any\n"
-    "  subset of the addresses, each at most once, LF or CR LF line ends.\n"
-    "exit codes: 0 ok, 1 usage, 2 port cannot be opened, 3 no or bad answer,\n"
-    "            4 meter not identified, 5 file error (or FILE exists), 6 cancelled,\n"
-    "            7 other driver error, 8 a word read back differs from the one written\n";
+// What the help says beside the options (QCommandLineParser lists those).
+const char* const kDescription =
+    "Talks to a TORV II meter on a serial port through the program's own driver.\n"
+    "PORT is COM1..COM4 (the device the program maps it to) or a device path\n"
+    "(e.g. /dev/ttyUSB0). COMMAND is one of:\n"
+    "  identify             model, bench-top, status version, switch, fuses, last adjustment\n"
+    "  status               every field of the status answer\n"
+    "  read                 one reading\n"
+    "  eeprom-dump          the 64 EEPROM words\n"
+    "  eeprom-backup FILE   save the 64 words to FILE; an existing FILE is\n"
+    "                       kept unless --force is given\n"
+    "  eeprom-restore FILE  write the words FILE holds, in address order, then\n"
+    "                       read them back and compare (asks first unless --yes)\n"
+    "Backup file: text lines. A line beginning with \"#\" is a comment and blank\n"
+    "lines are ignored; each word is a line \"NN WWWW\": the address in two\n"
+    "decimal digits (00 to 63), one blank, the word in four hexadecimal digits.\n"
+    "eeprom-backup writes comments (program, model code, bench-top, serial\n"
+    "number when given, date) and the 64 words; eeprom-restore takes any\n"
+    "subset of the addresses, each at most once, LF or CR LF line ends.\n"
+    "Exit status: 0 ok, 1 port cannot be opened, 2 wrong usage, 3 no or bad\n"
+    "answer, 4 meter not identified, 5 file error (or FILE exists), 6 cancelled,\n"
+    "7 other driver error, 8 a word read back differs from the one written.";
 
 // Where the tool writes and what it reads the confirmation from.
 struct Flux {
@@ -288,47 +288,37 @@ int restore(const Flux& f, const torv2_mots& words, const std::string& path) {
 int qxtorv2_meter_run(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
                       std::FILE* in) {
     const Flux f{out, err, in};
+    QStringList liste{QStringLiteral("qxtorv2-meter")};
+    for (const std::string& a : arguments) liste << rt_chemin_vers_qt(a);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromLatin1(kDescription));
+    const QCommandLineOption opt_yes({QStringLiteral("y"), QStringLiteral("yes")},
+                                     QStringLiteral("eeprom-restore without asking."));
+    const QCommandLineOption opt_force(QStringLiteral("force"),
+                                       QStringLiteral("Let eeprom-backup replace an existing FILE."));
+    const QCommandLineOption opt_serial(QStringLiteral("serial"),
+                                        QStringLiteral("The meter's serial number, noted in the backup."),
+                                        QStringLiteral("TEXT"));
+    parser.addOptions({opt_yes, opt_force, opt_serial});
+    parser.addPositionalArgument(QStringLiteral("PORT"), QStringLiteral("COM1..COM4 or a device path."));
+    parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("identify, status, read, eeprom-dump, eeprom-backup or eeprom-restore."));
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The backup file of eeprom-backup and eeprom-restore."),
+                                 QStringLiteral("[FILE]"));
+    if (const std::optional<int> fin = rt_cli_parse(parser, liste, {out, err})) return *fin;
+    const bool yes = parser.isSet(opt_yes);
+    const bool force = parser.isSet(opt_force);
+    const std::string serial = rt_chemin_de_qt(parser.value(opt_serial));
     std::vector<std::string> args;
-    bool yes = false;
-    bool force = false;
-    std::string serial;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        if (a == "--yes" || a == "-y") {
-            yes = true;
-        } else if (a == "--force") {
-            force = true;
-        } else if (a == "--serial") {
-            if (i + 1 >= arguments.size()) {
-                std::fprintf(err, "qxtorv2-meter: --serial needs a value\n%s", kUsage);
-                return EXIT_USAGE;
-            }
-            serial = arguments[++i];
-        } else if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, out);
-            return EXIT_OK;
-        } else if (a.size() > 1 && a[0] == '-') {
-            std::fprintf(err, "qxtorv2-meter: unknown option %s\n%s", a.c_str(), kUsage);
-            return EXIT_USAGE;
-        } else {
-            args.push_back(a);
-        }
-    }
-    if (args.size() < 2) {
-        std::fputs(kUsage, err);
-        return EXIT_USAGE;
-    }
+    for (const QString& a : parser.positionalArguments()) args.push_back(rt_chemin_de_qt(a));
+    if (args.size() < 2) return rt_cli_usage_error(QStringLiteral("PORT and COMMAND are needed"));
     const std::string& port_arg = args[0];
     const std::string& command = args[1];
     const bool needs_file = command == "eeprom-backup" || command == "eeprom-restore";
     const bool known = needs_file || command == "identify" || command == "status" ||
                        command == "read" || command == "eeprom-dump";
-    if (!known || args.size() != (needs_file ? 3u : 2u)) {
-        std::fprintf(err, "qxtorv2-meter: %s\n%s",
-                     known ? "wrong number of arguments" : ("unknown command " + command).c_str(),
-                     kUsage);
-        return EXIT_USAGE;
-    }
+    if (!known) return rt_cli_usage_error(QStringLiteral("unknown command %1").arg(rt_chemin_vers_qt(command)));
+    if (args.size() != (needs_file ? 3u : 2u))
+        return rt_cli_usage_error(QStringLiteral("wrong number of arguments for %1").arg(rt_chemin_vers_qt(command)));
 
     // Everything about the file is settled before the meter is touched.
     torv2_mots to_restore;

@@ -5,12 +5,14 @@
 #include "calib/historique.h"
 #include "calib/calibrateur_panneau.h"
 #include "resources/qx_torv2_ids.h"
+#include "runtime/rt_cli.h"
 #include "runtime/rt_time.h"
 #include "runtime/rt_ui.h"
 #include "runtime/rt_util.h"
 #include "shell/shell.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -32,15 +34,23 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // Qt takes the user's locale; files, the meter and the simulator always use a decimal point.
     std::setlocale(LC_NUMERIC, "C");
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: qxtorv2-shots OUTDIR [PROGRAM_DIR]\n");
-        return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Renders every panel of the program to PNG files in OUTDIR, offscreen, in French and in English."));
+    parser.addPositionalArgument(QStringLiteral("OUTDIR"), QStringLiteral("Where the pictures go (made when missing)."));
+    parser.addPositionalArgument(QStringLiteral("PROGRAM_DIR"),
+                                 QStringLiteral("The folder of qx_torv2.uir and toolbar/ (default: this program's)."),
+                                 QStringLiteral("[PROGRAM_DIR]"));
+    if (const std::optional<int> fin = rt_cli_parse(parser, QCoreApplication::arguments())) return *fin;
+    const QStringList positions = parser.positionalArguments();
+    if (positions.isEmpty() || positions.size() > 2)
+        return rt_cli_usage_error(positions.isEmpty() ? QStringLiteral("OUTDIR is needed")
+                                                      : QStringLiteral("unexpected argument '%1'").arg(positions[2]));
+    const QString out = positions[0];
     QDir().mkpath(out);
     // Work on a copy of the program's directory so no settings are touched.
     QTemporaryDir tmp;
-    const QString progDir = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QCoreApplication::applicationDirPath();
+    const QString progDir = positions.size() > 1 ? positions[1] : QCoreApplication::applicationDirPath();
     QFile::copy(progDir + "/qx_torv2.uir", tmp.path() + "/qx_torv2.uir");
     QDir(tmp.path()).mkpath("toolbar");
     for (const QString& f : QDir(progDir + "/toolbar").entryList(QDir::Files))

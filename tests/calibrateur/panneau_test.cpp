@@ -6,7 +6,9 @@
 #include "calib/calibrateur_panneau.h"
 #include "runtime/rt_fichier.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -105,6 +107,36 @@ TEST_F(PanneauCalibrateur, TheFieldsMakeAnAddressThatTestAsksAndOkKeeps) {
     cliquer(p(), P_CALIBRATEUR_OK);
     EXPECT_FALSE(calibrateur_pilote());
     EXPECT_NE(fichier().find("\nuri=none\n"), std::string::npos) << fichier();
+}
+
+// Installed, the program's folders are the system's: OK saves beside the
+// user's own settings, and the laboratory's file in /etc, read while the
+// user has none, is never written.
+TEST_F(PanneauCalibrateur, InstalledOkSavesWhereTheUsersSettingsGo) {
+    QTemporaryDir racine;
+    ASSERT_TRUE(racine.isValid());
+    const QString r = racine.path();
+    for (const char* d : {"/usr/bin", "/usr/share/qxtorv2c", "/etc/qxtorv2c", "/home"}) ASSERT_TRUE(QDir().mkpath(r + d));
+    const std::string du_labo = (r + "/etc/qxtorv2c/qx_torv2.calibrator").toStdString();
+    ASSERT_EQ(rt_ecrire_fichier(du_labo, "uri=none\n"), 0);
+    const QByteArray xdg = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(r + "/home"));
+    rt_set_project_dir((r + "/usr/bin").toStdString());
+    EXPECT_EQ(calibrateur_chemin_reglages(), du_labo) << "the laboratory's while the user has none";
+
+    cf_menu_calibrateur(0, MENU_OPTIONS_CALIBRATEUR, nullptr, 0);
+    cliquer(p(), P_CALIBRATEUR_OK);
+    const std::string de_l_utilisateur = (r + "/home/qxtorv2c/qx_torv2.calibrator").toStdString();
+    EXPECT_EQ(calibrateur_chemin_enregistrement(), de_l_utilisateur);
+    EXPECT_EQ(calibrateur_chemin_reglages(), de_l_utilisateur);
+    EXPECT_NE(lire(de_l_utilisateur).find("\nuri=tcp:127.0.0.1:" + std::to_string(port)), std::string::npos)
+        << lire(de_l_utilisateur);
+    EXPECT_EQ(lire(du_labo), "uri=none\n");
+    EXPECT_TRUE(QDir(r + "/usr/bin").isEmpty());
+
+    rt_set_project_dir(repertoire());
+    if (xdg.isEmpty()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", xdg);
 }
 
 TEST_F(PanneauCalibrateur, AChoiceThatCannotBeSavedIsNotTaken) {

@@ -103,14 +103,15 @@ TEST_F(MeterTool, ArgumentsAreCheckedBeforeThePortIsOpened) {
         int code;
         const char* message;
     };
+    // Usage errors are exit status 2, named on standard error, as in every program.
     const Case cases[] = {
-        {{}, 1, "usage: qxtorv2-meter"},
-        {{s_device}, 1, "usage: qxtorv2-meter"},
-        {{s_device, "reset"}, 1, "unknown command reset"},
-        {{s_device, "identify", "extra"}, 1, "wrong number of arguments"},
-        {{s_device, "eeprom-backup"}, 1, "wrong number of arguments"},
-        {{s_device, "identify", "--frobnicate"}, 1, "unknown option --frobnicate"},
-        {{s_device, "eeprom-backup", "x", "--serial"}, 1, "--serial needs a value"},
+        {{}, 2, "qxtorv2-meter: PORT and COMMAND are needed (see --help)"},
+        {{s_device}, 2, "PORT and COMMAND are needed"},
+        {{s_device, "reset"}, 2, "unknown command reset"},
+        {{s_device, "identify", "extra"}, 2, "wrong number of arguments for identify"},
+        {{s_device, "eeprom-backup"}, 2, "wrong number of arguments for eeprom-backup"},
+        {{s_device, "identify", "--frobnicate"}, 2, "Unknown option 'frobnicate'"},
+        {{s_device, "eeprom-backup", "x", "--serial"}, 2, "Missing value after '--serial'"},
     };
     for (const Case& c : cases) {
         const Sortie r = run_tool(c.args);
@@ -125,6 +126,8 @@ TEST_F(MeterTool, ArgumentsAreCheckedBeforeThePortIsOpened) {
     EXPECT_TRUE(has(help.out, "\"NN WWWW\"")) << "the backup format is documented";
     EXPECT_TRUE(has(help.out, "--force"));
     EXPECT_TRUE(has(help.out, "8 a word read back differs"));
+    EXPECT_TRUE(has(help.out, "1 port cannot be opened, 2 wrong usage")) << "the exit codes as they are";
+    EXPECT_EQ(help.err, "");
 }
 
 TEST_F(MeterTool, IdentifyStatusAndReadAgainstTheSimulatedMeter) {
@@ -153,7 +156,7 @@ TEST_F(MeterTool, IdentifyStatusAndReadAgainstTheSimulatedMeter) {
 
 TEST_F(MeterTool, OpeningFailuresHaveTheirOwnExitCodes) {
     Sortie r = run_tool({QDir::temp().filePath("no-such-tty-qx").toStdString(), "identify"});
-    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(has(r.err, "the serial port cannot be opened (code -4)")) << r.err;
 
     ASSERT_TRUE(sim_set_eeprom_text(60, "0006"));

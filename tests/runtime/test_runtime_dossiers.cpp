@@ -91,3 +91,36 @@ TEST_F(Dossiers, AProgramDirectoryThatRefusesFilesSendsThemToTheUsersDataFolder)
     EXPECT_EQ(rt_dossier_ecriture(), attendu);
     qputenv("HOME", home);
 }
+
+// Installed as the package lays it out: the program in usr/bin, its own
+// files in usr/share/qxtorv2c, the laboratory's in etc/qxtorv2c. Whoever runs
+// it, root included, writes only into the user's data folder; what the
+// laboratory put in etc/qxtorv2c is read while the user has no copy.
+TEST_F(Dossiers, AnInstalledProgramReadsItsTreeAndWritesOnlyForTheUser) {
+    const std::string bin = QFile::encodeName(racine.path() + "/usr/bin").toStdString();
+    const std::string partage = QFile::encodeName(racine.path() + "/usr/share/qxtorv2c").toStdString();
+    const std::string etc = QFile::encodeName(racine.path() + "/etc/qxtorv2c").toStdString();
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(bin.c_str())));
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(partage.c_str())));
+    ecrire(etc, "qx_torv2.ports", "COM3=/dev/ttyLABORATOIRE\n");
+    rt_set_project_dir(bin);
+
+    EXPECT_TRUE(rt_programme_installe());
+    EXPECT_EQ(rt_dossier_donnees(), partage);
+    EXPECT_EQ(rt_dossier_laboratoire(), etc);
+    // The program's directory can be written here (a test's folder, or root):
+    // an installed program writes there all the same never.
+    EXPECT_EQ(rt_dossier_ecriture(), donnees);
+    EXPECT_EQ(rt_fichier_programme("qx_torv2.ports"), MakePathname(etc, "qx_torv2.ports"));
+    EXPECT_EQ(com3(), "/dev/ttyLABORATOIRE");
+    ecrire(donnees, "qx_torv2.ports", "COM3=/dev/ttyUTILISATEUR\n");
+    EXPECT_EQ(com3(), "/dev/ttyUTILISATEUR");
+    EXPECT_TRUE(QDir(QFile::decodeName(bin.c_str())).isEmpty());
+
+    // A folder of its own (the build tree) keeps everything beside the program.
+    rt_set_project_dir(programme);
+    EXPECT_FALSE(rt_programme_installe());
+    EXPECT_EQ(rt_dossier_donnees(), programme);
+    EXPECT_EQ(rt_dossier_laboratoire(), programme);
+    EXPECT_EQ(rt_dossier_ecriture(), programme);
+}
