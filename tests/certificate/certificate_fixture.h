@@ -137,6 +137,7 @@ inline cert::Certificate combined_run(unc::Rule rule) {
     c.calibration_date = {2024, 5, 3};
     c.issue_date = {2024, 5, 6};
     c.conditions = {23.1, 1.0, 46, 10, "", ""};
+    c.location = "Laboratoire de Lille, salle 3";
     c.method = "Verification, adjustment and verification of a TORV II multimeter on the QX-TORV2 bench "
                "(procedure QX-P-07 rev. 3)";
     for (const RunPoint& r : run_points()) {

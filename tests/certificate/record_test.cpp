@@ -268,8 +268,12 @@ TEST(CertificateOfARecord, IssuedFromTheRecordInFrench) {
     QDir().mkpath(QString::fromStdString(dir));
     const std::string pdf = dir + "/record_fr.pdf";
     json r = record();
+    // The thermometer's certificate in the register: nothing the certificate must state is missing.
+    auto lab = laboratoire;
+    lab["standard-prt.model"] = "PRT 100";
+    lab["standard-prt.certificate"] = "TEMP-2025-0311";
     const cert::Issued i =
-        cert::issue_record_certificate(r.dump(), laboratoire, cert::record_language(r.dump()), {2025, 7, 16}, pdf);
+        cert::issue_record_certificate(r.dump(), lab, cert::record_language(r.dump()), {2025, 7, 16}, pdf);
     ASSERT_TRUE(i.written) << i.error;
     EXPECT_EQ(i.number, "QX-20250714-3F2A9C1B");
     EXPECT_EQ(i.signature, cert::SignOutcome::not_configured);

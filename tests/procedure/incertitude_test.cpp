@@ -128,7 +128,7 @@ TEST_F(Incertitude, EveryDecisionRuleLeavesTheReportsByteForByte) {
         r = json(releve_fichier);
         EXPECT_EQ(r["decision"].toObject()["rule"].toString().toStdString(), regle.key);
         EXPECT_TRUE(r["decision"].toObject()["laboratory_settings"].toBool());
-        int evalues = 0, conditionnels = 0;
+        int evalues = 0, conditionnels = 0, retenus = 0;
         for (const QJsonValue& phase : r["verifications"].toArray())
             for (const QJsonValue& v : phase.toObject()["points"].toArray()) {
                 const QJsonObject p = v.toObject();
@@ -137,16 +137,33 @@ TEST_F(Incertitude, EveryDecisionRuleLeavesTheReportsByteForByte) {
                 ++evalues;
                 conditionnels += u["zone"].toString().startsWith("conditional");
                 EXPECT_EQ(u["decision_rule"].toString().toStdString(), regle.key);
-                // Simple acceptance is the program's own verdict.
-                if (regle.rule == unc::Rule::simple) {
+                // Where U reaches the tolerance no rule passes a reading: at best a conditional pass.
+                const bool retenu = u["pass_withheld"].toBool();
+                retenus += retenu;
+                if (u["tur"].isDouble() && u["tur"].toDouble() <= 1) {
+                    EXPECT_NE(u["zone"].toString(), "pass") << p["label"].toString().toStdString();
+                }
+                if (retenu) {
+                    EXPECT_EQ(u["zone"].toString(), "conditional pass");
+                    EXPECT_LE(u["tur"].toDouble(), 1.0);
+                }
+                // Simple acceptance is otherwise the program's own verdict.
+                if (regle.rule == unc::Rule::simple && !retenu) {
                     EXPECT_EQ(u["zone"].toString() == "pass", p["verdict"].toString() != "out of tolerance")
                         << p["label"].toString().toStdString() << " " << p["value"].toDouble();
                 }
             }
         EXPECT_EQ(evalues, 2 * 54);
-        // The rule decided otherwise than the program at many points, and no report shows it.
+        // The rule decided otherwise than the program at many points, and no report shows it;
+        // under simple acceptance only where U reaches the tolerance (the 5000 ppm term does so often).
+        // Guarded acceptance needs no such cap: its guard band w = U leaves no pass below TUR 1.
+        if (regle.rule == unc::Rule::guarded) {
+            EXPECT_EQ(retenus, 0);
+        } else {
+            EXPECT_GE(retenus, 5);
+        }
         if (regle.rule == unc::Rule::simple) {
-            EXPECT_EQ(conditionnels, 0);
+            EXPECT_EQ(conditionnels, retenus);
         } else {
             EXPECT_GE(conditionnels, 5);
         }
@@ -309,6 +326,7 @@ TEST_F(Incertitude, TheCertificateOfACombinedRunFromItsRecordInBothLanguages) {
         remettre_banc();
         calib_langue = l.langue;
         CopyString(calib_ste_client, "Hydro Vosges");
+        CopyString(calib_ville, "Lille");
         CopyString(calib_operateur, "J. Martin");
         CopyString(calib_temperature, "23 +/- 1");
         CopyString(calib_humidite, "45");
