@@ -15,6 +15,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 
 #include <cmath>
@@ -102,12 +103,11 @@ QString tur_text(const Point& p, Language language) {
     return p.low_tur ? t + QStringLiteral("*") : t;
 }
 
-// A probability in percent, two significant digits rounded up (a risk
-// printed is never smaller than the one computed); below 0.001 % as such.
+// A probability in percent with two significant digits; below 0.001 % as such.
 QString percent_text(double probability, Language language) {
     const double pc = probability * 100;
     if (pc < 0.001) return decimal(QStringLiteral("< 0.001"), language);
-    return decimal(q(unc::format_two_digits(unc::round_two_digits(pc, unc::Rounding::up))), language);
+    return decimal(q(unc::format_two_digits(pc)), language);
 }
 
 struct Fonts {
@@ -403,15 +403,19 @@ void page_furniture(QPainter& p, const Flow& f, const Certificate& c, Language l
     const auto t = [lang](Text k) { return q(detail::text(k, lang)); };
     if (c.draft) {
         // Across the page, under everything (opaque: PDF/A-1 has no
-        // transparency): no copy of a page passes for a certificate.
+        // transparency), as outlines rather than text, so that what is read
+        // out of the page keeps its lines: no copy of a page passes for a certificate.
         p.save();
         p.translate(f.rect(page_width / 2, page_height / 2, 0, 0).topLeft());
         p.rotate(-55);
-        QFont big = fonts.title;
-        big.setPointSizeF(44);
-        p.setFont(big);
-        p.setPen(QColor(0xF6, 0xD8, 0xD8));
-        p.drawText(f.rect(-150, -12, 300, 24), Qt::AlignCenter, t(Text::draft));
+        QPainterPath mark;
+        mark.addText(0, 0, fonts.title, t(Text::draft));
+        // The outlines come in the font's own units: scaled to 215 mm long.
+        const QRectF box = mark.boundingRect();
+        const double scale = f.rect(0, 0, 215, 0).width() / box.width();
+        p.scale(scale, scale);
+        p.translate(-box.center());
+        p.fillPath(mark, QColor(0xF6, 0xD8, 0xD8));
         p.restore();
     }
     p.setPen(Qt::black);

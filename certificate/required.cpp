@@ -91,8 +91,9 @@ std::string describe(const Missing& m, const Certificate& c, Language language) 
 }
 
 std::string describe(const std::vector<Missing>& missing, const Certificate& c, Language language) {
+    const char* const between = language == Language::french ? " ; " : "; ";
     std::string out;
-    for (const Missing& m : missing) out += (out.empty() ? "" : "; ") + describe(m, c, language);
+    for (const Missing& m : missing) out += (out.empty() ? "" : between) + describe(m, c, language);
     return out;
 }
 

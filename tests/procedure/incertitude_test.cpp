@@ -396,3 +396,59 @@ TEST_F(Incertitude, TheCertificateOfACombinedRunFromItsRecordInBothLanguages) {
         }
     }
 }
+
+// A run whose certificate would lack what a certificate must state (here the
+// customer and the location): the end of the procedure names what is
+// missing and makes nothing; where the laboratory allows drafts it offers
+// one, proposed under the record's name marked "-draft", marked on every
+// page and not signed.
+TEST_F(Incertitude, AnIncompleteRunsCertificateSaysWhatItLacks) {
+    const std::string reglages =
+        "[decision]\nrule = guarded\n"
+        "[standard-calibrator]\nmodel = QX-TORV2 SIM\ncertificate = CAL-2025-0042\ndue = 2026-03-31\n";
+    for (const bool brouillons : {false, true}) {
+        SCOPED_TRACE(brouillons ? "drafts allowed" : "no drafts");
+        remettre_banc();
+        laboratoire(reglages + (brouillons ? "[certificate]\ndrafts = yes\n" : ""));
+        calib_langue = 1;
+        CopyString(calib_temperature, "23");
+        CopyString(calib_humidite, "45");
+        CopyString(calib_calibrateur1, "QX-TORV2 SIM");
+        CopyString(calib_calib1_num, "SIM-000001");
+        std::string pdf, propose;
+        rt_set_popup_responder([&](const PopupRequest& r) {
+            if (r.kind == PopupRequest::FileSelect && r.fileTypes == "*.pdf") {
+                popups.push_back(r);
+                propose = r.fileSpec;
+                pdf = chemin("brouillon.pdf");
+                return PopupAnswer{VAL_NEW_FILE_SELECTED, pdf};
+            }
+            return repondre(r);
+        });
+        tensions_justes();
+        liste({{F_VDC, 1, 4.9f, 400}});
+        demarrer(cf_menu_verification);
+        boucles(4);
+        bouton(P_CALIB_ACTION);
+        boucles(2);
+        finir();
+
+        EXPECT_FALSE(demande(msg_cert_question)) << "no certificate is offered";
+        const char* const manque = "it lacks the customer; the location of calibration.";
+        bool dit = false;
+        for (const PopupRequest& p : popups) dit = dit || (p.title == T(msg_cert_titre) && p.text.find(manque) != std::string::npos);
+        EXPECT_TRUE(dit) << "what is missing is named";
+        if (!brouillons) {
+            EXPECT_TRUE(pdf.empty()) << "nothing is made";
+            continue;
+        }
+        ASSERT_FALSE(pdf.empty()) << "the draft's file was asked";
+        const std::string releve = releve_fichier;
+        const std::string nom = releve.substr(releve.find_last_of('/') + 1);
+        EXPECT_EQ(propose, nom.substr(0, nom.rfind('.')) + "-draft.pdf");
+        const QStringList pages = pages_pdf(pdf);
+        ASSERT_FALSE(pages.isEmpty());
+        for (const QString& p : pages) EXPECT_TRUE(p.contains(QStringLiteral("DRAFT – not a certificate")));
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("Not signed: a draft is never signed.")));
+    }
+}
