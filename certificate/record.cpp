@@ -425,10 +425,17 @@ std::optional<std::string> checked(const json& r) {
 
 json parsed(std::string_view text) { return json::parse(text.begin(), text.end(), nullptr, false); }
 
+Language language_of(const json& r) { return text_of(r, "language") == "fr" ? Language::french : Language::english; }
+
 }  // namespace
 
 Language record_language(std::string_view record_json) {
-    return text_of(parsed(record_json), "language") == "fr" ? Language::french : Language::english;
+    // Only the top level's "language" is kept: the points are read past, not built.
+    const json::parser_callback_t top_language = [](int depth, json::parse_event_t event, json& value) {
+        if (event == json::parse_event_t::key) return depth > 1 || value == "language";
+        return depth <= 1 || event == json::parse_event_t::object_end || event == json::parse_event_t::array_end;
+    };
+    return language_of(json::parse(record_json.begin(), record_json.end(), top_language, false));
 }
 
 std::optional<std::string> record_not_certifiable(std::string_view record_json) {
@@ -446,10 +453,10 @@ std::optional<std::string> record_not_certifiable(std::string_view record_json) 
     return std::nullopt;
 }
 
-FromRecord certificate_from_record(std::string_view record_json, const std::map<std::string, std::string>& lab,
-                                   Language language, Date issue) {
+namespace {
+
+FromRecord certificate_of(const json& r, const std::map<std::string, std::string>& lab, Language language, Date issue) {
     FromRecord out;
-    const json r = parsed(record_json);
     if (r.is_discarded()) {
         out.error = "the record is not valid JSON";
         return out;
@@ -555,12 +562,23 @@ FromRecord certificate_from_record(std::string_view record_json, const std::map<
     return out;
 }
 
+}  // namespace
+
+FromRecord certificate_from_record(std::string_view record_json, const std::map<std::string, std::string>& lab,
+                                   Language language, Date issue) {
+    return certificate_of(parsed(record_json), lab, language, issue);
+}
+
 bool drafts_allowed(const std::map<std::string, std::string>& lab) { return yes(setting(lab, "certificate.drafts")); }
 
 Issued issue_record_certificate(std::string_view record_json, const std::map<std::string, std::string>& lab,
-                                Language language, Date issue, const std::string& pdf_path, bool replace) {
+                                std::optional<Language> language, Date issue, const std::string& pdf_path,
+                                bool replace) {
     Issued out;
-    FromRecord f = certificate_from_record(record_json, lab, language, issue);
+    // Read once: a run's record is a few hundred kilobytes.
+    const json r = parsed(record_json);
+    const Language lang = language.value_or(language_of(r));
+    FromRecord f = certificate_of(r, lab, lang, issue);
     if (!f.certificate) {
         out.error = f.error;
         return out;
@@ -578,7 +596,7 @@ Issued issue_record_certificate(std::string_view record_json, const std::map<std
         out.draft = true;
     }
 
-    const Rendered rendered = render_certificate(*f.certificate, language);
+    const Rendered rendered = render_certificate(*f.certificate, lang);
     if (rendered.pdf.isEmpty()) {
         out.error = rendered.error;
         return out;

@@ -65,6 +65,7 @@ std::optional<std::string> record_not_certifiable(std::string_view record_json);
 // lacks a required element (cert::missing_elements) is not written, unless
 // the laboratory allows drafts: then it is written as a draft, unsigned.
 // An existing file at `pdf_path` is replaced only when `replace` is true.
+// Without a language, the record's own (see record_language).
 struct Issued {
     bool written = false;
     std::string error;                // why nothing was written
@@ -76,7 +77,8 @@ struct Issued {
     std::string signature_error;      // when signing failed (the file stays, unsigned)
 };
 Issued issue_record_certificate(std::string_view record_json, const std::map<std::string, std::string>& laboratory,
-                                Language language, Date issue, const std::string& pdf_path, bool replace = true);
+                                std::optional<Language> language, Date issue, const std::string& pdf_path,
+                                bool replace = true);
 
 // Whether the laboratory's settings allow a draft ([certificate] drafts).
 bool drafts_allowed(const std::map<std::string, std::string>& laboratory);

@@ -4,7 +4,8 @@
 // metrics and cuts the document into pages (a block that does not fit goes
 // to the next page; a table is cut between rows, its heading repeated), so
 // that the number of pages is known before the first page is painted.
-// Every measurement goes through one font metrics object per font.
+// Every text is shaped and broken into lines once (a QTextLayout per text,
+// font, width and alignment), for its height as for its painting.
 #include "certificate/certificate.h"
 #include "certificate/texts.h"
 #include "runtime/rt_fichier.h"
@@ -17,9 +18,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QHash>
+#include <QTextLayout>
 
 #include <cmath>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace cert {
@@ -140,44 +145,20 @@ public:
     QRectF rect(double x, double y, double w, double h) const { return {x * mm(), y * mm(), w * mm(), h * mm()}; }
 
     // The metrics of a font of the certificate on the writer, made once.
-    const QFontMetricsF& metrics(const QFont& font) const {
-        for (const auto& [f, m] : metrics_)
-            if (f == font) return *m;
-        metrics_.emplace_back(font, std::make_unique<QFontMetricsF>(font, device_));
-        return *metrics_.back().second;
-    }
-
-    // Wrapped between words; anywhere when a word alone is wider than the
-    // column (a long serial number), so that nothing reaches the next one.
-    int wrap(const QFont& font, const QString& text, double width) const {
-        const QFontMetricsF& m = metrics(font);
-        const double room = width * mm();
-        qsizetype start = -1;
-        for (qsizetype i = 0; i <= text.size(); ++i) {
-            const bool space = i == text.size() || text[i].isSpace();
-            if (!space && start < 0) start = i;
-            if (space && start >= 0) {
-                if (m.horizontalAdvance(text.mid(start, i - start)) > room) return Qt::TextWrapAnywhere;
-                start = -1;
-            }
-        }
-        return Qt::TextWordWrap;
-    }
+    const QFontMetricsF& metrics(const QFont& font) const { return *fonts_at(font).metrics; }
 
     // Height in mm of a text wrapped into `width` mm.
-    double height(const QFont& font, const QString& text, double width) const {
-        const QFontMetricsF& m = metrics(font);
-        const QRectF r = m.boundingRect(QRectF(0, 0, width * mm(), 1e7), wrap(font, text, width), text);
-        return std::max(r.height(), m.height()) / mm();
+    double height(const QFont& font, const QString& text, double width, int align = Qt::AlignLeft) const {
+        return lay(font, text, width, align).height;
     }
 
     // The text, or as much of it as fits `cap` mm once wrapped, cut with the mark.
-    QString fit(const QFont& font, const QString& text, double width, double cap) const {
-        if (height(font, text, width) <= cap) return text;
+    QString fit(const QFont& font, const QString& text, double width, double cap, int align = Qt::AlignLeft) const {
+        if (height(font, text, width, align) <= cap) return text;
         qsizetype low = 0, high = text.size();
         while (low < high) {
             const qsizetype mid = (low + high + 1) / 2;
-            if (height(font, text.left(mid) + cut_mark, width) <= cap) low = mid;
+            if (height(font, text.left(mid) + cut_mark, width, align) <= cap) low = mid;
             else high = mid - 1;
         }
         // Never half of a character outside the basic plane.
@@ -198,17 +179,21 @@ public:
     void skip(double h) { y_ += h; }
     void add(Op op) { pages_.back().push_back(std::move(op)); }
 
-    void text(const QFont& font, const QString& whole, double x, double width, int align = Qt::AlignLeft) {
-        const QString t = fit(font, whole, width, field_cap);
-        const double h = height(font, t, width);
-        const QRectF r = rect(x, y_, width, h + 0.5);
-        const int flags = align | Qt::AlignTop | wrap(font, t, width);
-        add([font, t, r, flags](QPainter& p) {
-            p.setFont(font);
-            p.setPen(Qt::black);
-            p.drawText(r, flags, t);
+    // Paints a text laid out into `width` mm from (x, y) mm, moved down to
+    // the bottom of `box` mm when asked; its height in mm.
+    double place(const QFont& font, const QString& t, double x, double y, double width, int align,
+                 const QColor& colour = Qt::black, double box = 0) {
+        const Laid& l = lay(font, t, width, align);
+        const QPointF at = rect(x, box > l.height ? y + box - l.height : y, 0, 0).topLeft();
+        add([layout = l.layout, at, colour](QPainter& p) {
+            p.setPen(colour);
+            layout->draw(&p, at);
         });
-        y_ += h;
+        return l.height;
+    }
+
+    void text(const QFont& font, const QString& whole, double x, double width, int align = Qt::AlignLeft) {
+        y_ += place(font, fit(font, whole, width, field_cap, align), x, y_, width, align);
     }
 
     void paragraph(const QFont& font, const QString& whole, double after = 2.0) {
@@ -236,9 +221,55 @@ public:
     const Fonts& fonts() const { return fonts_; }
 
 private:
+    // A text laid out once per font, width and alignment: a cell is asked
+    // for its height and its cut as the table is laid out, then painted.
+    struct Laid {
+        std::shared_ptr<QTextLayout> layout;
+        double height;  // mm
+    };
+    struct FontSlot {
+        QFont font;
+        std::unique_ptr<QFontMetricsF> metrics;
+        std::map<std::pair<long long, int>, QHash<QString, Laid>> laid;  // by width in um, alignment
+    };
+
+    FontSlot& fonts_at(const QFont& font) const {
+        for (FontSlot& s : slots_)
+            if (s.font == font) return s;
+        slots_.push_back({font, std::make_unique<QFontMetricsF>(font, device_), {}});
+        return slots_.back();
+    }
+
+    // Lines broken between words, inside a word only when it is wider than
+    // the column alone (a long serial number), so that nothing reaches the
+    // next column; lines apart by the font's leading, as QPainter sets them.
+    const Laid& lay(const QFont& font, const QString& text, double width, int align) const {
+        FontSlot& slot = fonts_at(font);
+        const int horizontal = align & Qt::AlignHorizontal_Mask;
+        QHash<QString, Laid>& known = slot.laid[{std::llround(width * 1000), horizontal}];
+        if (const auto i = known.constFind(text); i != known.cend()) return *i;
+        QString lines = text;
+        lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        auto layout = std::make_shared<QTextLayout>(lines, font, device_);
+        QTextOption option(static_cast<Qt::Alignment>(horizontal));
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout->setTextOption(option);
+        const double room = width * mm(), leading = slot.metrics->leading();
+        double y = 0;
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            if (line.lineNumber() > 0) y += leading;
+            line.setLineWidth(room);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout->endLayout();
+        return *known.insert(text, {std::move(layout), std::max(y, slot.metrics->height()) / mm()});
+    }
+
     QPdfWriter* device_;
     const Fonts& fonts_;
-    mutable std::vector<std::pair<QFont, std::unique_ptr<QFontMetricsF>>> metrics_;
+    mutable std::deque<FontSlot> slots_;
     std::vector<std::vector<Op>> pages_;
     double y_ = content_top;
 };
@@ -264,12 +295,12 @@ void table(Flow& f, const QString& title, const QString& continued, const std::v
     for (Row& row : rows)
         for (size_t i = 0; i < columns.size() && i < row.cells.size(); ++i)
             row.cells[i] = f.fit(static_cast<int>(i) == row.bold_column ? fonts.bold : fonts.body, row.cells[i],
-                                 columns[i].width - 2 * cell_pad, cell_cap);
+                                 columns[i].width - 2 * cell_pad, cell_cap, columns[i].align);
     auto row_height = [&](const QFont& font, const Row& row) {
         double h = 0;
         for (size_t i = 0; i < columns.size() && i < row.cells.size(); ++i)
             h = std::max(h, f.height(static_cast<int>(i) == row.bold_column ? fonts.bold : font, row.cells[i],
-                                     columns[i].width - 2 * cell_pad));
+                                     columns[i].width - 2 * cell_pad, columns[i].align));
         return h + 2 * cell_pad;
     };
     Row head;
@@ -288,16 +319,10 @@ void table(Flow& f, const QString& title, const QString& continued, const std::v
             f.add([band, c](QPainter& p) { p.fillRect(band, c); });
         }
         for (size_t i = 0; i < columns.size(); ++i) {
-            const QRectF r = f.rect(x + cell_pad, y + cell_pad, columns[i].width - 2 * cell_pad, h - 2 * cell_pad);
             const QString t = i < row.cells.size() ? row.cells[i] : QString();
-            const int align = columns[i].align;
-            const QFont cell_font = static_cast<int>(i) == row.bold_column ? fonts.bold : font;
-            const int flags = align | valign | f.wrap(cell_font, t, columns[i].width - 2 * cell_pad);
-            f.add([cell_font, r, t, flags](QPainter& p) {
-                p.setFont(cell_font);
-                p.setPen(Qt::black);
-                p.drawText(r, flags, t);
-            });
+            const QFont& cell_font = static_cast<int>(i) == row.bold_column ? fonts.bold : font;
+            f.place(cell_font, t, x + cell_pad, y + cell_pad, columns[i].width - 2 * cell_pad, columns[i].align,
+                    Qt::black, valign == Qt::AlignBottom ? h - 2 * cell_pad : 0);
             x += columns[i].width;
         }
         const QRectF line = f.rect(margin, y + h, content_width, 0);
@@ -462,15 +487,7 @@ void lay_out(Flow& f, const Certificate& c, Language lang) {
                 p.setBrush(Qt::NoBrush);
             });
             f.skip(1.5);
-            const QRectF r = f.rect(margin + 2, f.y(), content_width - 4, h + 0.5);
-            const QFont bold = fonts.bold;
-            const int flags = Qt::AlignLeft | Qt::AlignTop | f.wrap(bold, what, content_width - 4);
-            f.add([bold, r, flags, what](QPainter& p) {
-                p.setFont(bold);
-                p.setPen(draft_colour);
-                p.drawText(r, flags, what);
-                p.setPen(Qt::black);
-            });
+            f.place(fonts.bold, what, margin + 2, f.y(), content_width - 4, Qt::AlignLeft, draft_colour);
             f.skip(h + 1.5);
         }
     }

@@ -94,9 +94,9 @@ int main(int argc, char* argv[]) {
     for (const std::string& e : problems) error(e);
     if (!sections) return unreadable;
 
-    const cert::Language lang = !parser.isSet(language) ? cert::record_language(text)
-                                : lang_text == QLatin1String("fr") ? cert::Language::french
-                                                                   : cert::Language::english;
+    std::optional<cert::Language> lang;  // the record's own unless told
+    if (parser.isSet(language))
+        lang = lang_text == QLatin1String("fr") ? cert::Language::french : cert::Language::english;
     const cert::Issued r = cert::issue_record_certificate(text, *sections, lang, {day.year(), day.month(), day.day()},
                                                           pdf, parser.isSet(force));
     if (!r.missing.empty()) {
