@@ -81,6 +81,17 @@ protected:
         for (SimRange r : {SIM_R_500MV, SIM_R_500MV_NEG, SIM_R_5V}) sim_set_range_error(r, 1.0, 0.0);
     }
 
+    // A verification of one point (VDC 5 V, the meter right), to its statement.
+    void verifier_un_point() {
+        tensions_justes();
+        liste({{F_VDC, 1, 4.9f, 400}});
+        demarrer(cf_menu_verification);
+        boucles(4);
+        bouton(P_CALIB_ACTION);
+        boucles(2);
+        finir();
+    }
+
     // Next until the statement panel, then confirmed.
     void finir() {
         for (int garde = 0; garde < 10 && rt_panel_visible(calib()); ++garde) bouton(P_CALIB_SUITE);
@@ -257,13 +268,7 @@ TEST_F(Incertitude, SettingsProblemsAreSaidOnceAndRecorded) {
         if (c.laboratoire) laboratoire(std::string(c.laboratoire) + "[certificate]\noffer = no\n");
         calib_calibrateur_installer(c.simule ? &calibrateur_simule : &fluke);
         CopyString(calib_calibrateur1, c.instrument1);
-        tensions_justes();
-        liste({{F_VDC, 1, 4.9f, 400}});
-        demarrer(cf_menu_verification);
-        boucles(4);
-        bouton(P_CALIB_ACTION);
-        boucles(2);
-        finir();
+        verifier_un_point();
         int dits = 0;
         for (const PopupRequest& p : popups) dits += p.title == T(msg_inc_problemes_titre);
         const QJsonObject r = json(releve_fichier);
@@ -425,13 +430,7 @@ TEST_F(Incertitude, AnIncompleteRunsCertificateSaysWhatItLacks) {
             }
             return repondre(r);
         });
-        tensions_justes();
-        liste({{F_VDC, 1, 4.9f, 400}});
-        demarrer(cf_menu_verification);
-        boucles(4);
-        bouton(P_CALIB_ACTION);
-        boucles(2);
-        finir();
+        verifier_un_point();
 
         EXPECT_FALSE(demande(msg_cert_question)) << "no certificate is offered";
         const char* const manque = "it lacks the customer; the location of calibration.";

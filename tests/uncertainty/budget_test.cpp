@@ -37,6 +37,19 @@ pt_mesure point_of(int entry) {
 
 constexpr int model_code = 2;  // tolerance column 2
 
+// The worked point of the documentation: VDC 490 mV, four readings, T = 0.1425 mV.
+unc::PointInput worked_point() {
+    unc::PointInput in;
+    in.quantity = Quantity::dc_voltage;
+    in.standard_value = 0.49;
+    in.unit = 1e-3;
+    in.resolution = 0.01;
+    in.readings = {490.01, 490.02, 490.02, 490.03};
+    in.lower = 490 - 0.1425;
+    in.upper = 490 + 0.1425;
+    return in;
+}
+
 // A point of the built-in list, its readings, and the figures worked out by
 // hand (docs/uncertainty.md shows the first one step by step). The
 // calibrator's figures are at 99 %, k = 2.5758; half a digit of resolution
@@ -124,14 +137,7 @@ TEST(Budget, PointsOfTheBuiltInListWorkedOutByHand) {
 TEST(Budget, ALabWideTermJoinsTheBudget) {
     // The 490 mV point above with 2 ppm + half a digit, rectangular:
     // (0.00098 + 0.005) / sqrt 3 = 0.0034526 mV; u_c = 0.0098122, U = 0.020 mV.
-    unc::PointInput in;
-    in.quantity = Quantity::dc_voltage;
-    in.standard_value = 0.49;
-    in.unit = 1e-3;
-    in.resolution = 0.01;
-    in.readings = {490.01, 490.02, 490.02, 490.03};
-    in.lower = 490 - 0.1425;
-    in.upper = 490 + 0.1425;
+    const unc::PointInput in = worked_point();
     const unc::LabTerm lab{"Leads and thermal EMF", 2, 0.5, unc::Distribution::rectangular};
     const auto b = unc::point_budget(simulated_calibrator(), in, &lab);
     ASSERT_TRUE(b);
@@ -271,14 +277,7 @@ TEST(Budget, RoundedUpUNeverUnderstatesTheUncertainty) {
     }
     // The worked point of the documentation: 2 u_c = 0.018369 mV gives U = 0.019 mV
     // rounded up, and its TUR is taken with the U printed: 0.1425 / 0.019 = 7.50.
-    unc::PointInput in;
-    in.quantity = Quantity::dc_voltage;
-    in.standard_value = 0.49;
-    in.unit = 1e-3;
-    in.resolution = 0.01;
-    in.readings = {490.01, 490.02, 490.02, 490.03};
-    in.lower = 490 - 0.1425;
-    in.upper = 490 + 0.1425;
+    const unc::PointInput in = worked_point();
     const auto b = unc::point_budget(simulated_calibrator(), in, nullptr, nullptr, unc::Rounding::up);
     ASSERT_TRUE(b);
     EXPECT_NEAR(2 * b->combined, 0.018369, 1e-6);
