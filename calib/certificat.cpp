@@ -9,9 +9,11 @@
 #include "shell/fenetres.h"
 #include "shell/messages.h"
 #include "shell/messages_certificat.h"
+#include "shell/messages_saisie.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,26 +35,47 @@ void certificat_proposer(const std::string& chemin_releve, const std::string& te
     if (const auto o = reglages.find("certificate.offer"); o != reglages.end() && (o->second == "no" || o->second == "0"))
         return;
     if (cert::record_not_certifiable(texte_releve)) return;
+    const RtDateTime maintenant = rt_now_local();
+    const cert::Date jour{maintenant.year, maintenant.month, maintenant.day};
+    const cert::Language langue = calib_langue == 0 ? cert::Language::french : cert::Language::english;
+    const cert::FromRecord f = cert::certificate_from_record(texte_releve, reglages, langue, jour);
+    if (!f.certificate) return;
     attente_off();
-    if (GenericMessagePopup(T(msg_cert_titre), TQ(msg_cert_question), T(msg_calib_oui), T(msg_calib_non), "", 1, 1, 2) !=
-        1)
-        return;
 
-    // Beside the record, of the same name.
+    // What a certificate must state and this run did not note is said
+    // before anything is made: a draft at most, when the laboratory allows it.
+    const std::vector<cert::Missing> manque = cert::missing_elements(*f.certificate);
+    const bool brouillon = !manque.empty();
+    if (brouillon) {
+        const std::string liste = cp1252(cert::describe(manque, *f.certificate, langue));
+        if (!cert::drafts_allowed(reglages)) {
+            dire(TS(msg_cert_incomplet), liste);
+            return;
+        }
+        std::string question(liste.size() + 1024, '\0');
+        std::snprintf(question.data(), question.size(), TS(msg_cert_brouillon_question), liste.c_str());
+        question.resize(std::char_traits<char>::length(question.c_str()));
+        if (GenericMessagePopup(T(msg_cert_titre), question.c_str(), T(msg_calib_oui), T(msg_calib_non), "", 1, 1,
+                                2) != 1)
+            return;
+    } else if (GenericMessagePopup(T(msg_cert_titre), TQ(msg_cert_question), T(msg_calib_oui), T(msg_calib_non), "",
+                                   1, 1, 2) != 1) {
+        return;
+    }
+
+    // Beside the record, of the same name (a draft's marked so).
     const size_t coupure = chemin_releve.find_last_of("\\/");
     const std::string dossier = coupure == std::string::npos ? std::string() : chemin_releve.substr(0, coupure);
     std::string nom = coupure == std::string::npos ? chemin_releve : chemin_releve.substr(coupure + 1);
     if (const size_t point = nom.rfind('.'); point != std::string::npos) nom.erase(point);
+    if (brouillon) nom += TS(msg_cert_suffixe_brouillon);
     nom += ".pdf";
     std::string chemin;
     const int r = FileSelectPopup(dossier.c_str(), nom.c_str(), "*.pdf", T(msg_cert_nom_fichier), VAL_SAVE_BUTTON, 0, 0,
                                   1, 1, &chemin);
     if (r == VAL_NO_FILE_SELECTED || chemin.empty()) return;
 
-    const RtDateTime maintenant = rt_now_local();
-    const cert::Language langue = calib_langue == 0 ? cert::Language::french : cert::Language::english;
-    const cert::Issued fait = cert::issue_record_certificate(texte_releve, reglages, langue,
-                                                             {maintenant.year, maintenant.month, maintenant.day}, chemin);
+    const cert::Issued fait = cert::issue_record_certificate(texte_releve, reglages, langue, jour, chemin);
     if (!fait.written) {
         dire(T(msg_cert_echec), cp1252(fait.error));
         return;

@@ -6,7 +6,9 @@
 //
 // Only a laboratory that keeps a laboratory.ini is asked ([certificate]
 // offer = no turns the question off); a run that was cancelled, failed, or
-// measured nothing is not certified.
+// measured nothing is not certified. A run whose certificate would lack what
+// a certificate must state (cert::missing_elements) is told what it lacks;
+// a draft is offered instead when the laboratory allows drafts.
 #pragma once
 
 #include <string>

@@ -72,15 +72,19 @@ const char* const t_noms_unites[NB_FONCTIONS_LISTE][NB_GAMMES_LISTE] = {
     {nullptr},                                           // Test Line
 };
 
-// The quantity of the tables that a function's standard is, once the
-// calibrator's set-point is known (a short circuit is a zero of its kind).
-std::optional<unc::Quantity> grandeur(int fonction, const consigne_calibrateur& c) {
+// The quantity of the tables that a function's standard is. The RMS
+// functions (AC and AC+DC) are looked up as AC at the point's frequency,
+// their zero included: the calibrator then applies a short or opens its
+// output, but what is verified is the meter's RMS converter against an AC
+// tolerance, and the table's AC floor, not the smaller DC one, is what the
+// calibrator states at the bottom of that band.
+std::optional<unc::Quantity> grandeur(int fonction, double frequence) {
     using Q = unc::Quantity;
     switch (fonction) {
     case F_VDC: case F_VDC_PKP: case F_VDC_PKM: case F_DIODE: return Q::dc_voltage;
-    case F_VAC: case F_VACDC: return c.frequence > 0 ? Q::ac_voltage : Q::dc_voltage;
+    case F_VAC: case F_VACDC: return frequence > 0 ? Q::ac_voltage : Q::dc_voltage;
     case F_IDC: case F_IDC_PKP: case F_IDC_PKM: return Q::dc_current;
-    case F_IAC: case F_IACDC: return c.frequence > 0 ? Q::ac_current : Q::dc_current;
+    case F_IAC: case F_IACDC: return frequence > 0 ? Q::ac_current : Q::dc_current;
     case F_OHM: return Q::resistance;
     case F_CAPA: return Q::capacitance;
     case F_TEMP: return Q::temperature;
@@ -193,13 +197,17 @@ std::optional<incertitude_etalon> incertitude_etalon_point(const pt_mesure& poin
         return std::nullopt;
     const int ligne = t_correspond_c_v[point.fonction][point.gamme];
     const consigne_calibrateur c = consigne_verification(point, ligne, 0);
-    const auto q = grandeur(point.fonction, c);
+    // A zero of an RMS function has no frequency at the calibrator; the point has one.
+    const bool rms = point.fonction == F_VAC || point.fonction == F_VACDC || point.fonction == F_IAC ||
+                     point.fonction == F_IACDC;
+    const double frequence = rms ? static_cast<double>(point.frequence) : c.frequence;
+    const auto q = grandeur(point.fonction, frequence);
     if (!q) return std::nullopt;
     incertitude_etalon e;
     e.grandeur = *q;
     // The frequency function's standard is the frequency itself.
     e.valeur = *q == unc::Quantity::frequency ? c.frequence : c.valeur;
-    e.frequence = unc::quantity_is_ac(*q) ? c.frequence : 0.0;
+    e.frequence = unc::quantity_is_ac(*q) ? frequence : 0.0;
     return e;
 }
 
@@ -232,12 +240,13 @@ incertitude_point incertitude_evaluer(const unc::AccuracyTable* table, const unc
     if (!in) r.sans_budget = "no accuracy table states the standard of this function";
     else if (!table) r.sans_budget = "no accuracy table for the calibrator";
     else
-        r.budget = unc::point_budget(*table, *in, reglages.term ? &*reglages.term : nullptr, &r.sans_budget);
+        r.budget = unc::point_budget(*table, *in, reglages.term ? &*reglages.term : nullptr, &r.sans_budget,
+                                     reglages.rounding);
     if (r.budget) r.sans_budget.clear();
     // Without U no guard band can be taken: the limits alone decide.
     const double u = r.budget ? r.budget->expanded : 0.0;
     const double lower = point.limite_min, upper = point.limite_max;
-    r.verdict = unc::decide(r.regle, lecture, lower, upper, u, r.minimum_tur);
+    r.verdict = unc::decide(r.regle, lecture, lower, upper, u, r.minimum_tur, reglages.pass_needs_minimum_tur);
     // A point without a stated U is not marked for its TUR.
     if (!r.budget) r.verdict.low_tur = false;
     const double centre = (lower + upper) / 2;

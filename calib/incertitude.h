@@ -17,6 +17,10 @@
 // For a point: the list point (function, range, value, frequency, limits),
 // the readings taken at it before Save, and the saved reading's text (its
 // last digit is the meter's resolution) give the budget and the verdict.
+// A point of an RMS function (VAC, VAC+DC, IAC, IAC+DC) is looked up in the
+// table as AC at its frequency, its zero (a short, an open output) included.
+// The laboratory's settings also say how U is rounded and whether a pass
+// needs the minimum TUR; none is ever stated where U reaches the tolerance.
 #pragma once
 
 #include "uncertainty/uncertainty.h"

@@ -275,6 +275,7 @@ json incertitude_json(const incertitude_point& r) {
         {"zone", std::string(unc::zone_name(r.verdict.zone))},
         {"false_accept_probability", nombre_ou_null(r.verdict.false_accept)},
         {"low_tur", r.verdict.low_tur},
+        {"pass_withheld", r.verdict.pass_withheld},
     };
 }
 
@@ -297,6 +298,8 @@ json decision_json() {
     return json{{"rule", std::string(unc::rule_info(s.rule).key)},
                 {"rule_name", std::string(unc::rule_info(s.rule).name)},
                 {"minimum_tur", static_cast<float>(s.minimum_tur)},
+                {"pass_needs_minimum_tur", s.pass_needs_minimum_tur},
+                {"rounding", std::string(unc::rounding_key(s.rounding))},
                 {"laboratory_settings", p.fichier_laboratoire},
                 {"laboratory_term", terme},
                 {"accuracy_table", table},

@@ -15,6 +15,20 @@
 // rule with the conformity statement it gives. A results table runs over as
 // many pages as it needs, cut between rows, its heading repeated.
 //
+// A certificate must state what ISO/IEC 17025 (7.8) requires of it: the
+// customer, the location of calibration, the ambient conditions that bear
+// on the results, and each reference standard's certificate number and due
+// date. One that lacks any of them (missing_elements) is rendered only as a
+// draft: "DRAFT – not a certificate" on every page, the missing elements
+// listed on the first, no signature block; rendering it otherwise fails.
+//
+// Texts are laid out so that none reaches into its neighbour: they wrap
+// within their column, between words or anywhere in a word too long for
+// it; a text too long even then is cut with the mark "[…]". Bidirectional
+// controls (U+202A..U+202E, U+2066..U+2069, LRM, RLM, ALM), which would
+// reorder what a reader sees, and other control characters are shown as
+// their code ("[U+202E]") instead of acting.
+//
 // A certificate may then be signed (PAdES-style, by `pdfsig` of
 // poppler-utils) when the laboratory keeps a signing certificate in an NSS
 // database; unconfigured, signing is skipped and says so.
@@ -25,6 +39,8 @@
 #include "uncertainty/uncertainty.h"
 
 #include <QByteArray>
+
+#include <cmath>
 
 #include <map>
 #include <optional>
@@ -81,6 +97,13 @@ struct Point {
     double tur = 0;
     unc::Zone zone = unc::Zone::pass;
     bool low_tur = false;
+    // A pass the TUR did not allow: U reaches the tolerance (or the TUR is
+    // below the laboratory's minimum, when it asks so); printed as a
+    // conditional pass with its mark.
+    bool pass_withheld = false;
+    // The probability that the true value lies outside the limits, given
+    // the reading and U; NaN when not computed.
+    double false_accept = NAN;
     // A functional check (the line test): no figures, only its result,
     // pass or fail by the zone.
     bool check = false;
@@ -102,6 +125,10 @@ struct Certificate {
     Date calibration_date;
     Date issue_date;
     Conditions conditions;
+    // Which conditions bear on the results, and must therefore be stated.
+    bool temperature_required = true;
+    bool humidity_required = true;
+    std::string location;  // where the calibration was made
     std::string method;  // the procedure, as the laboratory names it
     // A verification alone fills `before` only (its results are those of the
     // item as found and as left); a verification, an adjustment and a second
@@ -111,22 +138,56 @@ struct Certificate {
     bool adjusted = false;  // coefficients were written between the two
     unc::Rule rule = unc::Rule::simple;
     double minimum_tur = 4.0;
+    bool pass_needs_minimum_tur = false;  // no pass below minimum_tur (see unc::decide)
+    unc::Rounding rounding = unc::Rounding::nearest;  // how U was rounded
     std::vector<Standard> standards;
     std::string authorised_by;  // name
     std::string authorised_role;
     std::string remarks;        // optional free text
     std::string laboratory_term;  // name of the lab-wide uncertainty contribution; "" for none
+    // A draft of a certificate that lacks required elements: marked on every
+    // page, never signed.
+    bool draft = false;
 };
 
 // The conformity stated: from the last results (after adjustment when there
 // are any), unc::conformity of their zones.
 unc::Conformity certificate_conformity(const Certificate& c);
 
+// The largest false-accept probability among the points stated as passing
+// (before and after adjustment), and the point; none when no pass has one.
+struct LargestRisk {
+    double probability = 0;
+    const Point* point = nullptr;
+};
+std::optional<LargestRisk> largest_false_accept(const Certificate& c);
+
+// An element a certificate must state and this one lacks.
+struct Missing {
+    enum class What {
+        customer,
+        location,
+        temperature,
+        humidity,
+        standards,             // no reference standard at all
+        standard_certificate,  // of standard `standard`
+        standard_due,
+    } what = What::customer;
+    int standard = -1;  // index in Certificate::standards
+};
+std::vector<Missing> missing_elements(const Certificate& c);
+// "the customer", "the certificate number of reference standard 1 (QX-TORV2 SIM)".
+std::string describe(const Missing& m, const Certificate& c, Language language);
+// All of them, joined: "the customer; the location of calibration".
+std::string describe(const std::vector<Missing>& m, const Certificate& c, Language language);
+
 struct Rendered {
     QByteArray pdf;  // empty when painting failed
     int pages = 0;
     std::string error;
 };
+// Fails (no bytes, the missing elements in `error`) for a certificate that
+// lacks a required element and is not a draft.
 Rendered render_certificate(const Certificate& c, Language language);
 
 // Renders and writes the file through rt_ecrire_fichier: 0, or -1 with the

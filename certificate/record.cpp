@@ -212,6 +212,26 @@ std::string unit_of(const std::string& u) {
     return u;
 }
 
+// The decimals that print a limit as it was stored (at most 6).
+int decimals_of_limit(double v) {
+    for (int d = 0; d < 6; ++d) {
+        const double scale = std::pow(10.0, d);
+        if (std::fabs(std::round(v * scale) / scale - v) <= 1e-9 * std::max(1.0, std::fabs(v))) return d;
+    }
+    return 6;
+}
+
+// What the run's rule needs to know of a point beyond its own figures.
+struct RunDecision {
+    double minimum_tur = 4.0;
+    bool pass_needs_minimum_tur = false;
+    // Decimals of the meter's display by function and range, from every
+    // reading of the run: an overload's limits are printed as its range's.
+    std::map<std::string, int> decimals;
+};
+
+std::string range_key(const json& p) { return text_of(p, "function") + '\x1f' + trim(text_of(p, "range")); }
+
 unc::Zone zone_named(const std::string& z) {
     if (z == "pass") return unc::Zone::pass;
     if (z == "conditional pass") return unc::Zone::conditional_pass;
@@ -221,7 +241,7 @@ unc::Zone zone_named(const std::string& z) {
 
 // A point of a verification phase as the results table shows it; nothing
 // for a point passed over (a function the meter lacks).
-std::optional<Point> point_of(const json& p, int decimals_elsewhere) {
+std::optional<Point> point_of(const json& p, int decimals_elsewhere, const RunDecision& run) {
     const std::string status = text_of(p, "status");
     if (status == "skipped") return std::nullopt;
     Point out;
@@ -232,13 +252,20 @@ std::optional<Point> point_of(const json& p, int decimals_elsewhere) {
     out.nominal = number_of(p, "value").value_or(0);
     // The frequency the operator chose (the line test's is fixed).
     if (!check) out.frequency = number_of(p, "frequency").value_or(0);
-    const int decimals = decimals_of(text_of(p, "reading_text"));
-    out.decimals = decimals >= 0 ? decimals : decimals_elsewhere >= 0 ? decimals_elsewhere : 2;
     const json& limits = member(p, "limits");
-    if (limits.is_array() && limits.size() == 2 && limits[0].is_number() && limits[1].is_number()) {
+    const bool has_limits = limits.is_array() && limits.size() == 2 && limits[0].is_number() && limits[1].is_number();
+    if (has_limits) {
         out.lower = limits[0].get<double>();
         out.upper = limits[1].get<double>();
     }
+    // An overload or a point not measured shows no digits of its own: the
+    // same point of the other phase, then its range, then its limits say how many.
+    int decimals = decimals_of(text_of(p, "reading_text"));
+    if (decimals < 0) decimals = decimals_elsewhere;
+    if (decimals < 0)
+        if (const auto d = run.decimals.find(range_key(p)); d != run.decimals.end()) decimals = d->second;
+    if (decimals < 0 && has_limits) decimals = std::max(decimals_of_limit(out.lower), decimals_of_limit(out.upper));
+    out.decimals = decimals >= 0 ? decimals : 2;
     out.check = check;
     if (status != "measured") return out;  // printed as not measured
     const std::string verdict = text_of(p, "verdict");
@@ -256,6 +283,16 @@ std::optional<Point> point_of(const json& p, int decimals_elsewhere) {
         out.tur = number_of(u, "tur").value_or(INFINITY);
         out.zone = zone_named(text_of(u, "zone"));
         out.low_tur = member(u, "low_tur").is_boolean() && member(u, "low_tur").get<bool>();
+        out.pass_withheld = member(u, "pass_withheld").is_boolean() && member(u, "pass_withheld").get<bool>();
+        out.false_accept = number_of(u, "false_accept_probability").value_or(NAN);
+        // A record of a program that still passed points at TUR 1 and below
+        // states no such pass on a certificate either.
+        if (out.zone == unc::Zone::pass && out.expanded &&
+            !unc::pass_possible((out.upper - out.lower) / 2, *out.expanded, run.minimum_tur,
+                                run.pass_needs_minimum_tur)) {
+            out.zone = unc::Zone::conditional_pass;
+            out.pass_withheld = true;
+        }
     } else {
         out.zone = verdict == "out of tolerance" ? unc::Zone::fail : unc::Zone::pass;
     }
@@ -269,15 +306,33 @@ std::vector<int> decimals_by_index(const json& phase) {
     return d;
 }
 
-std::vector<Point> points_of(const json& phase, const std::vector<int>& other) {
+std::vector<Point> points_of(const json& phase, const std::vector<int>& other, const RunDecision& run) {
     std::vector<Point> out;
     size_t i = 0;
     for (const json& p : member(phase, "points")) {
         const int elsewhere = i < other.size() ? other[i] : -1;
-        if (auto pt = point_of(p, elsewhere)) out.push_back(std::move(*pt));
+        if (auto pt = point_of(p, elsewhere, run)) out.push_back(std::move(*pt));
         ++i;
     }
     return out;
+}
+
+RunDecision run_decision(const json& r) {
+    RunDecision d;
+    const json& decision = member(r, "decision");
+    d.minimum_tur = number_of(decision, "minimum_tur").value_or(4.0);
+    d.pass_needs_minimum_tur =
+        member(decision, "pass_needs_minimum_tur").is_boolean() && member(decision, "pass_needs_minimum_tur").get<bool>();
+    for (const json& phase : member(r, "verifications"))
+        for (const json& p : member(phase, "points"))
+            if (const int n = decimals_of(text_of(p, "reading_text")); n >= 0) d.decimals.emplace(range_key(p), n);
+    return d;
+}
+
+// Yes and no as a laboratory writes them.
+bool yes(const std::string& v) {
+    const std::string n = normalised(v);
+    return n == "yes" || n == "true" || n == "1" || n == "oui";
 }
 
 bool measured_any(const json& phase) {
@@ -370,10 +425,17 @@ std::optional<std::string> checked(const json& r) {
 
 json parsed(std::string_view text) { return json::parse(text.begin(), text.end(), nullptr, false); }
 
+Language language_of(const json& r) { return text_of(r, "language") == "fr" ? Language::french : Language::english; }
+
 }  // namespace
 
 Language record_language(std::string_view record_json) {
-    return text_of(parsed(record_json), "language") == "fr" ? Language::french : Language::english;
+    // Only the top level's "language" is kept: the points are read past, not built.
+    const json::parser_callback_t top_language = [](int depth, json::parse_event_t event, json& value) {
+        if (event == json::parse_event_t::key) return depth > 1 || value == "language";
+        return depth <= 1 || event == json::parse_event_t::object_end || event == json::parse_event_t::array_end;
+    };
+    return language_of(json::parse(record_json.begin(), record_json.end(), top_language, false));
 }
 
 std::optional<std::string> record_not_certifiable(std::string_view record_json) {
@@ -391,10 +453,10 @@ std::optional<std::string> record_not_certifiable(std::string_view record_json) 
     return std::nullopt;
 }
 
-FromRecord certificate_from_record(std::string_view record_json, const std::map<std::string, std::string>& lab,
-                                   Language language, Date issue) {
+namespace {
+
+FromRecord certificate_of(const json& r, const std::map<std::string, std::string>& lab, Language language, Date issue) {
     FromRecord out;
-    const json r = parsed(record_json);
     if (r.is_discarded()) {
         out.error = "the record is not valid JSON";
         return out;
@@ -433,6 +495,15 @@ FromRecord certificate_from_record(std::string_view record_json, const std::map<
     c.number = setting(lab, "certificate.number_prefix") + day + (id8.empty() ? "" : "-" + id8);
 
     c.customer.name = trim(text_of(info, "customer"));
+    // Where: what the procedure information says of this run, else the laboratory's own place.
+    for (const char* k : {"calibration_center", "department", "town"})
+        if (const std::string v = trim(text_of(info, k)); !v.empty()) c.location += (c.location.empty() ? "" : ", ") + v;
+    if (c.location.empty()) c.location = trim(setting(lab, "certificate.location"));
+    if (const auto k = lab.find("certificate.conditions"); k != lab.end()) {
+        const std::string v = normalised(k->second);
+        c.temperature_required = v.find("temperature") != std::string::npos;
+        c.humidity_required = v.find("humidity") != std::string::npos;
+    }
     if (const std::string f = trim(text_of(info, "file_number")); !f.empty())
         c.customer.address.push_back(fill(t(Text::file_number), {f}));
     c.item.manufacturer = setting(lab, "certificate.manufacturer");
@@ -461,16 +532,19 @@ FromRecord certificate_from_record(std::string_view record_json, const std::map<
     c.method = setting(lab, "certificate.method");
     if (c.method.empty()) c.method = fill(t(combined ? Text::method_combined : Text::method_verification), {procedure});
 
+    const RunDecision run = run_decision(r);
     const std::vector<int> before_decimals = decimals_by_index(*before);
     const std::vector<int> after_decimals = after ? decimals_by_index(*after) : std::vector<int>{};
-    c.before = points_of(*before, after_decimals);
-    if (after) c.after = points_of(*after, before_decimals);
+    c.before = points_of(*before, after_decimals, run);
+    if (after) c.after = points_of(*after, before_decimals, run);
     for (const json& row : member(member(r, "adjustment"), "rows"))
         c.adjusted = c.adjusted || text_of(row, "result") == "adjusted";
 
     const auto rule = unc::rule_from_key(text_of(decision, "rule"));
     c.rule = rule.value_or(unc::Rule::simple);
-    c.minimum_tur = number_of(decision, "minimum_tur").value_or(4.0);
+    c.minimum_tur = run.minimum_tur;
+    c.pass_needs_minimum_tur = run.pass_needs_minimum_tur;
+    c.rounding = text_of(decision, "rounding") == "up" ? unc::Rounding::up : unc::Rounding::nearest;
     c.laboratory_term = text_of(member(decision, "laboratory_term"), "name");
     c.standards = standards_of(info, lab, day_first);
 
@@ -488,27 +562,60 @@ FromRecord certificate_from_record(std::string_view record_json, const std::map<
     return out;
 }
 
+}  // namespace
+
+FromRecord certificate_from_record(std::string_view record_json, const std::map<std::string, std::string>& lab,
+                                   Language language, Date issue) {
+    return certificate_of(parsed(record_json), lab, language, issue);
+}
+
+bool drafts_allowed(const std::map<std::string, std::string>& lab) { return yes(setting(lab, "certificate.drafts")); }
+
 Issued issue_record_certificate(std::string_view record_json, const std::map<std::string, std::string>& lab,
-                                Language language, Date issue, const std::string& pdf_path) {
+                                std::optional<Language> language, Date issue, const std::string& pdf_path,
+                                bool replace) {
     Issued out;
-    FromRecord f = certificate_from_record(record_json, lab, language, issue);
+    // Read once: a run's record is a few hundred kilobytes.
+    const json r = parsed(record_json);
+    const Language lang = language.value_or(language_of(r));
+    FromRecord f = certificate_of(r, lab, lang, issue);
     if (!f.certificate) {
         out.error = f.error;
         return out;
     }
     out.number = f.certificate->number;
-    const Rendered rendered = render_certificate(*f.certificate, language);
+    const std::vector<Missing> missing = missing_elements(*f.certificate);
+    for (const Missing& m : missing) out.missing.push_back(describe(m, *f.certificate, Language::english));
+    if (!missing.empty()) {
+        if (!drafts_allowed(lab)) {
+            out.error = "the certificate lacks " + describe(missing, *f.certificate, Language::english) +
+                        "; the laboratory's settings allow no draft ([certificate] drafts = yes)";
+            return out;
+        }
+        f.certificate->draft = true;
+        out.draft = true;
+    }
+
+    const Rendered rendered = render_certificate(*f.certificate, lang);
     if (rendered.pdf.isEmpty()) {
         out.error = rendered.error;
         return out;
     }
-    if (rt_ecrire_fichier(pdf_path, std::string(rendered.pdf.constData(), static_cast<size_t>(rendered.pdf.size())),
-                          RT_ECRITURE_BINAIRE) != 0) {
+    const std::string bytes(rendered.pdf.constData(), static_cast<size_t>(rendered.pdf.size()));
+    const int written = replace ? rt_ecrire_fichier(pdf_path, bytes, RT_ECRITURE_BINAIRE)
+                                : rt_ecrire_fichier_nouveau(pdf_path, bytes, RT_ECRITURE_BINAIRE);
+    if (written == RT_FICHIER_EXISTE) {
+        out.error = pdf_path + " exists already";
+        return out;
+    }
+    if (written != 0) {
         out.error = "the certificate could not be written to " + pdf_path;
         return out;
     }
     out.written = true;
     out.pages = rendered.pages;
+    // A draft is never signed.
+    if (out.draft) return out;
     out.signature = sign_certificate(pdf_path, signature_from_settings(lab), &out.signature_error);
     if (out.signature == SignOutcome::not_configured) out.signature_error.clear();
     return out;

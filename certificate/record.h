@@ -15,6 +15,15 @@
 //                  authorised_by, authorised_role  (default: the operator)
 //                  manufacturer   of the meters verified (default none)
 //                  method         replaces the method the procedure gives
+//                  location       where the calibration is made, when the
+//                                 procedure information names no calibration
+//                                 centre, department or town
+//                  conditions     those that bear on the results and must be
+//                                 stated: "temperature, humidity" (default),
+//                                 "temperature", "humidity" or "none"
+//                  drafts         yes: a certificate lacking a required
+//                                 element is issued as a draft (default no:
+//                                 it is not issued at all)
 //   [standard-NAME] one section per reference standard of the laboratory:
 //                  model, serial (optional), description, certificate, due
 //                  (YYYY-MM-DD); it completes the reference instrument of the
@@ -52,17 +61,27 @@ FromRecord certificate_from_record(std::string_view record_json, const std::map<
 std::optional<std::string> record_not_certifiable(std::string_view record_json);
 
 // The certificate of a record written to `pdf_path` (whole or not at all)
-// and, when the laboratory has a signing key ([signature]), signed.
+// and, when the laboratory has a signing key ([signature]), signed. One that
+// lacks a required element (cert::missing_elements) is not written, unless
+// the laboratory allows drafts: then it is written as a draft, unsigned.
+// An existing file at `pdf_path` is replaced only when `replace` is true.
+// Without a language, the record's own (see record_language).
 struct Issued {
     bool written = false;
     std::string error;                // why nothing was written
     std::string number;               // the certificate's number
+    bool draft = false;               // what was written is a draft
+    std::vector<std::string> missing; // the required elements it lacks (English)
     int pages = 0;
     SignOutcome signature = SignOutcome::not_configured;
     std::string signature_error;      // when signing failed (the file stays, unsigned)
 };
 Issued issue_record_certificate(std::string_view record_json, const std::map<std::string, std::string>& laboratory,
-                                Language language, Date issue, const std::string& pdf_path);
+                                std::optional<Language> language, Date issue, const std::string& pdf_path,
+                                bool replace = true);
+
+// Whether the laboratory's settings allow a draft ([certificate] drafts).
+bool drafts_allowed(const std::map<std::string, std::string>& laboratory);
 
 // The record's own language as a certificate's: French for "fr", English otherwise.
 Language record_language(std::string_view record_json);

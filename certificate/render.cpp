@@ -4,6 +4,8 @@
 // metrics and cuts the document into pages (a block that does not fit goes
 // to the next page; a table is cut between rows, its heading repeated), so
 // that the number of pages is known before the first page is painted.
+// Every text is shaped and broken into lines once (a QTextLayout per text,
+// font, width and alignment), for its height as for its painting.
 #include "certificate/certificate.h"
 #include "certificate/texts.h"
 #include "runtime/rt_fichier.h"
@@ -14,11 +16,16 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
-#include <QRegularExpression>
+#include <QHash>
+#include <QTextLayout>
 
 #include <cmath>
+#include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace cert {
 
@@ -38,8 +45,40 @@ constexpr double cell_pad = 1.0;          // mm inside a table cell
 const QColor header_fill(0xDD, 0xE3, 0xEA);
 const QColor band_fill(0xF3, 0xF5, 0xF7);
 const QColor rule_colour(0x55, 0x5F, 0x6B);
+const QColor draft_colour(0xB0, 0x10, 0x10);
 
-QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+// The tallest a text may be before it is cut with the mark: a field of the
+// first page, a table cell.
+constexpr double field_cap = 80.0;  // mm
+constexpr double cell_cap = 30.0;
+const QString cut_mark = QStringLiteral(" [\u2026]");
+
+// Characters that act on the text instead of showing: the bidirectional
+// controls (an override turns "evil" into "live" on paper) and the other
+// controls but the line break, which the layout keeps.
+bool acting(char32_t c) {
+    if (c == U'\n') return false;
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x061C || c == 0x200E || c == 0x200F ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// A text of the caller's (typed by someone, read from a record): what would
+// act is shown as its code, a tab as a blank.
+QString q(const std::string& s) {
+    const QString in = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    bool clean = true;
+    for (const QChar ch : in) clean = clean && !acting(ch.unicode());
+    if (clean) return in;
+    QString out;
+    for (const char32_t c : in.toUcs4()) {
+        if (c == U'\t') out += QLatin1Char(' ');
+        else if (acting(c))
+            out += QStringLiteral("[U+%1]").arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        else out += QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
+// The library's own texts.
 QString q(const char* s) { return QString::fromUtf8(s); }
 
 QString date_text(const Date& d) {
@@ -47,9 +86,7 @@ QString date_text(const Date& d) {
     return QString::asprintf("%04d-%02d-%02d", d.year, d.month, d.day);
 }
 
-QString or_dash(const std::string& s) {
-    return s.empty() ? QStringLiteral("—") : QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+QString or_dash(const std::string& s) { return s.empty() ? QStringLiteral("—") : q(s); }
 
 // Decimal comma in French, point in English; no group separator.
 QString decimal(QString s, Language language) {
@@ -69,6 +106,13 @@ QString tur_text(const Point& p, Language language) {
     if (!p.expanded || !std::isfinite(p.tur)) return QStringLiteral("—");
     const QString t = fixed(p.tur, p.tur >= 100 ? 0 : 1, language);
     return p.low_tur ? t + QStringLiteral("*") : t;
+}
+
+// A probability in percent with two significant digits; below 0.001 % as such.
+QString percent_text(double probability, Language language) {
+    const double pc = probability * 100;
+    if (pc < 0.001) return decimal(QStringLiteral("< 0.001"), language);
+    return decimal(q(unc::format_two_digits(pc)), language);
 }
 
 struct Fonts {
@@ -100,20 +144,26 @@ public:
     double mm() const { return resolution / 25.4; }
     QRectF rect(double x, double y, double w, double h) const { return {x * mm(), y * mm(), w * mm(), h * mm()}; }
 
-    // Wrapped between words; anywhere when a word alone is wider than the
-    // column (a long serial number), so that nothing is cut off.
-    int wrap(const QFont& font, const QString& text, double width) const {
-        const QFontMetricsF m(font, device_);
-        for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-            if (m.horizontalAdvance(word) > width * mm()) return Qt::TextWrapAnywhere;
-        return Qt::TextWordWrap;
-    }
+    // The metrics of a font of the certificate on the writer, made once.
+    const QFontMetricsF& metrics(const QFont& font) const { return *fonts_at(font).metrics; }
 
     // Height in mm of a text wrapped into `width` mm.
-    double height(const QFont& font, const QString& text, double width) const {
-        const QFontMetricsF m(font, device_);
-        const QRectF r = m.boundingRect(QRectF(0, 0, width * mm(), 1e7), wrap(font, text, width), text);
-        return std::max(r.height(), m.height()) / mm();
+    double height(const QFont& font, const QString& text, double width, int align = Qt::AlignLeft) const {
+        return lay(font, text, width, align).height;
+    }
+
+    // The text, or as much of it as fits `cap` mm once wrapped, cut with the mark.
+    QString fit(const QFont& font, const QString& text, double width, double cap, int align = Qt::AlignLeft) const {
+        if (height(font, text, width, align) <= cap) return text;
+        qsizetype low = 0, high = text.size();
+        while (low < high) {
+            const qsizetype mid = (low + high + 1) / 2;
+            if (height(font, text.left(mid) + cut_mark, width, align) <= cap) low = mid;
+            else high = mid - 1;
+        }
+        // Never half of a character outside the basic plane.
+        if (low > 0 && text[low - 1].isHighSurrogate()) --low;
+        return text.left(low).trimmed() + cut_mark;
     }
 
     double y() const { return y_; }
@@ -129,19 +179,25 @@ public:
     void skip(double h) { y_ += h; }
     void add(Op op) { pages_.back().push_back(std::move(op)); }
 
-    void text(const QFont& font, const QString& t, double x, double width, int align = Qt::AlignLeft) {
-        const double h = height(font, t, width);
-        const QRectF r = rect(x, y_, width, h + 0.5);
-        const int flags = align | Qt::AlignTop | wrap(font, t, width);
-        add([font, t, r, flags](QPainter& p) {
-            p.setFont(font);
-            p.setPen(Qt::black);
-            p.drawText(r, flags, t);
+    // Paints a text laid out into `width` mm from (x, y) mm, moved down to
+    // the bottom of `box` mm when asked; its height in mm.
+    double place(const QFont& font, const QString& t, double x, double y, double width, int align,
+                 const QColor& colour = Qt::black, double box = 0) {
+        const Laid& l = lay(font, t, width, align);
+        const QPointF at = rect(x, box > l.height ? y + box - l.height : y, 0, 0).topLeft();
+        add([layout = l.layout, at, colour](QPainter& p) {
+            p.setPen(colour);
+            layout->draw(&p, at);
         });
-        y_ += h;
+        return l.height;
     }
 
-    void paragraph(const QFont& font, const QString& t, double after = 2.0) {
+    void text(const QFont& font, const QString& whole, double x, double width, int align = Qt::AlignLeft) {
+        y_ += place(font, fit(font, whole, width, field_cap, align), x, y_, width, align);
+    }
+
+    void paragraph(const QFont& font, const QString& whole, double after = 2.0) {
+        const QString t = fit(font, whole, content_width, field_cap);
         make_room(height(font, t, content_width));
         text(font, t, margin, content_width);
         y_ += after;
@@ -165,8 +221,55 @@ public:
     const Fonts& fonts() const { return fonts_; }
 
 private:
+    // A text laid out once per font, width and alignment: a cell is asked
+    // for its height and its cut as the table is laid out, then painted.
+    struct Laid {
+        std::shared_ptr<QTextLayout> layout;
+        double height;  // mm
+    };
+    struct FontSlot {
+        QFont font;
+        std::unique_ptr<QFontMetricsF> metrics;
+        std::map<std::pair<long long, int>, QHash<QString, Laid>> laid;  // by width in um, alignment
+    };
+
+    FontSlot& fonts_at(const QFont& font) const {
+        for (FontSlot& s : slots_)
+            if (s.font == font) return s;
+        slots_.push_back({font, std::make_unique<QFontMetricsF>(font, device_), {}});
+        return slots_.back();
+    }
+
+    // Lines broken between words, inside a word only when it is wider than
+    // the column alone (a long serial number), so that nothing reaches the
+    // next column; lines apart by the font's leading, as QPainter sets them.
+    const Laid& lay(const QFont& font, const QString& text, double width, int align) const {
+        FontSlot& slot = fonts_at(font);
+        const int horizontal = align & Qt::AlignHorizontal_Mask;
+        QHash<QString, Laid>& known = slot.laid[{std::llround(width * 1000), horizontal}];
+        if (const auto i = known.constFind(text); i != known.cend()) return *i;
+        QString lines = text;
+        lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        auto layout = std::make_shared<QTextLayout>(lines, font, device_);
+        QTextOption option(static_cast<Qt::Alignment>(horizontal));
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout->setTextOption(option);
+        const double room = width * mm(), leading = slot.metrics->leading();
+        double y = 0;
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            if (line.lineNumber() > 0) y += leading;
+            line.setLineWidth(room);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout->endLayout();
+        return *known.insert(text, {std::move(layout), std::max(y, slot.metrics->height()) / mm()});
+    }
+
     QPdfWriter* device_;
     const Fonts& fonts_;
+    mutable std::deque<FontSlot> slots_;
     std::vector<std::vector<Op>> pages_;
     double y_ = content_top;
 };
@@ -187,13 +290,17 @@ struct Row {
 };
 
 void table(Flow& f, const QString& title, const QString& continued, const std::vector<Column>& columns,
-           const std::vector<Row>& rows) {
+           std::vector<Row> rows) {
     const Fonts& fonts = f.fonts();
+    for (Row& row : rows)
+        for (size_t i = 0; i < columns.size() && i < row.cells.size(); ++i)
+            row.cells[i] = f.fit(static_cast<int>(i) == row.bold_column ? fonts.bold : fonts.body, row.cells[i],
+                                 columns[i].width - 2 * cell_pad, cell_cap, columns[i].align);
     auto row_height = [&](const QFont& font, const Row& row) {
         double h = 0;
         for (size_t i = 0; i < columns.size() && i < row.cells.size(); ++i)
             h = std::max(h, f.height(static_cast<int>(i) == row.bold_column ? fonts.bold : font, row.cells[i],
-                                     columns[i].width - 2 * cell_pad));
+                                     columns[i].width - 2 * cell_pad, columns[i].align));
         return h + 2 * cell_pad;
     };
     Row head;
@@ -212,16 +319,10 @@ void table(Flow& f, const QString& title, const QString& continued, const std::v
             f.add([band, c](QPainter& p) { p.fillRect(band, c); });
         }
         for (size_t i = 0; i < columns.size(); ++i) {
-            const QRectF r = f.rect(x + cell_pad, y + cell_pad, columns[i].width - 2 * cell_pad, h - 2 * cell_pad);
             const QString t = i < row.cells.size() ? row.cells[i] : QString();
-            const int align = columns[i].align;
-            const QFont cell_font = static_cast<int>(i) == row.bold_column ? fonts.bold : font;
-            const int flags = align | valign | f.wrap(cell_font, t, columns[i].width - 2 * cell_pad);
-            f.add([cell_font, r, t, flags](QPainter& p) {
-                p.setFont(cell_font);
-                p.setPen(Qt::black);
-                p.drawText(r, flags, t);
-            });
+            const QFont& cell_font = static_cast<int>(i) == row.bold_column ? fonts.bold : font;
+            f.place(cell_font, t, x + cell_pad, y + cell_pad, columns[i].width - 2 * cell_pad, columns[i].align,
+                    Qt::black, valign == Qt::AlignBottom ? h - 2 * cell_pad : 0);
             x += columns[i].width;
         }
         const QRectF line = f.rect(margin, y + h, content_width, 0);
@@ -255,7 +356,8 @@ void table(Flow& f, const QString& title, const QString& continued, const std::v
 // Label and value pairs in two columns, each pair kept whole.
 void fields(Flow& f, const std::vector<std::pair<QString, QString>>& pairs, double label_width = 42) {
     const Fonts& fonts = f.fonts();
-    for (const auto& [label, value] : pairs) {
+    for (const auto& [label, whole] : pairs) {
+        const QString value = f.fit(fonts.body, whole, content_width - label_width, field_cap);
         const double h = std::max(f.height(fonts.bold, label, label_width - 2),
                                   f.height(fonts.body, value, content_width - label_width));
         f.make_room(h);
@@ -284,7 +386,8 @@ Row result_row(const Point& p, Language lang) {
     // A point not measured states no uncertainty either.
     const bool stated = p.reading && p.expanded;
     const QString u = stated ? decimal(q(unc::format_two_digits(*p.expanded)), lang) : QStringLiteral("—");
-    const QString result = p.reading ? q(detail::zone_text(p.zone, lang)) : q(detail::text(Text::not_measured, lang));
+    QString result = p.reading ? q(detail::zone_text(p.zone, lang)) : q(detail::text(Text::not_measured, lang));
+    if (p.reading && p.pass_withheld) result += QStringLiteral(" \u2020");
     const bool out = p.reading && (p.zone == unc::Zone::fail || p.zone == unc::Zone::conditional_fail);
     return {{point, fixed(p.nominal, p.decimals, lang), q(p.unit), reading, fixed(p.lower, p.decimals, lang),
              fixed(p.upper, p.decimals, lang), u, stated ? tur_text(p, lang) : QStringLiteral("—"), result},
@@ -304,19 +407,50 @@ void results(Flow& f, const QString& title, const std::vector<Point>& points, La
     table(f, title, t(Text::continued), columns, rows);
 }
 
+// Two texts on one line of the page's heading, each within its own part:
+// the right one whole up to half the line, the left one in what is left,
+// cut with an ellipsis where it is longer.
+void heading_line(QPainter& p, const Flow& f, const QFont& font, double y, double h, const QString& left,
+                  const QString& right) {
+    const QFontMetricsF& m = f.metrics(font);
+    const double gap = 4.0;
+    const double right_w = std::min(m.horizontalAdvance(right) / f.mm() + 0.5, content_width / 2);
+    const double left_w = content_width - right_w - gap;
+    p.setFont(font);
+    p.drawText(f.rect(margin, y, left_w, h), Qt::AlignLeft | Qt::AlignTop,
+               m.elidedText(left, Qt::ElideRight, left_w * f.mm()));
+    p.drawText(f.rect(margin + content_width - right_w, y, right_w, h), Qt::AlignRight | Qt::AlignTop,
+               m.elidedText(right, Qt::ElideMiddle, right_w * f.mm()));
+}
+
 void page_furniture(QPainter& p, const Flow& f, const Certificate& c, Language lang, int page, int pages) {
     const Fonts& fonts = f.fonts();
     const auto t = [lang](Text k) { return q(detail::text(k, lang)); };
+    if (c.draft) {
+        // Across the page, under everything (opaque: PDF/A-1 has no
+        // transparency), as outlines rather than text, so that what is read
+        // out of the page keeps its lines: no copy of a page passes for a certificate.
+        p.save();
+        p.translate(f.rect(page_width / 2, page_height / 2, 0, 0).topLeft());
+        p.rotate(-55);
+        QPainterPath mark;
+        mark.addText(0, 0, fonts.title, t(Text::draft));
+        // The outlines come in the font's own units: scaled to 215 mm long.
+        const QRectF box = mark.boundingRect();
+        const double scale = f.rect(0, 0, 215, 0).width() / box.width();
+        p.scale(scale, scale);
+        p.translate(-box.center());
+        p.fillPath(mark, QColor(0xF6, 0xD8, 0xD8));
+        p.restore();
+    }
     p.setPen(Qt::black);
-    p.setFont(fonts.bold);
-    p.drawText(f.rect(margin, 10, content_width * 0.6, 5), Qt::AlignLeft | Qt::AlignTop, q(c.laboratory.name));
-    p.drawText(f.rect(margin + content_width * 0.4, 10, content_width * 0.6, 5), Qt::AlignRight | Qt::AlignTop,
-               t(Text::number).arg(q(c.number)));
-    p.setFont(fonts.small);
-    p.drawText(f.rect(margin, 15, content_width * 0.6, 4), Qt::AlignLeft | Qt::AlignTop,
-               t(Text::title) + QStringLiteral(" — ") + date_text(c.issue_date));
-    p.drawText(f.rect(margin + content_width * 0.4, 15, content_width * 0.6, 4), Qt::AlignRight | Qt::AlignTop,
-               t(Text::page_of).arg(page).arg(pages));
+    heading_line(p, f, fonts.bold, 10, 5, q(c.laboratory.name),
+                 t(c.draft ? Text::draft_number : Text::number).arg(q(c.number)));
+    if (c.draft) p.setPen(draft_colour);
+    heading_line(p, f, c.draft ? fonts.bold : fonts.small, 15, 4,
+                 t(c.draft ? Text::draft : Text::title) + QStringLiteral(" — ") + date_text(c.issue_date),
+                 t(Text::page_of).arg(page).arg(pages));
+    p.setPen(Qt::black);
     p.setPen(QPen(rule_colour, 0.3 * resolution / 25.4));
     p.drawLine(f.rect(margin, 21, content_width, 0).topLeft(), f.rect(margin, 21, content_width, 0).topRight());
     p.drawLine(f.rect(margin, 279, content_width, 0).topLeft(), f.rect(margin, 279, content_width, 0).topRight());
@@ -335,16 +469,35 @@ void lay_out(Flow& f, const Certificate& c, Language lang) {
         return l.join(QLatin1Char('\n'));
     };
 
-    // Title and laboratory.
-    f.text(fonts.title, t(Text::title), margin, content_width);
+    // Title and laboratory; a draft says what it lacks before anything else.
+    f.text(fonts.title, t(c.draft ? Text::draft : Text::title), margin, content_width);
     f.skip(1.0);
-    f.text(fonts.heading, t(Text::number).arg(q(c.number)), margin, content_width);
-    f.skip(5.0);
+    f.text(fonts.heading, t(c.draft ? Text::draft_number : Text::number).arg(q(c.number)), margin, content_width);
+    f.skip(3.0);
+    if (c.draft) {
+        const std::vector<Missing> missing = missing_elements(c);
+        if (!missing.empty()) {
+            const QString what = t(Text::draft_missing).arg(q(describe(missing, c, lang)));
+            const double h = f.height(fonts.bold, what, content_width - 4);
+            const QRectF box = f.rect(margin, f.y(), content_width, h + 3);
+            f.add([box](QPainter& p) {
+                p.setPen(QPen(draft_colour, 0.3 * resolution / 25.4));
+                p.setBrush(QColor(0xFB, 0xEA, 0xEA));
+                p.drawRect(box);
+                p.setBrush(Qt::NoBrush);
+            });
+            f.skip(1.5);
+            f.place(fonts.bold, what, margin + 2, f.y(), content_width - 4, Qt::AlignLeft, draft_colour);
+            f.skip(h + 1.5);
+        }
+    }
+    f.skip(2.0);
     QString lab = q(c.laboratory.name);
     if (!c.laboratory.address.empty()) lab += QLatin1Char('\n') + lines(c.laboratory.address);
     if (!c.laboratory.accreditation.empty()) lab += QLatin1Char('\n') + q(c.laboratory.accreditation);
 
-    QString customer = q(c.customer.name);
+    // The name cut on its own, so that the address and file number below it stay.
+    QString customer = f.fit(fonts.body, or_dash(c.customer.name), content_width - 42, 25.0);
     if (!c.customer.address.empty()) customer += QLatin1Char('\n') + lines(c.customer.address);
     QStringList item;
     if (!c.item.manufacturer.empty()) item << t(Text::manufacturer) + QStringLiteral(": ") + q(c.item.manufacturer);
@@ -368,6 +521,7 @@ void lay_out(Flow& f, const Certificate& c, Language lang) {
     fields(f, {{t(Text::laboratory), lab},
                {t(Text::customer), customer},
                {t(Text::item), item.join(QLatin1Char('\n'))},
+               {t(Text::location), or_dash(c.location)},
                {t(Text::calibration_date), date_text(c.calibration_date)},
                {t(Text::issue_date), date_text(c.issue_date)},
                {t(Text::conditions), conditions},
@@ -375,13 +529,17 @@ void lay_out(Flow& f, const Certificate& c, Language lang) {
     if (!c.remarks.empty()) fields(f, {{t(Text::remarks), q(c.remarks)}});
     f.skip(3.0);
 
-    // Signatory, on the first page.
+    // Signatory, on the first page; a draft is signed by nobody.
     const double sign_h = 22.0;
     f.make_room(sign_h);
-    {
+    if (c.draft) {
+        f.paragraph(fonts.bold, t(Text::draft_unsigned), 6.0);
+    } else {
         const double y = f.y();
-        fields(f, {{t(Text::authorised_by), q(c.authorised_by) + QLatin1Char('\n') + q(c.authorised_role)},
-                   {t(Text::signature), QString()}});
+        // Kept to the block's height, so that the signature's line stays clear of it.
+        const QString who = f.fit(fonts.body, q(c.authorised_by) + QLatin1Char('\n') + q(c.authorised_role),
+                                  content_width - 42, 9.0);
+        fields(f, {{t(Text::authorised_by), who}, {t(Text::signature), QString()}});
         const QRectF line = f.rect(margin + 42, y + sign_h - 4, 70, 0);
         f.add([line](QPainter& p) {
             p.setPen(QPen(Qt::black, 0.2 * resolution / 25.4));
@@ -412,21 +570,38 @@ void lay_out(Flow& f, const Certificate& c, Language lang) {
         if (c.adjusted) f.paragraph(fonts.body, t(Text::adjusted), 3.0);
         results(f, t(Text::results_after), c.after, lang);
     }
-    bool low = false, no_u = false;
+    bool low = false, no_u = false, withheld = false;
     for (const auto* list : {&c.before, &c.after})
         for (const Point& p : *list) {
             if (p.check) continue;
             low = low || (p.low_tur && p.expanded);
             no_u = no_u || !p.expanded;
+            withheld = withheld || (p.reading && p.pass_withheld);
         }
-    if (low) f.paragraph(fonts.small, t(Text::low_tur_note).arg(fixed(c.minimum_tur, c.minimum_tur == std::floor(c.minimum_tur) ? 0 : 1, lang)), 1.0);
+    const QString minimum = fixed(c.minimum_tur, c.minimum_tur == std::floor(c.minimum_tur) ? 0 : 1, lang);
+    if (low) f.paragraph(fonts.small, t(Text::low_tur_note).arg(minimum), 1.0);
+    if (withheld)
+        f.paragraph(fonts.small,
+                    t(Text::withheld_note)
+                        .arg(c.pass_needs_minimum_tur ? t(Text::withheld_minimum).arg(minimum) : QString()),
+                    1.0);
     if (no_u) f.paragraph(fonts.small, t(Text::no_u_note), 1.0);
     f.paragraph(fonts.small, t(Text::tur_note), 4.0);
 
     // Decision rule and statement.
     f.heading(t(Text::decision), 25.0);
     f.paragraph(fonts.body, q(detail::rule_text(c.rule, lang)), 2.0);
-    if (c.rule != unc::Rule::simple) f.paragraph(fonts.body, t(Text::zones_note), 2.0);
+    if (c.rule != unc::Rule::simple || withheld) f.paragraph(fonts.body, t(Text::zones_note), 2.0);
+    // The risk the passes took, as computed for this run.
+    if (const auto risk = largest_false_accept(c)) {
+        QString where = q(risk->point->function);
+        if (risk->point->frequency > 0) where += QStringLiteral(", ") + frequency_text(risk->point->frequency, lang);
+        if (!c.after.empty()) {
+            const bool before = risk->point >= c.before.data() && risk->point < c.before.data() + c.before.size();
+            where += QStringLiteral(", ") + t(before ? Text::phase_before : Text::phase_after);
+        }
+        f.paragraph(fonts.body, t(Text::largest_false_accept).arg(percent_text(risk->probability, lang), where), 2.0);
+    }
     Text statement = Text::no_results;
     switch (certificate_conformity(c)) {
     case unc::Conformity::conforms: statement = Text::conforms; break;
@@ -441,20 +616,21 @@ void lay_out(Flow& f, const Certificate& c, Language lang) {
     f.paragraph(fonts.bold, t(statement), 3.0);
     QString u = t(Text::uncertainty);
     if (!c.laboratory_term.empty()) u += QStringLiteral(" ") + t(Text::uncertainty_term).arg(q(c.laboratory_term));
+    u += QStringLiteral(" ") + t(c.rounding == unc::Rounding::up ? Text::rounded_up : Text::rounded_nearest);
     f.paragraph(fonts.small, u, 2.0);
 }
 
 }  // namespace
 
-unc::Conformity certificate_conformity(const Certificate& c) {
-    std::vector<unc::Zone> zones;
-    for (const Point& p : c.after.empty() ? c.before : c.after)
-        if (p.reading) zones.push_back(p.zone);
-    return unc::conformity(zones);
-}
-
 Rendered render_certificate(const Certificate& c, Language language) {
     Rendered out;
+    if (!c.draft) {
+        if (const std::vector<Missing> missing = missing_elements(c); !missing.empty()) {
+            out.error = "the certificate lacks " + describe(missing, c, Language::english) +
+                        " (a draft may be made without them)";
+            return out;
+        }
+    }
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {

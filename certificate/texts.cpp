@@ -79,11 +79,9 @@ constexpr Pair texts[] = {
      "uncertainty is not deducted from them (shared risk)."},
     {Text::rule_guarded,
      "Acceptation avec zone de garde w = U : un résultat est conforme lorsque son écart à la valeur nominale "
-     "ne dépasse pas la tolérance diminuée de U ; la probabilité d'accepter à tort un point hors tolérance "
-     "est au plus de 2,3 %.",
+     "ne dépasse pas la tolérance diminuée de U.",
      "Guarded acceptance, guard band w = U: a result passes when its deviation from the nominal value does "
-     "not exceed the tolerance less U; the probability of accepting a point that is out of tolerance is at "
-     "most 2.3 %."},
+     "not exceed the tolerance less U."},
     {Text::rule_method6,
      "Zone de garde fonction du TUR (guide de la norme ANSI/NCSL Z540.3, méthode 6) : limite d'acceptation "
      "A = T − M·U, avec M = 1,04 − exp(0,38·ln TUR − 0,54), sans zone de garde à partir d'un TUR de 4,6 ; "
@@ -113,9 +111,10 @@ constexpr Pair texts[] = {
      "fail), under the decision rule above."},
     {Text::undetermined,
      "Déclaration : la conformité ne peut être déclarée pour les points « Conforme sous réserve », dont la "
-     "lecture est dans la zone de garde ; les autres points sont conformes.",
+     "lecture est dans la zone de garde ou l'incertitude trop grande pour conclure (†) ; les autres points sont "
+     "conformes.",
      "Statement: conformity cannot be stated for the points marked Conditional pass, whose readings lie "
-     "inside the guard band; the other points pass."},
+     "inside the guard band or whose uncertainty is too large for a pass (†); the other points pass."},
     {Text::no_results, "Déclaration : aucun point n'a été mesuré ; aucune conformité n'est déclarée.",
      "Statement: no point was measured; no conformity is stated."},
     {Text::uncertainty,
@@ -148,6 +147,41 @@ constexpr Pair texts[] = {
      "The standard %1 (No. %2) was used past its due date of %3, on the decision of %4: %5"},
     {Text::uncertainty_term, "Elle comprend aussi la contribution propre au laboratoire « %1 ».",
      "It also includes the laboratory's own contribution \"%1\"."},
+    {Text::location, "Lieu d'étalonnage", "Location of calibration"},
+    {Text::draft, "PROJET – ce n'est pas un certificat", "DRAFT – not a certificate"},
+    {Text::draft_number, "Projet n° %1", "Draft No. %1"},
+    {Text::draft_missing, "Ce projet ne peut pas être émis comme certificat : il y manque %1.",
+     "This draft cannot be issued as a certificate: it lacks %1."},
+    {Text::draft_unsigned, "Non signé : un projet n'est jamais signé.", "Not signed: a draft is never signed."},
+    {Text::missing_customer, "le client", "the customer"},
+    {Text::missing_location, "le lieu d'étalonnage", "the location of calibration"},
+    {Text::missing_temperature, "la température ambiante", "the ambient temperature"},
+    {Text::missing_humidity, "l'humidité relative", "the relative humidity"},
+    {Text::missing_standards, "les étalons de référence", "the reference standards"},
+    {Text::missing_standard_certificate, "le n° de certificat de l'étalon de référence %1 (%2)",
+     "the certificate number of reference standard %1 (%2)"},
+    {Text::missing_standard_due, "l'échéance de l'étalon de référence %1 (%2)",
+     "the due date of reference standard %1 (%2)"},
+    {Text::largest_false_accept,
+     "Parmi les points déclarés conformes, la plus grande probabilité d'acceptation à tort (valeur vraie hors de "
+     "ses limites de tolérance, compte tenu de la lecture et de U) est de %1 % (%2).",
+     "Among the points stated as passing, the largest probability of a false acceptance (the true value outside "
+     "its tolerance limits, given the reading and U) is %1 % (%2)."},
+    {Text::phase_before, "avant ajustage", "before adjustment"},
+    {Text::phase_after, "après ajustage", "after adjustment"},
+    {Text::withheld_note,
+     "† Aucune conformité ne peut être déclarée : U atteint ou dépasse la demi-largeur de la tolérance (TUR "
+     "de 1:1 ou moins)%1 ; le point est au mieux conforme sous réserve, ce qui ne permet aucune déclaration de "
+     "conformité.",
+     "† No pass can be stated: U reaches or exceeds half the width of the tolerance (TUR 1:1 or below)%1; the "
+     "point is at best a conditional pass, from which no statement of conformity can be made."},
+    {Text::withheld_minimum, ", ou le TUR est inférieur au minimum du laboratoire, %1:1",
+     ", or the TUR is below the laboratory's minimum of %1:1"},
+    {Text::rounded_nearest, "U est arrondie au plus proche à deux chiffres significatifs.",
+     "U is rounded to the nearest two significant digits."},
+    {Text::rounded_up,
+     "U est arrondie par excès à deux chiffres significatifs : elle ne minore jamais l'incertitude évaluée.",
+     "U is rounded up to two significant digits: it never understates the uncertainty evaluated."},
 };
 
 constexpr bool in_order() {

@@ -76,6 +76,26 @@ enum class Text {
     file_number,
     standard_override,
     uncertainty_term,
+    // Required elements, drafts, risks.
+    location,
+    draft,
+    draft_number,
+    draft_missing,
+    draft_unsigned,
+    missing_customer,
+    missing_location,
+    missing_temperature,
+    missing_humidity,
+    missing_standards,
+    missing_standard_certificate,
+    missing_standard_due,
+    largest_false_accept,
+    phase_before,
+    phase_after,
+    withheld_note,
+    withheld_minimum,
+    rounded_nearest,
+    rounded_up,
     count_  // keep last
 };
 

@@ -1,8 +1,9 @@
 // Run records to certificates: any bytes give either a certificate or a
 // reason, never both; a record the end of a procedure may certify always
 // gives one; what a certificate holds is within its bounds (dates real or
-// unknown, points of the record's phases with their zone), and the same
-// bytes give the same certificate twice.
+// unknown, points of the record's phases with their zone, no pass where U
+// reaches the tolerance), what it lacks is named, and the same bytes give
+// the same certificate twice.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -48,7 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             QX_FUZZ_VERIF(p.decimals >= 0);
             QX_FUZZ_VERIF(std::isfinite(p.nominal) && std::isfinite(p.lower) && std::isfinite(p.upper));
             if (p.expanded) QX_FUZZ_VERIF(std::isfinite(*p.expanded));
+            // No pass where U reaches the tolerance, whatever the record says.
+            QX_FUZZ_VERIF(!p.pass_withheld || p.zone == unc::Zone::conditional_pass);
+            if (p.zone == unc::Zone::pass && p.expanded)
+                QX_FUZZ_VERIF(unc::pass_possible((p.upper - p.lower) / 2, *p.expanded, c.minimum_tur,
+                                                 c.pass_needs_minimum_tur));
         }
+    const std::vector<cert::Missing> missing = cert::missing_elements(c);
+    QX_FUZZ_VERIF(missing.empty() == cert::describe(missing, c, cert::Language::english).empty());
     QX_FUZZ_VERIF(c.before.size() + c.after.size() > 0);
     const cert::FromRecord again = cert::certificate_from_record(text, lab, cert::Language::english, {2025, 1, 1});
     QX_FUZZ_VERIF(again.certificate && again.certificate->number == c.number &&

@@ -19,6 +19,7 @@ size_t line_count(const std::string& t) {
 
 bool same(const unc::LaboratorySettings& a, const unc::LaboratorySettings& b) {
     if (a.rule != b.rule || a.minimum_tur != b.minimum_tur || a.other != b.other) return false;
+    if (a.pass_needs_minimum_tur != b.pass_needs_minimum_tur || a.rounding != b.rounding) return false;
     if (a.term.has_value() != b.term.has_value()) return false;
     return !a.term || (a.term->name == b.term->name && a.term->ppm == b.term->ppm &&
                        a.term->digits == b.term->digits && a.term->distribution == b.term->distribution);

@@ -10,11 +10,18 @@
 namespace {
 
 std::string caractere_nomme(const RtCaractereRefuse& r) {
-    char texte[160];
+    char texte[320];
     const auto code = static_cast<unsigned>(r.code);
     if (r.code == U'\n' || r.code == U'\r' || r.code == 0x2028 || r.code == 0x2029 || r.code == 0x85)
         return TS(msg_saisie_saut_ligne);
     if (r.code == U'\t') return TS(msg_saisie_tabulation);
+    if (r.bidi) {
+        const char* nom = "";
+        for (int i = 0; i < msg_saisie_nb_noms_bidi; ++i)
+            if (msg_saisie_noms_bidi[i].code == r.code) nom = TS(msg_saisie_noms_bidi[i].noms);
+        std::snprintf(texte, sizeof texte, TS(msg_saisie_bidi), nom, code);
+        return texte;
+    }
     std::snprintf(texte, sizeof texte, r.controle ? TS(msg_saisie_controle) : TS(msg_saisie_hors_page), code);
     return texte;
 }

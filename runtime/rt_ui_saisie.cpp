@@ -13,6 +13,10 @@ namespace {
 // C0 controls, DEL and the C1 controls (which also stand for the five bytes
 // Windows-1252 leaves undefined).
 bool est_controle(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+// Overrides and embeddings, isolates, and the three direction marks.
+bool est_bidi(char32_t c) {
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;
+}
 }  // namespace
 
 RtCaractereRefuse rt_caractere_refuse(const QString& texte) {
@@ -27,12 +31,14 @@ RtCaractereRefuse rt_caractere_refuse(const QString& texte) {
             ++i;
         }
         const QString un = texte.mid(debut, i - debut);
-        const bool controle = est_controle(c);
+        const bool bidi = est_bidi(c);
+        const bool controle = bidi || est_controle(c);
         // A character Windows-1252 holds comes back from its byte unchanged.
         if (controle || rt_from_cp1252(rt_to_cp1252(un)) != un) {
             r.position = position;
             r.code = c;
             r.controle = controle;
+            r.bidi = bidi;
             return r;
         }
     }

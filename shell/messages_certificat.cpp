@@ -49,3 +49,20 @@ const char* const msg_cert_echec[NB_LANGUES] = {
 const char* const msg_cert_signature_echec[NB_LANGUES] = {
     "Le certificat d'\xE9talonnage est enregistr\xE9 sans signature \xE9lectronique :\n%s\n%s",
     "The calibration certificate is saved without a digital signature:\n%s\n%s", "", ""};
+const char* const msg_cert_incomplet[NB_LANGUES] = {
+    "Le certificat d'\xE9talonnage de cette proc\xE9" "dure ne peut pas \xEAtre \xE9mis : il y manque %s.\n"
+    "Un certificat doit les indiquer ; les r\xE9glages du laboratoire n'autorisent pas de projet. Compl\xE9tez les "
+    "informations de la proc\xE9" "dure (ou le registre des \xE9talons de laboratory.ini) pour les prochaines "
+    "proc\xE9" "dures.",
+    "The calibration certificate of this run cannot be issued: it lacks %s.\n"
+    "A certificate must state them; the laboratory's settings allow no draft. Complete the procedure "
+    "information (or the register of standards in laboratory.ini) for the next runs.",
+    "", ""};
+const char* const msg_cert_brouillon_question[NB_LANGUES] = {
+    "Le certificat d'\xE9talonnage de cette proc\xE9" "dure ne peut pas \xEAtre \xE9mis : il y manque %s.\n"
+    "En faire un projet, marqu\xE9 \xAB PROJET \x96 ce n'est pas un certificat \xBB sur chaque page et non "
+    "sign\xE9 ?",
+    "The calibration certificate of this run cannot be issued: it lacks %s.\n"
+    "Make a draft of it, marked \"DRAFT \x96 not a certificate\" on every page and not signed?",
+    "", ""};
+const char* const msg_cert_suffixe_brouillon[NB_LANGUES] = {"-projet", "-draft", "", ""};

@@ -43,3 +43,10 @@ extern const char* const msg_cert_nom_fichier[NB_LANGUES];
 extern const char* const msg_cert_echec[NB_LANGUES];
 // %s: the certificate's path, the reason.
 extern const char* const msg_cert_signature_echec[NB_LANGUES];
+// A run whose certificate lacks required elements (%s: those it lacks):
+// nothing issued when the laboratory allows no draft; else a draft offered.
+// German and Spanish fall back to English (TS of shell/messages_saisie.h).
+extern const char* const msg_cert_incomplet[NB_LANGUES];
+extern const char* const msg_cert_brouillon_question[NB_LANGUES];
+// The draft's file name after the record's (appended before ".pdf").
+extern const char* const msg_cert_suffixe_brouillon[NB_LANGUES];

@@ -16,6 +16,24 @@ const char* const msg_saisie_controle[NB_LANGUES] = {"un caract\xE8re de command
 const char* const msg_saisie_hors_page[NB_LANGUES] = {"le caract\xE8re U+%04X, que Windows-1252 n'a pas",
                                                       "the character U+%04X, which Windows-1252 does not have",
                                                       "", ""};
+const char* const msg_saisie_bidi[NB_LANGUES] = {
+    "un caract\xE8re de direction du texte, %s (U+%04X), qui change l'ordre dans lequel le texte se lit",
+    "a bidirectional control, %s (U+%04X), which changes the order in which the text reads", "", ""};
+const saisie_nom_bidi msg_saisie_noms_bidi[] = {
+    {0x202A, {"l'ench\xE2ssement de gauche \xE0 droite", "the left-to-right embedding", "", ""}},
+    {0x202B, {"l'ench\xE2ssement de droite \xE0 gauche", "the right-to-left embedding", "", ""}},
+    {0x202C, {"le d\xE9pilement de formatage directionnel", "the pop directional formatting", "", ""}},
+    {0x202D, {"le for\xE7" "age de gauche \xE0 droite", "the left-to-right override", "", ""}},
+    {0x202E, {"le for\xE7" "age de droite \xE0 gauche", "the right-to-left override", "", ""}},
+    {0x2066, {"l'isolat de gauche \xE0 droite", "the left-to-right isolate", "", ""}},
+    {0x2067, {"l'isolat de droite \xE0 gauche", "the right-to-left isolate", "", ""}},
+    {0x2068, {"l'isolat \xE0 direction d\xE9termin\xE9" "e", "the first strong isolate", "", ""}},
+    {0x2069, {"le d\xE9pilement d'isolat", "the pop directional isolate", "", ""}},
+    {0x200E, {"la marque de gauche \xE0 droite", "the left-to-right mark", "", ""}},
+    {0x200F, {"la marque de droite \xE0 gauche", "the right-to-left mark", "", ""}},
+    {0x061C, {"la marque de lettre arabe", "the Arabic letter mark", "", ""}},
+};
+const int msg_saisie_nb_noms_bidi = static_cast<int>(sizeof msg_saisie_noms_bidi / sizeof msg_saisie_noms_bidi[0]);
 const char* const msg_saisie_instrument[NB_LANGUES] = {"%s, instrument %d", "%s, instrument %d", "", ""};
 const char* const msg_saisie_num_serie[NB_LANGUES] = {
     "Le num\xE9ro de s\xE9rie du multim\xE8tre est obligatoire : il nomme la copie de ses coefficients et "

@@ -16,6 +16,14 @@ extern const char* const msg_saisie_saut_ligne[NB_LANGUES];
 extern const char* const msg_saisie_tabulation[NB_LANGUES];
 extern const char* const msg_saisie_controle[NB_LANGUES];   // %04X: its Unicode value
 extern const char* const msg_saisie_hors_page[NB_LANGUES];  // %04X: its Unicode value
+// A bidirectional control (%s: its name from the table, %04X: its value).
+extern const char* const msg_saisie_bidi[NB_LANGUES];
+struct saisie_nom_bidi {
+    char32_t code;
+    const char* noms[NB_LANGUES];
+};
+extern const saisie_nom_bidi msg_saisie_noms_bidi[];
+extern const int msg_saisie_nb_noms_bidi;
 // The label of an instrument's field (%s: the column, %d: the instrument 1-3).
 extern const char* const msg_saisie_instrument[NB_LANGUES];
 // An empty serial number (%s: the field's label).

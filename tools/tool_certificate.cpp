@@ -1,40 +1,41 @@
 // qxtorv2-certificate: the calibration certificate of a run from its run
 // record file, as the program makes it at the end of a procedure.
 //
-//   qxtorv2-certificate RECORD.json -o FILE.pdf [--language fr|en]
+//   qxtorv2-certificate RECORD.json -o FILE.pdf [--force] [--language fr|en]
 //                       [--laboratory laboratory.ini] [--issued YYYY-MM-DD]
 //
 // The laboratory settings default to laboratory.ini beside the program; the
-// language to the record's own; the date of issue to today. Exit 0 when the
-// certificate was written (signed when the laboratory has a key), 1 on a
-// usage error, 2 when the record or the settings cannot be read, 3 when the
-// record gives no certificate or the file cannot be written, 4 when it was
-// written but its signature failed.
+// language to the record's own; the date of issue to today. An existing
+// FILE.pdf is replaced only with --force. Exit statuses: see kStatuses.
 #include <clocale>
-#include <QCoreApplication>
+#include <QCommandLineParser>
 #include <QDate>
-#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "certificate/record.h"
+#include "runtime/rt_cli.h"
 #include "runtime/rt_fichier.h"
 #include "runtime/rt_util.h"
-#include "uncertainty/uncertainty.h"
 
 namespace {
 
-const char* const kUsage =
-    "usage: qxtorv2-certificate RECORD.json -o FILE.pdf [--language fr|en] [--laboratory FILE]\n"
-    "                           [--issued YYYY-MM-DD]\n";
+const char* const kDescription =
+    "Makes the calibration certificate (PDF) of a run from its run record, as the program does at the end "
+    "of a procedure, and signs it when the laboratory keeps a signing key.";
 
-int usage(const char* why) {
-    std::fprintf(stderr, "qxtorv2-certificate: %s\n%s", why, kUsage);
-    return 1;
-}
+const char* const kStatuses =
+    "Exit status: 0 the certificate was written (and signed when the laboratory has a key); 1 the certificate "
+    "lacks a required element (named on standard error): nothing written, or a draft when the laboratory "
+    "allows drafts; 2 a usage error; 3 the record or the settings cannot be read; 4 the record gives no "
+    "certificate, or the file cannot be written or exists (see --force); 5 written, but the signature "
+    "failed.";
+
+enum Status { written = 0, incomplete = 1, unreadable = 3, not_made = 4, unsigned_ = 5 };
+
+void error(const std::string& text) { std::fprintf(stderr, "qxtorv2-certificate: %s\n", text.c_str()); }
 
 }  // namespace
 
@@ -42,64 +43,86 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    std::string record, pdf, language, laboratory, issued;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](std::string* into) {
-            if (i + 1 >= argc) return false;
-            *into = argv[++i];
-            return true;
-        };
-        if (a == "-o" || a == "--output") {
-            if (!value(&pdf)) return usage("-o needs a file name");
-        } else if (a == "--language") {
-            if (!value(&language) || (language != "fr" && language != "en")) return usage("--language is fr or en");
-        } else if (a == "--laboratory") {
-            if (!value(&laboratory)) return usage("--laboratory needs a file name");
-        } else if (a == "--issued") {
-            if (!value(&issued)) return usage("--issued needs a date");
-        } else if (a == "-h" || a == "--help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (record.empty() && !a.empty() && a[0] != '-') {
-            record = a;
-        } else {
-            return usage(("unknown argument " + a).c_str());
-        }
-    }
-    if (record.empty() || pdf.empty()) return usage("a record and -o FILE.pdf are needed");
 
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromLatin1(kDescription) + QStringLiteral("\n\n") +
+                                     QString::fromLatin1(kStatuses));
+    parser.addPositionalArgument(QStringLiteral("RECORD"), QStringLiteral("The run record (JSON) of the run."));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("The certificate to write."), QStringLiteral("FILE.pdf"));
+    const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Replace FILE.pdf if it exists."));
+    const QCommandLineOption language(QStringLiteral("language"),
+                                      QStringLiteral("fr or en; the record's own language by default."),
+                                      QStringLiteral("LANGUAGE"));
+    const QCommandLineOption laboratory(QStringLiteral("laboratory"),
+                                        QStringLiteral("The laboratory's settings; laboratory.ini beside the "
+                                                       "program by default."),
+                                        QStringLiteral("FILE"));
+    const QCommandLineOption issued(QStringLiteral("issued"), QStringLiteral("The date of issue; today by default."),
+                                    QStringLiteral("YYYY-MM-DD"));
+    parser.addOptions({output, force, language, laboratory, issued});
+    if (const auto end = rt_cli_parse(parser, QCoreApplication::arguments())) return *end;
+
+    const QStringList records = parser.positionalArguments();
+    if (records.size() != 1)
+        return rt_cli_usage_error(records.isEmpty() ? QStringLiteral("RECORD is needed")
+                                                    : QStringLiteral("one RECORD only, not '%1'").arg(records.join(' ')));
+    if (!parser.isSet(output)) return rt_cli_usage_error(QStringLiteral("-o FILE.pdf is needed"));
+    const std::string pdf = parser.value(output).toStdString();
+    if (pdf.empty()) return rt_cli_usage_error(QStringLiteral("-o needs a file name"));
+    const QString lang_text = parser.value(language);
+    if (parser.isSet(language) && lang_text != QLatin1String("fr") && lang_text != QLatin1String("en"))
+        return rt_cli_usage_error(QStringLiteral("--language is fr or en, not '%1'").arg(lang_text));
+    QDate day = QDate::currentDate();
+    if (parser.isSet(issued)) {
+        day = QDate::fromString(parser.value(issued), Qt::ISODate);
+        if (!day.isValid())
+            return rt_cli_usage_error(QStringLiteral("--issued is a date YYYY-MM-DD, not '%1'").arg(parser.value(issued)));
+    }
+
+    const std::string record = records.first().toStdString();
     std::string text;
     if (!rt_lire_fichier(record, &text)) {
-        std::fprintf(stderr, "qxtorv2-certificate: %s cannot be read\n", record.c_str());
-        return 2;
+        error(record + " cannot be read");
+        return unreadable;
     }
-    const bool given = !laboratory.empty();
-    if (!given) laboratory = rt_fichier_programme("laboratory.ini");
+    const bool given = parser.isSet(laboratory);
+    const std::string settings =
+        given ? parser.value(laboratory).toStdString() : rt_fichier_programme("laboratory.ini");
     std::vector<std::string> problems;
-    const auto sections = cert::laboratory_sections(laboratory, given, &problems);
-    for (const std::string& e : problems) std::fprintf(stderr, "qxtorv2-certificate: %s\n", e.c_str());
-    if (!sections) return 2;
+    const auto sections = cert::laboratory_sections(settings, given, &problems);
+    for (const std::string& e : problems) error(e);
+    if (!sections) return unreadable;
 
-    QDate day = QDate::currentDate();
-    if (!issued.empty()) {
-        day = QDate::fromString(QString::fromStdString(issued), Qt::ISODate);
-        if (!day.isValid()) return usage("--issued is a date YYYY-MM-DD");
+    std::optional<cert::Language> lang;  // the record's own unless told
+    if (parser.isSet(language))
+        lang = lang_text == QLatin1String("fr") ? cert::Language::french : cert::Language::english;
+    const cert::Issued r = cert::issue_record_certificate(text, *sections, lang, {day.year(), day.month(), day.day()},
+                                                          pdf, parser.isSet(force));
+    if (!r.missing.empty()) {
+        error("the certificate of this run lacks what a certificate must state:");
+        for (const std::string& m : r.missing) std::fprintf(stderr, "  - %s\n", m.c_str());
     }
-    const cert::Language lang = language.empty() ? cert::record_language(text)
-                                : language == "fr" ? cert::Language::french
-                                                   : cert::Language::english;
-    const cert::Issued r =
-        cert::issue_record_certificate(text, *sections, lang, {day.year(), day.month(), day.day()}, pdf);
     if (!r.written) {
-        std::fprintf(stderr, "qxtorv2-certificate: %s\n", r.error.c_str());
-        return 3;
+        if (!r.missing.empty() && !cert::drafts_allowed(*sections)) {
+            error("nothing written: the laboratory's settings allow no draft ([certificate] drafts = yes)");
+            return incomplete;
+        }
+        error(r.error + (rt_file_exists(pdf) && r.error.find("exists") != std::string::npos
+                             ? " (--force replaces it)"
+                             : ""));
+        return not_made;
+    }
+    if (r.draft) {
+        std::printf("%s: draft of certificate %s, %d page%s, marked \"DRAFT \xE2\x80\x93 not a certificate\", not signed\n",
+                    pdf.c_str(), r.number.c_str(), r.pages, r.pages == 1 ? "" : "s");
+        return incomplete;
     }
     std::printf("%s: certificate %s, %d page%s%s\n", pdf.c_str(), r.number.c_str(), r.pages, r.pages == 1 ? "" : "s",
                 r.signature == cert::SignOutcome::signed_ok ? ", signed" : "");
     if (r.signature == cert::SignOutcome::failed) {
-        std::fprintf(stderr, "qxtorv2-certificate: written without a signature: %s\n", r.signature_error.c_str());
-        return 4;
+        error("written without a signature: " + r.signature_error);
+        return unsigned_;
     }
-    return 0;
+    return written;
 }

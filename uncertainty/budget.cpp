@@ -37,8 +37,10 @@ double standard_deviation(std::span<const double> values) {
     return std::sqrt(sum / static_cast<double>(values.size() - 1));
 }
 
+std::string_view rounding_key(Rounding r) { return r == Rounding::up ? "up" : "nearest"; }
+
 std::optional<Budget> point_budget(const AccuracyTable& table, const PointInput& point, const LabTerm* lab,
-                                   std::string* why) {
+                                   std::string* why, Rounding rounding) {
     auto refuse = [&](std::string reason) -> std::optional<Budget> {
         if (why) *why = std::move(reason);
         return std::nullopt;
@@ -100,7 +102,7 @@ std::optional<Budget> point_budget(const AccuracyTable& table, const PointInput&
         sum += c.standard * c.standard;
     }
     b.combined = std::sqrt(sum);
-    b.expanded = round_two_digits(coverage_k * b.combined);
+    b.expanded = round_two_digits(coverage_k * b.combined, rounding);
     b.half_tolerance = (point.upper - point.lower) / 2;
     b.tur = b.expanded > 0 ? b.half_tolerance / b.expanded : std::numeric_limits<double>::infinity();
     return b;
@@ -124,11 +126,15 @@ double times_ten_to(double u, int n) {
 
 }  // namespace
 
-double round_two_digits(double u) {
+double round_two_digits(double u, Rounding rounding) {
     if (!(u > 0) || !std::isfinite(u)) return u;
     const int e = leading_exponent(u);
     // Two digits: the mantissa between 10 and 99.
-    const double mantissa = std::round(times_ten_to(u, 1 - e));
+    const double scaled = times_ten_to(u, 1 - e);
+    double mantissa = std::round(scaled);
+    // Up: a value already of two digits (0.0012 scaled is 12.000000000000002)
+    // is not raised by the last bit of its scaling.
+    if (rounding == Rounding::up && scaled - mantissa > 1e-9 * scaled) mantissa = std::ceil(scaled);
     return times_ten_to(mantissa, e - 1);
 }
 

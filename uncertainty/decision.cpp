@@ -65,7 +65,16 @@ double probability_outside(double reading, double lower, double upper, double u)
     return std::min(1.0, phi((lower - reading) / u) + phi((reading - upper) / u));
 }
 
-Verdict decide(Rule rule, double reading, double lower, double upper, double expanded, double minimum_tur) {
+bool pass_possible(double t, double expanded, double minimum_tur, bool pass_needs_minimum) {
+    const double u = std::max(0.0, expanded);
+    // Without an uncertainty nothing stands against a pass.
+    if (!(u > 0)) return true;
+    if (u >= t) return false;
+    return !(pass_needs_minimum && t / u < minimum_tur);
+}
+
+Verdict decide(Rule rule, double reading, double lower, double upper, double expanded, double minimum_tur,
+               bool pass_needs_minimum) {
     Verdict v;
     const double t = (upper - lower) / 2;
     const double u = std::max(0.0, expanded);
@@ -80,6 +89,11 @@ Verdict decide(Rule rule, double reading, double lower, double upper, double exp
     v.false_accept = probability_outside(reading, lower, upper, u / coverage_k);
     const double tur = u > 0 ? t / u : std::numeric_limits<double>::infinity();
     v.low_tur = tur < minimum_tur;
+    // U as large as the tolerance: the reading says nothing of conformity.
+    if (v.zone == Zone::pass && !pass_possible(t, u, minimum_tur, pass_needs_minimum)) {
+        v.zone = Zone::conditional_pass;
+        v.pass_withheld = true;
+    }
     return v;
 }
 

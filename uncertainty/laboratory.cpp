@@ -18,6 +18,13 @@ std::string lower_ascii(std::string_view s) {
     return out;
 }
 
+std::optional<bool> yes_no(std::string_view v) {
+    const std::string l = lower_ascii(v);
+    if (l == "yes" || l == "true" || l == "1") return true;
+    if (l == "no" || l == "false" || l == "0") return false;
+    return std::nullopt;
+}
+
 bool plain_name(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
@@ -83,11 +90,17 @@ SettingsParse parse_laboratory_settings(std::string_view bytes) {
                 const auto v = detail::number(value);
                 if (v && *v > 0) s.minimum_tur = *v;
                 else error(line, "minimum_tur is a number above 0");
+            } else if (key == "pass_needs_minimum_tur") {
+                if (const auto b = yes_no(value)) s.pass_needs_minimum_tur = *b;
+                else error(line, "pass_needs_minimum_tur is yes or no");
             } else {
-                error(line, "unknown key " + key + " in [decision] (rule, minimum_tur)");
+                error(line, "unknown key " + key + " in [decision] (rule, minimum_tur, pass_needs_minimum_tur)");
             }
         } else if (section == "uncertainty") {
-            if (key == "term") {
+            if (key == "rounding") {
+                if (value == "nearest" || value == "up") s.rounding = value == "up" ? Rounding::up : Rounding::nearest;
+                else error(line, "rounding is nearest or up");
+            } else if (key == "term") {
                 if (value.empty()) error(line, "term is the name of the lab-wide contribution");
                 else {
                     term.name = std::string(value);
@@ -110,7 +123,7 @@ SettingsParse parse_laboratory_settings(std::string_view bytes) {
                 }
             } else {
                 error(line, "unknown key " + key +
-                                " in [uncertainty] (term, term_ppm, term_digits, term_distribution)");
+                                " in [uncertainty] (rounding, term, term_ppm, term_digits, term_distribution)");
             }
         } else {
             s.other[full] = std::string(value);
@@ -123,9 +136,11 @@ SettingsParse parse_laboratory_settings(std::string_view bytes) {
 
 std::string encode_laboratory_settings(const LaboratorySettings& s) {
     std::string out = "[decision]\nrule = " + std::string(rule_info(s.rule).key) +
-                      "\nminimum_tur = " + detail::shortest(s.minimum_tur) + "\n";
+                      "\nminimum_tur = " + detail::shortest(s.minimum_tur) +
+                      "\npass_needs_minimum_tur = " + (s.pass_needs_minimum_tur ? "yes" : "no") + "\n";
+    out += "\n[uncertainty]\nrounding = " + std::string(rounding_key(s.rounding)) + "\n";
     if (s.term) {
-        out += "\n[uncertainty]\nterm = " + s.term->name + "\nterm_ppm = " + detail::shortest(s.term->ppm) +
+        out += "term = " + s.term->name + "\nterm_ppm = " + detail::shortest(s.term->ppm) +
                "\nterm_digits = " + detail::shortest(s.term->digits) +
                "\nterm_distribution = " + std::string(distribution_name(s.term->distribution)) + "\n";
     }

@@ -12,7 +12,8 @@
 //     `accuracy/` beside the program): how well each output of the
 //     calibrator is known, by quantity, range and frequency band;
 //   - the laboratory settings (`laboratory.ini`): the decision rule, the
-//     minimum test uncertainty ratio, an optional lab-wide contribution;
+//     minimum test uncertainty ratio, an optional lab-wide contribution, how
+//     U is rounded;
 //   - nothing else: the meter's resolution and the readings come with the point.
 // docs/uncertainty.md describes the file formats and works one budget by hand.
 //
@@ -93,7 +94,9 @@ double coverage_factor(double confidence_percent);
 // When several rows hold an output, the narrowest range wins (a calibrator
 // puts an output on its smallest range that holds it), then the first row
 // of the file. Zero points (short circuit, open inputs) are looked up as an
-// output of 0: the floor of the smallest range.
+// output of 0: the floor of the smallest range. The caller chooses the
+// quantity: the procedures look up a point of an AC or AC+DC function as AC
+// at the point's frequency, its zero included (calib/incertitude.h).
 
 struct AccuracyRow {
     Quantity quantity = Quantity::dc_voltage;
@@ -194,10 +197,15 @@ struct PointInput {
 
 constexpr double coverage_k = 2.0;
 
+// How U is rounded to its two significant digits: to the nearest (halves
+// away from zero), or up, so that the U printed never understates k x u_c.
+enum class Rounding { nearest, up };
+std::string_view rounding_key(Rounding r);  // "nearest", "up"
+
 struct Budget {
     std::vector<Contribution> contributions;  // in the order of Source, those that apply
     double combined = 0;        // u_c, root sum of squares of the standard uncertainties
-    double expanded = 0;        // U = k x u_c rounded to two significant digits
+    double expanded = 0;        // U = k x u_c rounded to two significant digits (see Rounding)
     double half_tolerance = 0;  // T = (upper - lower) / 2
     double tur = 0;             // T / U; infinity when U is 0
 };
@@ -209,13 +217,15 @@ struct Budget {
 // for the output or the input is not usable (no finite positive unit,
 // negative resolution, limits the wrong way round).
 std::optional<Budget> point_budget(const AccuracyTable& table, const PointInput& point, const LabTerm* lab,
-                                   std::string* why = nullptr);
+                                   std::string* why = nullptr, Rounding rounding = Rounding::nearest);
 
 // Sample standard deviation (n - 1); 0 below two values.
 double standard_deviation(std::span<const double> values);
 
-// U as a certificate prints it: two significant digits, halves away from zero.
-double round_two_digits(double u);
+// U as a certificate prints it: two significant digits, halves away from
+// zero; rounded up, any digit beyond the second raises the second (0.001038
+// gives 0.0011), a value of two digits staying as it is.
+double round_two_digits(double u, Rounding rounding = Rounding::nearest);
 // Its text with exactly the digits kept: 0.0082, 0.10, 1.2, 12, 120. "0" for 0.
 std::string format_two_digits(double u);
 
@@ -235,6 +245,11 @@ double resolution_of_text(std::string_view display);
 //   fail              |error| > T + w
 // With w = 0 (simple acceptance) only pass and fail remain: a reading within
 // its limits passes, exactly as the program always decided.
+//
+// Under every rule, no pass is stated when U reaches or exceeds T (TUR 1 and
+// below), nor below the minimum TUR when the laboratory asks for it: a
+// reading in the pass zone is then a conditional pass, the zone from which
+// no statement of conformity can be made (Verdict::pass_withheld says why).
 
 enum class Rule {
     simple,   // w = 0
@@ -270,13 +285,18 @@ struct Verdict {
     double guard = 0;        // w = T - A (0 for simple acceptance)
     double false_accept = 0; // probability that the true value lies outside the limits, given the reading
     bool low_tur = false;    // TUR below the minimum
+    bool pass_withheld = false;  // a reading in the pass zone, made a conditional pass by its TUR
 };
 
 // The verdict of a reading against [lower, upper] with expanded uncertainty
 // U (k = coverage_k). The limits are compared as the program compares them
 // (lower <= reading <= upper is in tolerance), the guard band added to or
-// taken from them.
-Verdict decide(Rule rule, double reading, double lower, double upper, double expanded, double minimum_tur = 4.0);
+// taken from them. No pass when U >= T, nor, when pass_needs_minimum, when
+// the TUR is below minimum_tur (see above).
+Verdict decide(Rule rule, double reading, double lower, double upper, double expanded, double minimum_tur = 4.0,
+               bool pass_needs_minimum = false);
+// Whether a pass can be stated at all with U against a half-width T.
+bool pass_possible(double t, double expanded, double minimum_tur = 4.0, bool pass_needs_minimum = false);
 
 // Probability that a normal value of mean `reading` and standard deviation
 // `u` lies outside [lower, upper]; for u = 0, 0 inside and 1 outside.
@@ -296,7 +316,9 @@ Conformity conformity(std::span<const Zone> zones);
 //   [decision]
 //   rule = guarded          simple | guarded | method6 | rss
 //   minimum_tur = 4
+//   pass_needs_minimum_tur = no      yes: no pass below minimum_tur (always none at TUR 1 and below)
 //   [uncertainty]
+//   rounding = nearest               nearest | up: how U keeps its two digits
 //   term = Leads and thermal EMF     optional lab-wide contribution
 //   term_ppm = 2
 //   term_digits = 0.5
@@ -309,6 +331,8 @@ Conformity conformity(std::span<const Zone> zones);
 struct LaboratorySettings {
     Rule rule = Rule::simple;
     double minimum_tur = 4.0;
+    bool pass_needs_minimum_tur = false;
+    Rounding rounding = Rounding::nearest;
     std::optional<LabTerm> term;
     std::map<std::string, std::string> other;
 };

@@ -36,6 +36,22 @@ inline Output run(const QString& program, const QStringList& args) {
     return r;
 }
 
+// The pages of a PDF as pdftotext gives them, columns kept on their lines.
+inline QStringList pages_of(const std::string& pdf) {
+    const Output r = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+    if (r.code != 0) throw std::runtime_error("pdftotext failed on " + pdf + ": " + r.text.toStdString());
+    QStringList pages = r.text.split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+// Where the tests leave their PDFs for a look (pdftoppm -png).
+inline std::string out_path(const std::string& name) {
+    const std::string dir = QX_BIN_DIR "/../tests/certificate";
+    std::filesystem::create_directories(dir);
+    return dir + "/" + name;
+}
+
 struct RunPoint {
     const char* function;
     const char* unit;
@@ -122,6 +138,8 @@ inline cert::Point certificate_point(const RunPoint& r, double reading, unc::Rul
     const unc::Verdict v = unc::decide(rule, reading, p.lower, p.upper, b->expanded);
     p.zone = v.zone;
     p.low_tur = v.low_tur;
+    p.pass_withheld = v.pass_withheld;
+    p.false_accept = v.false_accept;
     return p;
 }
 
@@ -137,6 +155,7 @@ inline cert::Certificate combined_run(unc::Rule rule) {
     c.calibration_date = {2024, 5, 3};
     c.issue_date = {2024, 5, 6};
     c.conditions = {23.1, 1.0, 46, 10, "", ""};
+    c.location = "Laboratoire de Lille, salle 3";
     c.method = "Verification, adjustment and verification of a TORV II multimeter on the QX-TORV2 bench "
                "(procedure QX-P-07 rev. 3)";
     for (const RunPoint& r : run_points()) {

@@ -20,15 +20,7 @@ namespace {
 
 const std::string out_dir = QX_BIN_DIR "/../tests/certificate";
 
-// The pages of a PDF as text, columns kept on their lines.
-QStringList pages_of(const std::string& pdf) {
-    const fixture::Output r = fixture::run(QStringLiteral("pdftotext"),
-                      {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
-    EXPECT_EQ(r.code, 0) << r.text.toStdString();
-    QStringList pages = r.text.split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-    return pages;
-}
+using fixture::pages_of;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 

@@ -19,97 +19,15 @@
 
 #include "certificate/record.h"
 #include "certificate_fixture.h"
+#include "record_fixture.h"
+#include "runtime/rt_fichier.h"
 
 namespace {
 
 using json = nlohmann::json;
-
-json point(const char* function, const char* range, const char* unit, double value, const char* text,
-           double lower, double upper, double u, double tur, const char* zone, bool low = false) {
-    return json{{"label", " 500 mVDC(+) "}, {"function", function}, {"range", range}, {"unit", unit},
-                {"value", value},          {"frequency", nullptr}, {"status", "measured"},
-                {"reading", std::stod(text)}, {"reading_text", text}, {"overload", false},
-                {"limits", {lower, upper}}, {"verdict", "in band"}, {"line_test_stages", nullptr},
-                {"uncertainty", {{"expanded", u}, {"tur", tur}, {"zone", zone}, {"low_tur", low}}}};
-}
-
-json phase(const char* name, json points) {
-    return json{{"phase", name}, {"completed", true}, {"points", std::move(points)}};
-}
-
-// A combined run of four points and the line test, as the program writes it.
-json record() {
-    json before = json::array({
-        point("VDC", "500 mV", "mV", 490, " 490.31", 489.735, 490.265, 0.0084, 31.5, "fail"),
-        point("Ohm", "5 kOhm", "kOhm", 4.9, " 4.9011", 4.8964, 4.9036, 0.00014, 25.9, "conditional pass"),
-        point("VDC", "500 mV", "mV", 0, " 000.00", -0.02, 0.02, 0.0058, 3.4, "pass", true),
-    });
-    before[0]["verdict"] = "out of tolerance";
-    json over = point("VAC", "50 V", "V", 49, " 49.000", 48.823, 49.177, 0.012, 14.7, "fail");
-    over["reading"] = nullptr;
-    over["reading_text"] = " .OL ";
-    over["overload"] = true;
-    over["frequency"] = 30000;
-    before.push_back(over);
-    json skipped = point("Temperature", "\xC2\xB0" "C pt100", "\xC2\xB0" "C", 100, " 100.00", 99, 101, 0.039, 25.6, "pass");
-    skipped["status"] = "skipped";
-    before.push_back(skipped);
-    before.push_back(json{{"label", " Line Test "}, {"function", "Test Line"}, {"range", "Vac AutoRange"},
-                          {"unit", nullptr}, {"value", nullptr}, {"frequency", 5000}, {"status", "measured"},
-                          {"reading", nullptr}, {"reading_text", nullptr}, {"limits", nullptr},
-                          {"verdict", "failed"}, {"line_test_stages", json::array()}, {"uncertainty", nullptr}});
-    json after = before;
-    after[0]["reading"] = 490.02;
-    after[0]["reading_text"] = " 490.02";
-    after[0]["uncertainty"]["zone"] = "pass";
-    after[1]["status"] = "not measured";
-    after[3] = point("VAC", "50 V", "V", 49, " 49.020", 48.823, 49.177, 0.012, 14.7, "pass");
-    after[3]["frequency"] = 30000;
-    after[5]["verdict"] = "passed";
-    return json{
-        {"format", "qxtorv2-run-record"},
-        {"format_version", 2},
-        {"run_id", "3f2a9c1b-0d4e-4a5b-9c6d-7e8f90a1b2c3"},
-        {"procedure", "verification and adjustment"},
-        {"started", "2025-07-14T09:30:00+02:00"},
-        {"language", "fr"},
-        {"meter", {{"model", "TORV II"}, {"serial_number", "SN-4711"}}},
-        {"information",
-         {{"calibration_center", "Banc Nord"},
-          {"town", "Lille"},
-          {"department", "Métrologie"},
-          {"operator", "J. Martin"},
-          {"customer", "Hydro Vosges"},
-          {"file_number", "D-2025-118"},
-          {"temperature", "23 +/- 1"},
-          {"humidity", "45 %"},
-          {"instruments",
-           {{{"type", "QX-TORV2 SIM"}, {"number", "SIM-000001"}, {"adjusted_on", ""}, {"interval", ""}},
-            {{"type", "PRT 100"}, {"number", "P-77"}, {"adjusted_on", "15/03/2025"}, {"interval", "1 an"}},
-            {{"type", ""}, {"number", ""}, {"adjusted_on", ""}, {"interval", ""}}}},
-          {"comments", "Fusible 10 A remplacé."}}},
-        {"decision", {{"rule", "guarded"}, {"minimum_tur", 4}, {"laboratory_term", {{"name", "Cordons"}}}}},
-        {"standard_overrides", json::array({{{"model", "PRT 100"}, {"serial", "P-77"}, {"due", "2025-03-15"},
-                                             {"by", "C. Dumont"}, {"reason", "remplacement en commande"}}})},
-        {"adjustment", {{"rows", json::array({{{"row", 1}, {"result", "adjusted"}}})}}},
-        {"verifications", json::array({phase("first verification", before), phase("second verification", after)})},
-        {"statements", json::array({{{"phase", "first verification"}}, {{"phase", "second verification"}}})},
-    };
-}
-
-const std::map<std::string, std::string> laboratoire = {
-    {"laboratory.name", "Laboratoire de Métrologie du Nord"},
-    {"laboratory.address1", "12 rue des Mesures"},
-    {"certificate.number_prefix", "QX-"},
-    {"standard-cal.model", "qx-torv2  sim"},
-    {"standard-cal.description", "Calibrateur multifonction"},
-    {"standard-cal.certificate", "CAL-2025-0042"},
-    {"standard-cal.due", "2026-03-31"},
-    // Another serial number: not this calibrator's entry.
-    {"standard-other.model", "QX-TORV2 SIM"},
-    {"standard-other.serial", "SIM-999"},
-    {"standard-other.certificate", "WRONG"},
-};
+using record_fixture::laboratoire;
+using record_fixture::point;
+using record_fixture::record;
 
 cert::Certificate made(const json& r, const std::map<std::string, std::string>& lab = laboratoire) {
     const cert::FromRecord f = cert::certificate_from_record(r.dump(), lab, cert::Language::french, {2025, 7, 16});
@@ -268,8 +186,12 @@ TEST(CertificateOfARecord, IssuedFromTheRecordInFrench) {
     QDir().mkpath(QString::fromStdString(dir));
     const std::string pdf = dir + "/record_fr.pdf";
     json r = record();
+    // The thermometer's certificate in the register: nothing the certificate must state is missing.
+    auto lab = laboratoire;
+    lab["standard-prt.model"] = "PRT 100";
+    lab["standard-prt.certificate"] = "TEMP-2025-0311";
     const cert::Issued i =
-        cert::issue_record_certificate(r.dump(), laboratoire, cert::record_language(r.dump()), {2025, 7, 16}, pdf);
+        cert::issue_record_certificate(r.dump(), lab, cert::record_language(r.dump()), {2025, 7, 16}, pdf);
     ASSERT_TRUE(i.written) << i.error;
     EXPECT_EQ(i.number, "QX-20250714-3F2A9C1B");
     EXPECT_EQ(i.signature, cert::SignOutcome::not_configured);
@@ -284,4 +206,180 @@ TEST(CertificateOfARecord, IssuedFromTheRecordInFrench) {
     EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("Ohm 5 kOhm +4,9000 k\u03A9 +— +4,8964 +4,9036 +— +— +Non mesuré"))));
     EXPECT_TRUE(all.contains(QStringLiteral("CAL-2025-0042")));
     EXPECT_TRUE(all.simplified().contains(QStringLiteral("Elle comprend aussi la contribution propre au laboratoire « Cordons »")));
+}
+
+// What the run's rule decided, as far as the record says it, and what a
+// certificate states of a record that says less: a pass at TUR 1 or below,
+// or below a minimum the laboratory made a condition, is withheld.
+TEST(CertificateOfARecord, PassesTheRecordsTurDoesNotAllowAreWithheld) {
+    using Change = std::function<void(json&)>;
+    // The third point before adjustment: VDC 0 mV, limits -0.02..0.02 (T = 0.02), a pass.
+    const struct {
+        const char* what;
+        Change change;
+        unc::Zone zone;
+        bool withheld;
+    } cases[] = {
+        {"as recorded, TUR 3.4", [](json&) {}, unc::Zone::pass, false},
+        {"U = T: an older program's pass",
+         [](json& r) { r["verifications"][0]["points"][2]["uncertainty"]["expanded"] = 0.02; },
+         unc::Zone::conditional_pass, true},
+        {"TUR 0.73", [](json& r) { r["verifications"][0]["points"][2]["uncertainty"]["expanded"] = 0.0274; },
+         unc::Zone::conditional_pass, true},
+        {"the minimum a condition of a pass",
+         [](json& r) { r["decision"]["pass_needs_minimum_tur"] = true; }, unc::Zone::conditional_pass, true},
+        {"withheld by the run",
+         [](json& r) {
+             auto& u = r["verifications"][0]["points"][2]["uncertainty"];
+             u["zone"] = "conditional pass";
+             u["pass_withheld"] = true;
+         },
+         unc::Zone::conditional_pass, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        json r = record();
+        c.change(r);
+        const cert::Certificate k = made(r);
+        EXPECT_EQ(k.before[2].zone, c.zone);
+        EXPECT_EQ(k.before[2].pass_withheld, c.withheld);
+    }
+}
+
+TEST(CertificateOfARecord, RiskRoundingAndTheDigitsOfAnOverload) {
+    json r = record();
+    r["verifications"][0]["points"][2]["uncertainty"]["false_accept_probability"] = 0.0006;
+    r["decision"]["rounding"] = "up";
+    cert::Certificate c = made(r);
+    EXPECT_DOUBLE_EQ(c.before[2].false_accept, 0.0006);
+    EXPECT_TRUE(std::isnan(c.before[0].false_accept)) << "not recorded";
+    EXPECT_EQ(c.rounding, unc::Rounding::up);
+    EXPECT_EQ(made(record()).rounding, unc::Rounding::nearest) << "a record without it";
+
+    // An overload shows no digits: the same point of the other phase gives them
+    // (3), else another reading of its range in the run, else its limits.
+    const struct {
+        const char* what;
+        std::function<void(json&)> change;
+        int decimals;
+    } cases[] = {
+        {"the other phase", [](json&) {}, 3},
+        {"its range elsewhere",
+         [](json& r) {
+             r["verifications"][1]["points"][3] = r["verifications"][0]["points"][3];  // an overload both times
+             json other = point("VAC", "50 V", "V", 20, " 20.01", 19.91, 20.09, 0.01, 9, "pass");
+             r["verifications"][1]["points"].push_back(other);
+         },
+         2},
+        {"its limits",
+         [](json& r) {
+             r["verifications"][1]["points"][3] = r["verifications"][0]["points"][3];
+             r["verifications"][0]["points"][3]["limits"] = {48.8235, 49.1765};
+         },
+         4},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        json rr = record();
+        k.change(rr);
+        EXPECT_EQ(made(rr).before[3].decimals, k.decimals);
+    }
+}
+
+TEST(CertificateOfARecord, WhereAndUnderWhichConditions) {
+    const struct {
+        const char* what;
+        std::function<void(json&)> record;
+        std::map<std::string, std::string> settings;
+        const char* location;
+        const char* missing;  // the first element missing; "" for none
+    } cases[] = {
+        {"the procedure information", [](json&) {}, {}, "Banc Nord, Métrologie, Lille", "the certificate number"},
+        {"the laboratory's place",
+         [](json& r) {
+             for (const char* k : {"calibration_center", "department", "town"}) r["information"][k] = "";
+         },
+         {{"certificate.location", "Salle 3, 12 rue des Mesures, Lille"}}, "Salle 3, 12 rue des Mesures, Lille",
+         "the certificate number"},
+        {"nowhere",
+         [](json& r) {
+             for (const char* k : {"calibration_center", "department", "town"}) r["information"][k] = " ";
+         },
+         {}, "", "the location of calibration"},
+        {"no humidity noted", [](json& r) { r["information"]["humidity"] = ""; }, {}, "Banc Nord, Métrologie, Lille",
+         "the relative humidity"},
+        {"no humidity, where only the temperature bears", [](json& r) { r["information"]["humidity"] = ""; },
+         {{"certificate.conditions", "temperature"}}, "Banc Nord, Métrologie, Lille", "the certificate number"},
+        {"no conditions where none bear",
+         [](json& r) {
+             r["information"]["humidity"] = "";
+             r["information"]["temperature"] = "";
+         },
+         {{"certificate.conditions", "none"}}, "Banc Nord, Métrologie, Lille", "the certificate number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        json r = record();
+        c.record(r);
+        auto lab = laboratoire;
+        for (const auto& [k, v] : c.settings) lab[k] = v;
+        const cert::Certificate k = made(r, lab);
+        EXPECT_EQ(k.location, c.location);
+        const auto missing = cert::missing_elements(k);
+        ASSERT_FALSE(missing.empty()) << "the thermometer's certificate number is never there";
+        EXPECT_EQ(cert::describe(missing[0], k, cert::Language::english).rfind(c.missing, 0), 0u)
+            << cert::describe(missing, k, cert::Language::english);
+    }
+}
+
+// Lacking its customer and a standard's certificate number, a record gives
+// nothing, or a draft where the laboratory allows drafts, unsigned even with
+// a signing key; an existing file stays unless it may be replaced.
+TEST(CertificateOfARecord, AnIncompleteRunIsADraftOnlyWhereDraftsAreAllowed) {
+    json r = record();
+    r["information"]["customer"] = "";
+    const std::string pdf = fixture::out_path("record_draft.pdf");
+    std::filesystem::remove(pdf);
+    const std::vector<std::string> missing = {"the customer",
+                                              "the certificate number of reference standard 2 (PRT 100)"};
+
+    cert::Issued i = cert::issue_record_certificate(r.dump(), laboratoire, cert::Language::english, {2025, 7, 16}, pdf);
+    EXPECT_FALSE(i.written);
+    EXPECT_FALSE(i.draft);
+    EXPECT_EQ(i.missing, missing);
+    EXPECT_NE(i.error.find("the certificate lacks the customer; the certificate number"), std::string::npos) << i.error;
+    EXPECT_NE(i.error.find("drafts = yes"), std::string::npos) << i.error;
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+
+    auto lab = laboratoire;
+    lab["certificate.drafts"] = "yes";
+    lab["signature.nss_directory"] = "/nonexistent/nss";
+    lab["signature.nickname"] = "lab";
+    i = cert::issue_record_certificate(r.dump(), lab, cert::Language::english, {2025, 7, 16}, pdf);
+    ASSERT_TRUE(i.written) << i.error;
+    EXPECT_TRUE(i.draft);
+    EXPECT_EQ(i.missing, missing);
+    EXPECT_EQ(i.signature, cert::SignOutcome::not_configured) << "never signed: " << i.signature_error;
+    const QStringList pages = fixture::pages_of(pdf);
+    ASSERT_EQ(static_cast<int>(pages.size()), i.pages);
+    for (const QString& page : pages) EXPECT_TRUE(page.contains(QStringLiteral("DRAFT – not a certificate")));
+
+    // Not to be replaced: the draft stays as it is.
+    std::string before, after;
+    ASSERT_TRUE(rt_lire_fichier(pdf, &before));
+    r["information"]["customer"] = "Hydro Vosges";
+    lab["standard-prt.model"] = "PRT 100";
+    lab["standard-prt.certificate"] = "TEMP-2025-0311";
+    lab.erase("signature.nss_directory");
+    i = cert::issue_record_certificate(r.dump(), lab, cert::Language::english, {2025, 7, 16}, pdf, false);
+    EXPECT_FALSE(i.written);
+    EXPECT_NE(i.error.find("exists already"), std::string::npos) << i.error;
+    ASSERT_TRUE(rt_lire_fichier(pdf, &after));
+    EXPECT_EQ(after, before);
+    // Replaced when it may be: the complete certificate.
+    i = cert::issue_record_certificate(r.dump(), lab, cert::Language::english, {2025, 7, 16}, pdf, true);
+    ASSERT_TRUE(i.written) << i.error;
+    EXPECT_FALSE(i.draft);
+    EXPECT_TRUE(i.missing.empty());
+    EXPECT_FALSE(fixture::pages_of(pdf).join(QLatin1Char('\n')).contains(QStringLiteral("DRAFT")));
 }

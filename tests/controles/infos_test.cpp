@@ -417,6 +417,13 @@ TEST_F(Infos, TypedTextsTheFilesCannotKeepAreRefusedAndNamed) {
         {P_INFOS_STE_CLIENT, "ACME\x01", "Customer", "a control character (U+0001)", 5, nullptr},
         {P_INFOS_SERVICE, "Labo\x7F", "Department", "a control character (U+007F)", 5, nullptr},
         {P_INFOS_CALIBRATEUR1, "5520A\u0081", "Type, instrument 1", "a control character (U+0081)", 6, nullptr},
+        // Bidirectional controls reorder what is read ("evil" shows as "live"): named, whatever the code page.
+        {P_INFOS_STE_CLIENT, "ACME \u202Elive\u202C", "Customer",
+         "a bidirectional control, the right-to-left override (U+202E), which changes the order in which the text reads", 6, nullptr},
+        {P_INFOS_OPERATEUR, "J. \u2067Dupont", "Operator",
+         "a bidirectional control, the right-to-left isolate (U+2067), which changes the order in which the text reads", 4, nullptr},
+        {P_INFOS_COMMENTAIRE, "OK\u200F", "Comments",
+         "a bidirectional control, the right-to-left mark (U+200F), which changes the order in which the text reads", 3, nullptr},
         // A character outside the basic plane counts as one.
         {P_INFOS_CALIB2_NUM, "N° 12 😀", "Number, instrument 2", "the character U+1F600, which Windows-1252 does not have", 7, nullptr},
         {P_INFOS_CALIB3_VALID, "2024-01-0\uFFFD", "Adjusted on, instrument 3", "the character U+FFFD, which Windows-1252 does not have", 10, nullptr},

@@ -81,6 +81,17 @@ protected:
         for (SimRange r : {SIM_R_500MV, SIM_R_500MV_NEG, SIM_R_5V}) sim_set_range_error(r, 1.0, 0.0);
     }
 
+    // A verification of one point (VDC 5 V, the meter right), to its statement.
+    void verifier_un_point() {
+        tensions_justes();
+        liste({{F_VDC, 1, 4.9f, 400}});
+        demarrer(cf_menu_verification);
+        boucles(4);
+        bouton(P_CALIB_ACTION);
+        boucles(2);
+        finir();
+    }
+
     // Next until the statement panel, then confirmed.
     void finir() {
         for (int garde = 0; garde < 10 && rt_panel_visible(calib()); ++garde) bouton(P_CALIB_SUITE);
@@ -128,7 +139,7 @@ TEST_F(Incertitude, EveryDecisionRuleLeavesTheReportsByteForByte) {
         r = json(releve_fichier);
         EXPECT_EQ(r["decision"].toObject()["rule"].toString().toStdString(), regle.key);
         EXPECT_TRUE(r["decision"].toObject()["laboratory_settings"].toBool());
-        int evalues = 0, conditionnels = 0;
+        int evalues = 0, conditionnels = 0, retenus = 0;
         for (const QJsonValue& phase : r["verifications"].toArray())
             for (const QJsonValue& v : phase.toObject()["points"].toArray()) {
                 const QJsonObject p = v.toObject();
@@ -137,16 +148,33 @@ TEST_F(Incertitude, EveryDecisionRuleLeavesTheReportsByteForByte) {
                 ++evalues;
                 conditionnels += u["zone"].toString().startsWith("conditional");
                 EXPECT_EQ(u["decision_rule"].toString().toStdString(), regle.key);
-                // Simple acceptance is the program's own verdict.
-                if (regle.rule == unc::Rule::simple) {
+                // Where U reaches the tolerance no rule passes a reading: at best a conditional pass.
+                const bool retenu = u["pass_withheld"].toBool();
+                retenus += retenu;
+                if (u["tur"].isDouble() && u["tur"].toDouble() <= 1) {
+                    EXPECT_NE(u["zone"].toString(), "pass") << p["label"].toString().toStdString();
+                }
+                if (retenu) {
+                    EXPECT_EQ(u["zone"].toString(), "conditional pass");
+                    EXPECT_LE(u["tur"].toDouble(), 1.0);
+                }
+                // Simple acceptance is otherwise the program's own verdict.
+                if (regle.rule == unc::Rule::simple && !retenu) {
                     EXPECT_EQ(u["zone"].toString() == "pass", p["verdict"].toString() != "out of tolerance")
                         << p["label"].toString().toStdString() << " " << p["value"].toDouble();
                 }
             }
         EXPECT_EQ(evalues, 2 * 54);
-        // The rule decided otherwise than the program at many points, and no report shows it.
+        // The rule decided otherwise than the program at many points, and no report shows it;
+        // under simple acceptance only where U reaches the tolerance (the 5000 ppm term does so often).
+        // Guarded acceptance needs no such cap: its guard band w = U leaves no pass below TUR 1.
+        if (regle.rule == unc::Rule::guarded) {
+            EXPECT_EQ(retenus, 0);
+        } else {
+            EXPECT_GE(retenus, 5);
+        }
         if (regle.rule == unc::Rule::simple) {
-            EXPECT_EQ(conditionnels, 0);
+            EXPECT_EQ(conditionnels, retenus);
         } else {
             EXPECT_GE(conditionnels, 5);
         }
@@ -240,13 +268,7 @@ TEST_F(Incertitude, SettingsProblemsAreSaidOnceAndRecorded) {
         if (c.laboratoire) laboratoire(std::string(c.laboratoire) + "[certificate]\noffer = no\n");
         calib_calibrateur_installer(c.simule ? &calibrateur_simule : &fluke);
         CopyString(calib_calibrateur1, c.instrument1);
-        tensions_justes();
-        liste({{F_VDC, 1, 4.9f, 400}});
-        demarrer(cf_menu_verification);
-        boucles(4);
-        bouton(P_CALIB_ACTION);
-        boucles(2);
-        finir();
+        verifier_un_point();
         int dits = 0;
         for (const PopupRequest& p : popups) dits += p.title == T(msg_inc_problemes_titre);
         const QJsonObject r = json(releve_fichier);
@@ -309,6 +331,7 @@ TEST_F(Incertitude, TheCertificateOfACombinedRunFromItsRecordInBothLanguages) {
         remettre_banc();
         calib_langue = l.langue;
         CopyString(calib_ste_client, "Hydro Vosges");
+        CopyString(calib_ville, "Lille");
         CopyString(calib_operateur, "J. Martin");
         CopyString(calib_temperature, "23 +/- 1");
         CopyString(calib_humidite, "45");
@@ -376,5 +399,55 @@ TEST_F(Incertitude, TheCertificateOfACombinedRunFromItsRecordInBothLanguages) {
             for (const QString& t : table.split(QLatin1Char('\n'))) vu = vu || t.simplified().startsWith(ligne);
             EXPECT_TRUE(vu) << "phase " << k << ": " << ligne.toStdString();
         }
+    }
+}
+
+// A run whose certificate would lack what a certificate must state (here the
+// customer and the location): the end of the procedure names what is
+// missing and makes nothing; where the laboratory allows drafts it offers
+// one, proposed under the record's name marked "-draft", marked on every
+// page and not signed.
+TEST_F(Incertitude, AnIncompleteRunsCertificateSaysWhatItLacks) {
+    const std::string reglages =
+        "[decision]\nrule = guarded\n"
+        "[standard-calibrator]\nmodel = QX-TORV2 SIM\ncertificate = CAL-2025-0042\ndue = 2026-03-31\n";
+    for (const bool brouillons : {false, true}) {
+        SCOPED_TRACE(brouillons ? "drafts allowed" : "no drafts");
+        remettre_banc();
+        laboratoire(reglages + (brouillons ? "[certificate]\ndrafts = yes\n" : ""));
+        calib_langue = 1;
+        CopyString(calib_temperature, "23");
+        CopyString(calib_humidite, "45");
+        CopyString(calib_calibrateur1, "QX-TORV2 SIM");
+        CopyString(calib_calib1_num, "SIM-000001");
+        std::string pdf, propose;
+        rt_set_popup_responder([&](const PopupRequest& r) {
+            if (r.kind == PopupRequest::FileSelect && r.fileTypes == "*.pdf") {
+                popups.push_back(r);
+                propose = r.fileSpec;
+                pdf = chemin("brouillon.pdf");
+                return PopupAnswer{VAL_NEW_FILE_SELECTED, pdf};
+            }
+            return repondre(r);
+        });
+        verifier_un_point();
+
+        EXPECT_FALSE(demande(msg_cert_question)) << "no certificate is offered";
+        const char* const manque = "it lacks the customer; the location of calibration.";
+        bool dit = false;
+        for (const PopupRequest& p : popups) dit = dit || (p.title == T(msg_cert_titre) && p.text.find(manque) != std::string::npos);
+        EXPECT_TRUE(dit) << "what is missing is named";
+        if (!brouillons) {
+            EXPECT_TRUE(pdf.empty()) << "nothing is made";
+            continue;
+        }
+        ASSERT_FALSE(pdf.empty()) << "the draft's file was asked";
+        const std::string releve = releve_fichier;
+        const std::string nom = releve.substr(releve.find_last_of('/') + 1);
+        EXPECT_EQ(propose, nom.substr(0, nom.rfind('.')) + "-draft.pdf");
+        const QStringList pages = pages_pdf(pdf);
+        ASSERT_FALSE(pages.isEmpty());
+        for (const QString& p : pages) EXPECT_TRUE(p.contains(QStringLiteral("DRAFT – not a certificate")));
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("Not signed: a draft is never signed.")));
     }
 }

@@ -215,17 +215,16 @@ TEST_P(Registre, TheToolListsShowsAndRefusesWithItsExitCodes) {
     EXPECT_NE(sortie(outil, {"--records", u, "import", dir.path()}, &code).find("1 already there"),
               std::string::npos);
 
-    // The certificate of the run, from its record as the database keeps it.
+    // The certificate of the run, from its record as the database keeps it: this run noted no
+    // customer, no place, no conditions, and no laboratory settings give its standards, so
+    // nothing a certificate must state is there and none is made.
     const QString pdf = QString::fromStdString(chemin("certificat.pdf"));
     const std::string fait = sortie(outil, {"--records", u, "certificate", QString::number(l[0]["id"].get<int>()),
                                             "-o", pdf, "--language", "en"},
                                     &code);
-    ASSERT_EQ(code, 0) << fait;
-    const std::string texte = sortie("pdftotext", {"-layout", pdf, "-"}, &code, false);
-    ASSERT_EQ(code, 0);
-    EXPECT_NE(texte.find("Calibration certificate"), std::string::npos);
-    EXPECT_NE(texte.find("SN-4711"), std::string::npos);
-    EXPECT_NE(texte.find("Results after adjustment"), std::string::npos) << texte.substr(0, 2000);
+    EXPECT_EQ(code, 1) << fait;
+    EXPECT_NE(fait.find("the certificate lacks the customer; the location of calibration"), std::string::npos) << fait;
+    EXPECT_FALSE(QFile::exists(pdf));
     sortie(outil, {"--records", u, "certificate", "999999", "-o", pdf}, &code);
     EXPECT_EQ(code, 1) << "no such run";
     sortie(outil, {"--records", u, "certificate", QString::number(l[0]["id"].get<int>())}, &code);

@@ -37,6 +37,19 @@ pt_mesure point_of(int entry) {
 
 constexpr int model_code = 2;  // tolerance column 2
 
+// The worked point of the documentation: VDC 490 mV, four readings, T = 0.1425 mV.
+unc::PointInput worked_point() {
+    unc::PointInput in;
+    in.quantity = Quantity::dc_voltage;
+    in.standard_value = 0.49;
+    in.unit = 1e-3;
+    in.resolution = 0.01;
+    in.readings = {490.01, 490.02, 490.02, 490.03};
+    in.lower = 490 - 0.1425;
+    in.upper = 490 + 0.1425;
+    return in;
+}
+
 // A point of the built-in list, its readings, and the figures worked out by
 // hand (docs/uncertainty.md shows the first one step by step). The
 // calibrator's figures are at 99 %, k = 2.5758; half a digit of resolution
@@ -64,6 +77,11 @@ TEST(Budget, PointsOfTheBuiltInListWorkedOutByHand) {
         // u = 0.00038822; resolution 0.0028868; u_c = 0.0029127, U = 0.0058 mV;
         // T = 0.02 mV, TUR = 3.45.
         {3, "0.00", 1e-3, {0.0}, 0.001, 0.0029127, "0.0058", 3.4483},
+        // VAC+DC 500 mV, 0 mV at 400 Hz (a short): an RMS function's zero takes the AC row of
+        // its frequency, acv 330 mV 45 Hz..10 kHz, floor 20 uV = 0.020 mV (not dcv's 1 uV):
+        // u = 0.020 / 2.5758 = 0.0077646; resolution 0.0028868; u_c = 0.0082838, U = 0.017 mV;
+        // T = 0.3 mV, TUR = 17.6.
+        {11, "0.00", 1e-3, {0.0}, 0.020, 0.0082838, "0.017", 17.647},
         // VAC 50 V at 30 kHz, 49 V: the 330 V range, 20-50 kHz band, 400 ppm x 49 V + 50 mV
         // = 0.0696 V, u = 0.027020; resolution 0.001 V: 0.00028868; u_c = 0.027022,
         // U = 0.054 V; T = 49 x 0.3 % + 0.03 = 0.177 V, TUR = 3.28.
@@ -119,14 +137,7 @@ TEST(Budget, PointsOfTheBuiltInListWorkedOutByHand) {
 TEST(Budget, ALabWideTermJoinsTheBudget) {
     // The 490 mV point above with 2 ppm + half a digit, rectangular:
     // (0.00098 + 0.005) / sqrt 3 = 0.0034526 mV; u_c = 0.0098122, U = 0.020 mV.
-    unc::PointInput in;
-    in.quantity = Quantity::dc_voltage;
-    in.standard_value = 0.49;
-    in.unit = 1e-3;
-    in.resolution = 0.01;
-    in.readings = {490.01, 490.02, 490.02, 490.03};
-    in.lower = 490 - 0.1425;
-    in.upper = 490 + 0.1425;
+    const unc::PointInput in = worked_point();
     const unc::LabTerm lab{"Leads and thermal EMF", 2, 0.5, unc::Distribution::rectangular};
     const auto b = unc::point_budget(simulated_calibrator(), in, &lab);
     ASSERT_TRUE(b);
@@ -193,6 +204,41 @@ TEST(Budget, RefusedInputsSayWhy) {
     }
 }
 
+// The floor a zero point takes: the row of the function's own kind, at the
+// point's frequency for the RMS functions (AC and AC+DC), whatever the
+// calibrator then applies (a short, an open output).
+TEST(Budget, ZeroPointsTakeTheFloorOfTheirFunctionsKind) {
+    const struct {
+        int fonction, gamme, frequence;
+        Quantity quantity;
+        double floor;  // SI
+    } cases[] = {
+        {F_VACDC, 0, 400, Quantity::ac_voltage, 20e-6},   // acv 330 mV, 45 Hz..10 kHz
+        {F_VACDC, 0, 30, Quantity::ac_voltage, 20e-6},    // acv 330 mV, 10..45 Hz
+        {F_VAC, 1, 400, Quantity::ac_voltage, 20e-6},     // the smallest AC range holds 0
+        {F_IAC, 0, 400, Quantity::ac_current, 100e-9},    // aci 330 uA, 45 Hz..1 kHz
+        {F_IACDC, 1, 2000, Quantity::ac_current, 150e-9}, // aci 330 uA, 1..5 kHz
+        {F_VDC, 0, 400, Quantity::dc_voltage, 1e-6},      // dcv 330 mV
+        {F_IDC, 0, 400, Quantity::dc_current, 20e-9},     // dci 330 uA
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fonction) + "/" + std::to_string(c.gamme) + " at " + std::to_string(c.frequence));
+        pt_mesure p{};
+        p.fonction = c.fonction;
+        p.gamme = c.gamme;
+        p.valeur = 0.0f;
+        p.frequence = c.frequence;
+        const auto e = incertitude_etalon_point(p);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->grandeur, c.quantity);
+        EXPECT_EQ(e->valeur, 0.0);
+        EXPECT_EQ(e->frequence, unc::quantity_is_ac(c.quantity) ? c.frequence : 0.0);
+        const unc::AccuracyRow* row = unc::accuracy_row(simulated_calibrator(), e->grandeur, e->valeur, e->frequence);
+        ASSERT_NE(row, nullptr);
+        EXPECT_DOUBLE_EQ(unc::accuracy_limit(*row, 0.0), c.floor);
+    }
+}
+
 TEST(Budget, ExpandedUncertaintyKeepsTwoSignificantDigits) {
     const struct {
         double u;
@@ -209,6 +255,34 @@ TEST(Budget, ExpandedUncertaintyKeepsTwoSignificantDigits) {
         EXPECT_EQ(unc::format_two_digits(c.u), c.text) << c.u;
         EXPECT_DOUBLE_EQ(unc::round_two_digits(c.u), c.rounded) << c.u;
     }
+}
+
+TEST(Budget, RoundedUpUNeverUnderstatesTheUncertainty) {
+    const struct {
+        double u;
+        const char* nearest;
+        const char* up;
+    } cases[] = {
+        // 0.001038 to the nearest understates it by 3.7 %; up, 0.0011.
+        {0.001038, "0.0010", "0.0011"}, {0.018369, "0.018", "0.019"}, {0.0196244, "0.020", "0.020"},
+        {9.91, "9.9", "10"},            {99.01, "99", "100"},         {123.4, "120", "130"},
+        // A value already of two digits stays as it is, whatever its last bit.
+        {0.0012, "0.0012", "0.0012"},   {0.018, "0.018", "0.018"},   {1.5, "1.5", "1.5"},
+        {0.29, "0.29", "0.29"},         {120, "120", "120"},         {0.0, "0", "0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(unc::format_two_digits(unc::round_two_digits(c.u, unc::Rounding::nearest)), c.nearest) << c.u;
+        EXPECT_EQ(unc::format_two_digits(unc::round_two_digits(c.u, unc::Rounding::up)), c.up) << c.u;
+        EXPECT_GE(unc::round_two_digits(c.u, unc::Rounding::up), c.u * (1 - 1e-12)) << c.u;
+    }
+    // The worked point of the documentation: 2 u_c = 0.018369 mV gives U = 0.019 mV
+    // rounded up, and its TUR is taken with the U printed: 0.1425 / 0.019 = 7.50.
+    const unc::PointInput in = worked_point();
+    const auto b = unc::point_budget(simulated_calibrator(), in, nullptr, nullptr, unc::Rounding::up);
+    ASSERT_TRUE(b);
+    EXPECT_NEAR(2 * b->combined, 0.018369, 1e-6);
+    EXPECT_EQ(unc::format_two_digits(b->expanded), "0.019");
+    EXPECT_NEAR(b->tur, 0.1425 / 0.019, 1e-9);
 }
 
 TEST(Budget, ResolutionOfADisplayedReading) {

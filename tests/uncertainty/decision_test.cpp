@@ -110,15 +110,77 @@ TEST(DecisionRule, TheFourZonesAtTheirEdges) {
 
 TEST(DecisionRule, SimpleAcceptanceIsTodaysVerdictOnFloatLimits) {
     // Limits and readings as the procedures hold them (singles): a reading
-    // on the limit passes, the next single beyond fails, whatever U is.
+    // on the limit passes, the next single beyond fails, whatever U is below
+    // T (0.1425); from U = T on, what is within its limits is a conditional pass.
     const float lower = 489.8575f, upper = 490.1425f;
     for (float reading : {lower, upper, std::nextafter(lower, -1e9f), std::nextafter(upper, 1e9f), 490.0f}) {
         const bool today = reading >= lower && reading <= upper;
-        for (double u : {0.0, 0.018, 1.0}) {
-            const Zone z = unc::decide(Rule::simple, reading, lower, upper, u).zone;
-            EXPECT_EQ(z, today ? Zone::pass : Zone::fail) << reading << " U " << u;
+        for (double u : {0.0, 0.018, 0.1424, 0.15, 1.0}) {
+            const unc::Verdict v = unc::decide(Rule::simple, reading, lower, upper, u);
+            const Zone in = u < 0.1425 ? Zone::pass : Zone::conditional_pass;
+            EXPECT_EQ(v.zone, today ? in : Zone::fail) << reading << " U " << u;
+            EXPECT_EQ(v.pass_withheld, today && in != Zone::pass) << reading << " U " << u;
         }
     }
+}
+
+// Band 9..11 (T = 1). Where U reaches T no rule states a pass: what would
+// be one is a conditional pass, the zone from which nothing is stated.
+// At TUR 0.73 (U = 1.369863): method 6 has M = 1.04 - exp(0.38 ln 0.73 -
+// 0.54) = 1.04 - 0.517063 = 0.522937, A = 1 - M U = 0.283648; RSS has A = 0;
+// guarded has A < 0.
+TEST(DecisionRule, NoPassWhenUReachesTheTolerance) {
+    const struct {
+        Rule rule;
+        double tur, reading;
+        bool needs_minimum;
+        double minimum;
+        Zone zone;
+        bool withheld;
+    } cases[] = {
+        // TUR 0.73, on the nominal value: every rule used to pass it but guarded.
+        {Rule::simple, 0.73, 10, false, 4, Zone::conditional_pass, true},
+        {Rule::rss, 0.73, 10, false, 4, Zone::conditional_pass, true},
+        {Rule::method6, 0.73, 10, false, 4, Zone::conditional_pass, true},
+        {Rule::method6, 0.73, 10.28, false, 4, Zone::conditional_pass, true},
+        {Rule::method6, 0.73, 10.29, false, 4, Zone::conditional_pass, false},  // the rule's own guard band
+        {Rule::guarded, 0.73, 10, false, 4, Zone::conditional_pass, false},
+        // Out of tolerance stays what it was.
+        {Rule::simple, 0.73, 11.5, false, 4, Zone::fail, false},
+        {Rule::guarded, 0.73, 11.5, false, 4, Zone::conditional_fail, false},
+        {Rule::rss, 0.73, 8.5, false, 4, Zone::conditional_fail, false},
+        // U = T exactly: "reaches".
+        {Rule::simple, 1, 10, false, 4, Zone::conditional_pass, true},
+        {Rule::guarded, 1, 10, false, 4, Zone::conditional_pass, true},
+        {Rule::method6, 1, 10, false, 4, Zone::conditional_pass, true},
+        {Rule::rss, 1, 10, false, 4, Zone::conditional_pass, true},
+        // Just above TUR 1 a pass is possible again (guarded: A = 0.0099).
+        {Rule::simple, 1.01, 10, false, 4, Zone::pass, false},
+        {Rule::guarded, 1.01, 10, false, 4, Zone::pass, false},
+        {Rule::method6, 1.01, 10, false, 4, Zone::pass, false},
+        {Rule::rss, 1.01, 10, false, 4, Zone::pass, false},
+        // The laboratory's minimum, when it asks for it: below, no pass; at it, a pass.
+        {Rule::simple, 3.99, 10, true, 4, Zone::conditional_pass, true},
+        {Rule::guarded, 2, 10, true, 4, Zone::conditional_pass, true},
+        {Rule::simple, 4, 10, true, 4, Zone::pass, false},
+        {Rule::simple, 3.99, 10, false, 4, Zone::pass, false},
+        // A minimum below 1 does not let TUR 1 and below pass.
+        {Rule::simple, 0.73, 10, true, 0.5, Zone::conditional_pass, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(unc::rule_info(c.rule).key) + " TUR " + std::to_string(c.tur) + " at " +
+                     std::to_string(c.reading) + (c.needs_minimum ? " needing the minimum" : ""));
+        const unc::Verdict v = unc::decide(c.rule, c.reading, 9, 11, 1 / c.tur, c.minimum, c.needs_minimum);
+        EXPECT_EQ(v.zone, c.zone);
+        EXPECT_EQ(v.pass_withheld, c.withheld);
+        EXPECT_EQ(unc::pass_possible(1, 1 / c.tur, c.minimum, c.needs_minimum), c.tur > 1 && !(c.needs_minimum && c.tur < c.minimum));
+    }
+    EXPECT_NEAR(unc::acceptance_method6(1, 1 / 0.73), 0.283648, 5e-6);
+    // The risk those passes took: on the nominal value at TUR 0.73, 2 Phi(-1.46) = 14.4 %.
+    EXPECT_NEAR(unc::decide(Rule::rss, 10, 9, 11, 1 / 0.73).false_accept, 0.14429, 5e-5);
+    // Without U nothing stands against a pass.
+    EXPECT_TRUE(unc::pass_possible(1, 0));
+    EXPECT_EQ(unc::decide(Rule::simple, 10, 9, 11, 0, 4, true).zone, Zone::pass);
 }
 
 TEST(DecisionRule, FalseAcceptProbabilityAtTheReading) {

@@ -14,6 +14,9 @@ TEST(LaboratorySettings, NoFileIsSimpleAcceptanceAt4To1) {
     EXPECT_EQ(p.settings.rule, unc::Rule::simple);
     EXPECT_EQ(p.settings.minimum_tur, 4.0);
     EXPECT_FALSE(p.settings.term);
+    // U rounded to the nearest, no pass only at TUR 1 and below.
+    EXPECT_EQ(p.settings.rounding, unc::Rounding::nearest);
+    EXPECT_FALSE(p.settings.pass_needs_minimum_tur);
 }
 
 TEST(LaboratorySettings, AFullFile) {
@@ -22,8 +25,10 @@ TEST(LaboratorySettings, AFullFile) {
         "[Decision]\r\n"
         "Rule = method6\r\n"
         "minimum_tur = 3.5\r\n"
+        "pass_needs_minimum_tur = Yes\r\n"
         "\n"
         "[uncertainty]\n"
+        "rounding = up\n"
         "term = Leads and thermal EMF # not a comment\n"
         "term_ppm = 2\n"
         "term_digits = 0.5\n"
@@ -37,6 +42,8 @@ TEST(LaboratorySettings, AFullFile) {
     const unc::LaboratorySettings& s = p.settings;
     EXPECT_EQ(s.rule, unc::Rule::method6);
     EXPECT_EQ(s.minimum_tur, 3.5);
+    EXPECT_TRUE(s.pass_needs_minimum_tur);
+    EXPECT_EQ(s.rounding, unc::Rounding::up);
     ASSERT_TRUE(s.term);
     EXPECT_EQ(s.term->name, "Leads and thermal EMF # not a comment");
     EXPECT_EQ(s.term->ppm, 2);
@@ -51,6 +58,8 @@ TEST(LaboratorySettings, AFullFile) {
     EXPECT_TRUE(again.errors.empty());
     EXPECT_EQ(again.settings.rule, s.rule);
     EXPECT_EQ(again.settings.minimum_tur, s.minimum_tur);
+    EXPECT_EQ(again.settings.pass_needs_minimum_tur, s.pass_needs_minimum_tur);
+    EXPECT_EQ(again.settings.rounding, s.rounding);
     ASSERT_TRUE(again.settings.term);
     EXPECT_EQ(again.settings.term->name, s.term->name);
     EXPECT_EQ(again.settings.term->ppm, s.term->ppm);
@@ -77,6 +86,9 @@ TEST(LaboratorySettings, ErrorsNameTheLineAndKeepTheDefault) {
         {"[uncertainty]\nterm_ppm = -1\nterm = x\n", 2, "term_ppm is a number at or above 0"},
         {"[uncertainty]\nterm_distribution = uniform\nterm = x\n", 2, "rectangular or normal"},
         {"[uncertainty]\nterm_ppm = 3\n", 0, "has no name"},
+        {"[decision]\npass_needs_minimum_tur = sometimes\n", 2, "pass_needs_minimum_tur is yes or no"},
+        {"[uncertainty]\nrounding = down\n", 2, "rounding is nearest or up"},
+        {"[uncertainty]\nround = up\n", 2, "unknown key round in [uncertainty] (rounding,"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
