@@ -65,6 +65,8 @@ void registre_change_langue();
 void calib_change_langue(int langue);
 void calib_change_langue_menu(int langue);
 void calib_change_langue_panel(int langue);
+// A panel made on first use (rt_load_panel_on_use) takes the texts of the language in force.
+void calib_langue_panel_charge(int panel);
 void maj_langue_toolbar(ToolbarType toolbar);
 // Serial number shown in the procedure panel's title line (information field).
 void calib_maj_titre_calib();
