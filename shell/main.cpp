@@ -15,6 +15,7 @@
 #include "reports/impr.h"
 #include "resources/qx_torv2_ids.h"
 #include "records/records.h"
+#include "runtime/rt_messages_qt.h"
 #include "runtime/rt_serial.h"
 #include "runtime/rt_time.h"
 #include "runtime/rt_util.h"
@@ -188,6 +189,7 @@ int shell_demarrage(bool splash) {
 }
 
 int qx_main(int argc, char* argv[]) {
+    rt_filtrer_messages_qt();
     bool simuler = false;
     int modele = -1;
     int langue = -1;
@@ -269,11 +271,9 @@ int qx_main(int argc, char* argv[]) {
     if (simuler && modele >= 0) sim_set_model(modele);
     if (demo) demo_preparer();
 
+    // --language comes before the settings file's messages.
+    calib_langue_demandee(langue);
     if (shell_demarrage(!demo) != 0) return 1;
-    if (langue >= 0) {
-        calib_langue = static_cast<short>(langue);
-        calib_change_langue(calib_langue);
-    }
     // The calibrator named for this run, else the one of its settings file
     // (the simulated bench brings its own).
     std::string erreur;
@@ -282,11 +282,12 @@ int qx_main(int argc, char* argv[]) {
             std::fprintf(stderr, "qxtorv2c: --calibrator %s: %s\n", calibrateur_uri.c_str(), erreur.c_str());
             return 2;
         }
-    } else if (!simuler && calibrateur_lire_reglages(&erreur) < 0) {
+    } else if (!simuler && calibrateur_lire_reglages(&erreur) == -1) {
         char t[2048];
         std::snprintf(t, sizeof t, T(msg_cal_reglages_illisibles), calibrateur_chemin_reglages().c_str(), erreur.c_str());
         MessagePopup(T(titre_mess_err), t);
     }
+    calib_annoncer_problemes_reglages(!simuler && !calibrateur_donne);
     DisplayPanel(tab_fenetre[P_PRINCIPAL]);
     DiscardPanel(tab_fenetre[P_PRESENTATION]);
     tab_fenetre[P_PRESENTATION] = 0;
