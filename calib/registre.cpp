@@ -40,7 +40,7 @@ std::string prendre_emplacement(const ini::Entry& e, registre_reglages& r) {
     const size_t arobase = schema == std::string::npos ? std::string::npos : r.emplacement.find('@', schema + 3);
     const size_t deux_points = arobase == std::string::npos ? std::string::npos : r.emplacement.find(':', schema + 3);
     if (deux_points < arobase) r.emplacement.replace(deux_points + 1, arobase - deux_points - 1, "***");
-    return "location: " + l.error;
+    return "location: " + records::parse_location(r.emplacement).error;
 }
 
 // The keys of records.ini. A key added here is read at the next start; the
@@ -52,9 +52,12 @@ const ini::Key<registre_reglages> kClesRegistre[] = {
 };
 
 std::string reglage_emplacement() {
+    const std::string chemin = rt_fichier_programme("records.ini");
     std::string t;
-    if (!rt_lire_fichier(rt_fichier_programme("records.ini"), &t)) return {};
-    return registre_lire_reglages(t).emplacement;
+    if (rt_lire_fichier(chemin, &t)) return registre_lire_reglages(t).emplacement;
+    // One that is there but cannot be read may name a server: the runs wait
+    // for it (this is no location, and says so) rather than go elsewhere.
+    return rt_file_exists(chemin) ? "(" + chemin + " cannot be read)" : std::string();
 }
 std::string reglage_poste() {
     std::string t;

@@ -18,9 +18,15 @@ struct Depart {
     QString erreurs;
 };
 
+#ifdef _WIN32
+const char* const kProgramme = "qxtorv2c.exe";
+#else
+const char* const kProgramme = "qxtorv2c";
+#endif
+
 // The program copied into a folder of its own, as a technician copies it.
 void copier_programme(const QString& dossier) {
-    for (const char* f : {"qxtorv2c", "qx_torv2.uir"})
+    for (const char* f : {kProgramme, "qx_torv2.uir"})
         ASSERT_TRUE(QFile::copy(QStringLiteral(QX_BIN_DIR "/") + f, dossier + "/" + f)) << f;
     QDir(dossier).mkpath("toolbar");
     for (const QString& f : QDir(QStringLiteral(QX_BIN_DIR "/toolbar")).entryList(QDir::Files))
@@ -37,7 +43,7 @@ Depart demarrer(const QString& dossier, const QString& maison, const QStringList
     env.insert("QXTORV2_STARTUP_BENCH", "exit");
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(dossier + "/qxtorv2c", arguments);
+    p.start(dossier + "/" + kProgramme, arguments);
     Depart d;
     d.fini = p.waitForFinished(60000);  // a question nobody answers would keep it waiting
     if (!d.fini) {

@@ -413,6 +413,7 @@ TEST_F(Historique, RecordsIniWrittenByHandIsTakenAndARefusedLocationKeepsTheRuns
     } refuses[] = {
         {"a scheme nobody knows", "location = mysql://lab/records", "mysql://lab/records"},
         {"a password in it", "location = postgresql://bench:secret@lab/records", "postgresql://bench:***@lab/records"},
+        {"a password in one refused", "location = mysql://bench:secret@lab/records", "mysql://bench:***@lab/records"},
     };
     for (const auto& c : refuses) {
         SCOPED_TRACE(c.quoi);
@@ -438,6 +439,14 @@ TEST_F(Historique, RecordsIniWrittenByHandIsTakenAndARefusedLocationKeepsTheRuns
         EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(chemin("records.sqlite"))))
             << "no local database in its stead";
     }
+    // One that cannot be read may name a server just as well.
+    QFile::remove(QString::fromStdString(registre_fichier_attente()));
+    QFile::remove(QString::fromStdString(chemin("records.ini")));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(chemin("records.ini"))));
+    EXPECT_NE(registre_emplacement().find("records.ini cannot be read"), std::string::npos) << registre_emplacement();
+    verification("2025-07-18 09:30:00", 1.0);
+    EXPECT_NE(lire(registre_fichier_attente()).find(".json"), std::string::npos) << "the record waits";
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(chemin("records.sqlite"))));
 }
 
 // A server's location: its parts written as a location (the user and the
