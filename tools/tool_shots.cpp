@@ -10,6 +10,7 @@
 #include "calib/calibrateur.h"
 #include "calib/calibrateur_panneau.h"
 #include "resources/qx_torv2_ids.h"
+#include "runtime/rt_messages_qt.h"
 #include "runtime/rt_serial.h"
 #include "runtime/rt_time.h"
 #include "runtime/rt_ui.h"
@@ -101,6 +102,7 @@ int images_du_banc(const QString& out, const QString& progDir, const QString& do
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    rt_filtrer_messages_qt();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // Qt takes the user's locale; files, the meter and the simulator always use a decimal point.
