@@ -132,7 +132,7 @@ void calibrateur_change_langue() {
         SetMenuBarAttribute(GetPanelMenuBar(tab_fenetre[P_PRINCIPAL]), MENU_OPTIONS_CALIBRATEUR, ATTR_ITEM_NAME,
                             T(msg_cal_menu));
     const int p = panneau();
-    if (p <= 0) return;
+    if (p <= 0 || !rt_panel_loaded(p)) return;  // it takes them when it is made
     SetPanelAttribute(p, ATTR_TITLE, T(msg_cal_titre));
     const struct {
         int control;

@@ -94,7 +94,7 @@ int calibrateur_lire_reglages(std::string* erreur) {
     const instruments::SettingsResult r = instruments::parse_calibrator_settings(texte);
     if (!r.settings) {
         if (erreur) *erreur = r.error;
-        return -1;
+        return -2;
     }
     return calibrateur_installer(*r.settings, erreur);
 }

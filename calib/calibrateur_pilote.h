@@ -23,8 +23,10 @@ std::string calibrateur_chemin_reglages();
 // Where Options > Calibrator saves.
 std::string calibrateur_chemin_enregistrement();
 // Reads the settings file and attaches what it names. 0 when attached, 1
-// when there is no file (nothing attached), -1 and *erreur when it cannot
-// be read or used.
+// when there is no file (nothing attached), -2 and *erreur when it names no
+// usable calibrator (its lines at fault are said at start-up with those of
+// the other settings files), -1 and *erreur when the calibrator it names
+// cannot be attached.
 int calibrateur_lire_reglages(std::string* erreur);
 // Writes the settings file whole through the atomic helper. 0, or -1.
 int calibrateur_ecrire_reglages(const instruments::CalibratorSettings& reglages);

@@ -2,6 +2,7 @@
 #include "calib/registre.h"
 
 #include "calib/releve.h"
+#include "inifile/inifile.h"
 #include "records/records.h"
 #include "runtime/rt_fichier.h"
 #include "runtime/rt_ui.h"
@@ -27,17 +28,41 @@ bool g_actif = false;
 std::unique_ptr<records::Database> g_base;
 std::string g_base_uri;
 
-std::string reglage(const char* cle) {
+// A location that is refused is kept all the same: the runs then wait for
+// it to be corrected (and say so), never going silently into a local file.
+// A password written in it is not repeated where the location is shown.
+std::string prendre_emplacement(const ini::Entry& e, registre_reglages& r) {
+    r.emplacement = e.value;
+    if (e.value.empty()) return {};  // the default database
+    const records::LocationParse l = records::parse_location(e.value);
+    if (l.location) return {};
+    const size_t schema = r.emplacement.find("://");
+    const size_t arobase = schema == std::string::npos ? std::string::npos : r.emplacement.find('@', schema + 3);
+    const size_t deux_points = arobase == std::string::npos ? std::string::npos : r.emplacement.find(':', schema + 3);
+    if (deux_points < arobase) r.emplacement.replace(deux_points + 1, arobase - deux_points - 1, "***");
+    return "location: " + records::parse_location(r.emplacement).error;
+}
+
+// The keys of records.ini. A key added here is read at the next start; the
+// writer is registre_ecrire_reglages.
+const ini::Key<registre_reglages> kClesRegistre[] = {
+    // key       check, and where the value goes              what is done when it is refused
+    {"location", prendre_emplacement, "the runs' records wait in records-pending.txt until it is corrected"},
+    {"bench", ini::text(&registre_reglages::poste), "the computer's name is used"},
+};
+
+std::string reglage_emplacement() {
+    const std::string chemin = rt_fichier_programme("records.ini");
+    std::string t;
+    if (rt_lire_fichier(chemin, &t)) return registre_lire_reglages(t).emplacement;
+    // One that is there but cannot be read may name a server: the runs wait
+    // for it (this is no location, and says so) rather than go elsewhere.
+    return rt_file_exists(chemin) ? "(" + chemin + " cannot be read)" : std::string();
+}
+std::string reglage_poste() {
     std::string t;
     if (!rt_lire_fichier(rt_fichier_programme("records.ini"), &t)) return {};
-    std::istringstream in(t);
-    std::string ligne;
-    const std::string prefixe = std::string(cle) + "=";
-    while (std::getline(in, ligne)) {
-        if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
-        if (ligne.rfind(prefixe, 0) == 0) return ligne.substr(prefixe.size());
-    }
-    return {};
+    return registre_lire_reglages(t).poste;
 }
 
 std::vector<std::string> en_attente() {
@@ -154,12 +179,19 @@ void registre_forcer_emplacement(const std::string& uri) {
 
 std::string registre_emplacement() {
     if (!g_force.empty()) return g_force;
-    const std::string r = reglage("location");
+    const std::string r = reglage_emplacement();
     if (!r.empty()) return r;
     return "sqlite:" + MakePathname(rt_dossier_ecriture(), "records.sqlite");
 }
 
-std::string registre_poste() { return reglage("bench"); }
+std::string registre_poste() { return reglage_poste(); }
+
+registre_reglages registre_lire_reglages(std::string_view texte, std::vector<ini::Problem>* problemes) {
+    registre_reglages r;
+    std::vector<ini::Problem> p = ini::read(texte, kClesRegistre, r);
+    if (problemes) *problemes = std::move(p);
+    return r;
+}
 
 int registre_ecrire_reglages(const std::string& uri, const std::string& poste, std::string* erreur) {
     // One line each: a line end would make another setting of them.

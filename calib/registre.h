@@ -9,12 +9,23 @@
 // else it is sqlite:records.sqlite in the program's folder.
 #pragma once
 
+#include "inifile/inifile.h"
+
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 // The records settings file and the list of records waiting for the database.
 std::string registre_fichier_reglages();
+// What records.ini holds (the syntax of inifile/inifile.h; keys: location,
+// bench), with the problems of its lines. A location refused is kept as it
+// is written, so that the runs wait for it rather than go elsewhere.
+struct registre_reglages {
+    std::string emplacement;  // location: "" the default database
+    std::string poste;        // bench: "" the computer's name
+};
+registre_reglages registre_lire_reglages(std::string_view texte, std::vector<ini::Problem>* problemes = nullptr);
 std::string registre_fichier_attente();
 // --records URI (kept for this run only; "" to go back to the settings).
 void registre_forcer_emplacement(const std::string& uri);

@@ -1,57 +1,49 @@
 #include "instruments/settings.h"
 
 #include <charconv>
-#include <cmath>
 
 namespace instruments {
 
 namespace {
 
-SettingsResult refuse(int line, const std::string& why) {
-    return SettingsResult{std::nullopt, "line " + std::to_string(line) + ": " + why};
+struct Read : CalibratorSettings {
+    bool uri = false;
+    int refused_uri_line = 0;
+};
+
+std::string take_uri(const ini::Entry& e, Read& into) {
+    const UriResult r = parse_calibrator_uri(e.value);
+    if (!r.address) {
+        into.refused_uri_line = e.line;
+        return "uri: " + r.error;
+    }
+    into.address = *r.address;
+    into.uri = true;
+    return {};
 }
 
-bool seconds(std::string_view s, double* v) {
-    if (s.empty() || s.size() > 32) return false;
-    for (char c : s)
-        if (!((c >= '0' && c <= '9') || c == '.')) return false;
-    const std::from_chars_result r = std::from_chars(s.data(), s.data() + s.size(), *v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(*v);
-}
+// The keys of the file. A key added here is read from the next start (and
+// written by format_calibrator_settings).
+const ini::Key<Read> kCalibratorKeys[] = {
+    // key     check, and where the value goes             what is done when it is refused or missing
+    {"uri", take_uri, "no calibrator is driven", true},
+    {"settle", ini::number<Read>(&Read::settle_timeout, 1, 600), "30 s is used"},
+};
 
 }  // namespace
 
 SettingsResult parse_calibrator_settings(std::string_view text) {
-    CalibratorSettings s;
-    bool uri = false, settle = false;
-    int number = 0;
-    while (!text.empty()) {
-        ++number;
-        const size_t lf = text.find('\n');
-        std::string_view line = text.substr(0, lf);
-        text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') continue;
-        const size_t eq = line.find('=');
-        if (eq == std::string_view::npos) return refuse(number, "name=value expected");
-        const std::string_view name = line.substr(0, eq);
-        const std::string_view value = line.substr(eq + 1);
-        if (name == "uri") {
-            if (uri) return refuse(number, "uri given twice");
-            const UriResult r = parse_calibrator_uri(value);
-            if (!r.address) return refuse(number, r.error);
-            s.address = *r.address;
-            uri = true;
-        } else if (name == "settle") {
-            if (settle) return refuse(number, "settle given twice");
-            double v = 0;
-            if (!seconds(value, &v) || v < 1 || v > 600) return refuse(number, "settle is 1 to 600 seconds");
-            s.settle_timeout = v;
-            settle = true;
-        }
+    Read read;
+    SettingsResult r;
+    r.problems = ini::read(text, kCalibratorKeys, read);
+    if (!read.uri) {
+        // The uri's own problem says why: its line, or that there is none.
+        for (const ini::Problem& p : r.problems)
+            if (p.line == read.refused_uri_line) r.error = ini::describe(p);
+        return r;
     }
-    if (!uri) return SettingsResult{std::nullopt, "no uri line"};
-    return SettingsResult{s, ""};
+    r.settings = static_cast<const CalibratorSettings&>(read);
+    return r;
 }
 
 std::string format_calibrator_settings(const CalibratorSettings& s) {

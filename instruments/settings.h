@@ -1,21 +1,25 @@
 // The calibrator settings file (qx_torv2.calibrator beside the program's
-// other settings): which calibrator the bench drives. Lines "name=value";
-// blank lines and lines beginning with '#' are ignored, a CR before the LF
-// too, names nobody knows are skipped (a later version may add some):
+// other settings): which calibrator the bench drives, in the syntax of the
+// program's small settings files (inifile/inifile.h: "key = value" lines,
+// '#' comments, problems named with their line):
 //
 //   # QX-TORV2 C calibrator
-//   uri=tcp:192.168.0.20:5025?profile=multifunction
-//   settle=30
+//   uri = tcp:192.168.0.20:5025?profile=multifunction
+//   settle = 30
 //
-// uri is the address of uri.h (required); settle the seconds the
-// calibrator may take to settle (*OPC?), 1 to 600, 30 when left out.
+// The keys are the table kCalibratorKeys in settings.cpp: uri, the address
+// of uri.h (required: without a good one no calibrator is driven); settle,
+// the seconds the calibrator may take to settle (*OPC?), 1 to 600, 30 when
+// left out or refused.
 #pragma once
 
+#include "inifile/inifile.h"
 #include "instruments/uri.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace instruments {
 
@@ -27,8 +31,9 @@ struct CalibratorSettings {
 };
 
 struct SettingsResult {
-    std::optional<CalibratorSettings> settings;
-    std::string error;  // with the line number
+    std::optional<CalibratorSettings> settings;  // none without a usable uri
+    std::string error;                           // then why, with its line
+    std::vector<ini::Problem> problems;          // every line at fault, the settings read or not
 };
 
 SettingsResult parse_calibrator_settings(std::string_view text);

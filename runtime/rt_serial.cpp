@@ -74,30 +74,21 @@ bool wait_for(QSerialPort& sp, double timeout, const std::function<bool()>& done
     return false;
 }
 
-std::string trim(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return std::string();
-    const size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
+// The keys of qx_torv2.ports, one a port. A key added here is read at the
+// next opening of a port.
+std::string prendre_port(int port, const ini::Entry& e, RtPortsFile& into) {
+    if (e.value.empty()) return e.name + " names a device (a path or a port name)";
+    into.devices[port] = e.value;
+    return {};
 }
+const ini::Key<RtPortsFile> kPortKeys[] = {
+    // key   check, and where the value goes                                     what is done when it is refused
+    {"COM1", [](const ini::Entry& e, RtPortsFile& f) { return prendre_port(1, e, f); }, "the port's usual device is used"},
+    {"COM2", [](const ini::Entry& e, RtPortsFile& f) { return prendre_port(2, e, f); }, "the port's usual device is used"},
+    {"COM3", [](const ini::Entry& e, RtPortsFile& f) { return prendre_port(3, e, f); }, "the port's usual device is used"},
+    {"COM4", [](const ini::Entry& e, RtPortsFile& f) { return prendre_port(4, e, f); }, "the port's usual device is used"},
+};
 
-// "COMn=device" in the ports file beside the program (the user's own copy
-// first, where the program cannot write beside itself).
-std::string device_from_file(int port) {
-    QFile file(rt_chemin_vers_qt(rt_fichier_programme("qx_torv2.ports")));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return std::string();
-    char key[8];
-    std::snprintf(key, sizeof key, "COM%d", port);
-    while (!file.atEnd()) {
-        const std::string line = file.readLine(4096).toStdString();
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        std::string name = trim(line.substr(0, eq));
-        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (name == key) return trim(line.substr(eq + 1));
-    }
-    return std::string();
-}
 }  // namespace
 
 std::string rt_com_device(int port) {
@@ -107,14 +98,31 @@ std::string rt_com_device(int port) {
     std::snprintf(name, sizeof name, "QXTORV2_COM%d", port);
     const QByteArray env = qgetenv(name);
     if (!env.isEmpty()) return env.toStdString();
-    const std::string fromFile = device_from_file(port);
-    if (!fromFile.empty()) return fromFile;
+    if (port >= 1 && port <= 4) {
+        const std::string fromFile = rt_com_read_ports_file().devices[port];
+        if (!fromFile.empty()) return fromFile;
+    }
 #ifdef _WIN32
     std::snprintf(name, sizeof name, "COM%d", port);
 #else
     std::snprintf(name, sizeof name, "/dev/ttyS%d", port - 1);
 #endif
     return name;
+}
+
+RtPortsFile rt_com_parse_ports(std::string_view text) {
+    RtPortsFile f;
+    f.problems = ini::read(text, kPortKeys, f);
+    return f;
+}
+
+std::string rt_com_ports_path() { return rt_fichier_programme("qx_torv2.ports"); }
+
+RtPortsFile rt_com_read_ports_file() {
+    QFile file(rt_chemin_vers_qt(rt_com_ports_path()));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    return rt_com_parse_ports(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 void rt_set_com_device(int port, const std::string& device) {

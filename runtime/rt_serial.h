@@ -3,7 +3,11 @@
 // rt_com_device). Read time-outs follow the run-time clock (rt_time.h).
 #pragma once
 
+#include "inifile/inifile.h"
+
 #include <string>
+#include <string_view>
+#include <vector>
 
 // Error codes returned by the serial calls (negative).
 enum {
@@ -50,9 +54,21 @@ int GetRs232Err();
 int rt_com_wait_input(int port, double seconds);
 
 // Device of a port: environment variable QXTORV2_COMn, else the line
-// "COMn=device" of the file qx_torv2.ports in the program's directory, else
+// "COMn = device" of the file qx_torv2.ports in the program's directory, else
 // /dev/ttyS(n-1) on Linux and COMn on Windows. A value that is a path is
 // used as it is.
 std::string rt_com_device(int port);
+// The ports file, in the syntax of the program's small settings files
+// (inifile/inifile.h; keys COM1 to COM4): the devices it names ("" none),
+// and the problems of its lines.
+struct RtPortsFile {
+    std::string devices[5];
+    std::vector<ini::Problem> problems;
+};
+RtPortsFile rt_com_parse_ports(std::string_view text);
+// Where it is read (the user's copy first, where the program cannot write
+// beside itself), and what it holds (nothing when there is none).
+std::string rt_com_ports_path();
+RtPortsFile rt_com_read_ports_file();
 // Maps a port to a device for this run only (e.g. the simulated meter).
 void rt_set_com_device(int port, const std::string& device);

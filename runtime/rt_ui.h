@@ -57,6 +57,18 @@ std::vector<std::string> rt_callbacks_named(const char* resourceFile);
 // the program's own files (rt_dossier_donnees) when relative,
 // case-insensitively.
 int LoadPanel(int parentPanel, const char* resourceFile, int resourceId);
+// The same panel built when it is first used: the handle is good at once
+// (the file and the panel are checked now, with the results of LoadPanel),
+// and the panel's widgets are made by the first call that needs them, so a
+// panel never opened costs nothing. Placing, hiding, discarding it and asking
+// whether it is visible do not build it. Then the hook of rt_on_panel_loaded
+// runs, for what the program sets on every panel (its texts).
+int rt_load_panel_on_use(int parentPanel, const char* resourceFile, int resourceId);
+bool rt_panel_loaded(int panel);
+void rt_on_panel_loaded(std::function<void(int panel)> hook);
+// Calls fn once, from the event loop, when the panel has drawn its first
+// frame on the screen (the start-up benchmark's mark). -1 for no panel.
+int rt_on_first_frame(int panel, std::function<void()> fn);
 int DisplayPanel(int panel);
 int HidePanel(int panel);
 int DiscardPanel(int panel);

@@ -282,8 +282,8 @@ bool rt_right_click(int panel, int control) {
 }
 
 bool rt_panel_visible(int panel) {
-    Panel* p = panel_of(panel);
-    return p && !p->outer->isHidden();
+    Panel* p = panel_entry(panel);
+    return p && !p->pending() && !p->outer->isHidden();
 }
 
 void* rt_panel_widget(int panel) {
@@ -297,7 +297,7 @@ void* rt_control_widget(int panel, int control) {
 }
 
 int rt_panel_resource_id(int panel) {
-    Panel* p = panel_of(panel);
+    Panel* p = panel_entry(panel);
     return p ? p->resourceId : 0;
 }
 

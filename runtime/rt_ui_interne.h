@@ -7,9 +7,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QByteArray>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QToolBar>
@@ -62,6 +64,12 @@ struct Panel {
     std::map<int, Control> controls;
     PanelCallbackPtr cb = nullptr;
     std::string title;
+    // A panel loaded on first use (rt_load_panel_on_use): its description
+    // until then, and where it was placed meanwhile.
+    QByteArray pendingUi;
+    bool pendingPosSet = false;
+    QPoint pendingPos;
+    bool pending() const { return !pendingUi.isEmpty(); }
 };
 
 extern std::map<int, std::unique_ptr<Panel>> g_panels;
@@ -70,7 +78,11 @@ extern std::vector<int> g_popup_stack;  // modal panels, innermost last
 constexpr int kTitleHeight = 22;
 constexpr int kToolbarHeight = 20;
 
+// The panel of a handle, built first when it was loaded on use.
 Panel* panel_of(int handle);
+// The same without building it: for what an unbuilt panel answers alone
+// (placed, hidden, discarded, not visible).
+Panel* panel_entry(int handle);
 Control* control_of(int panel, int control);
 
 // ---------------------------------------------------------------- toolbars

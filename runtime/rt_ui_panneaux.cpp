@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QResource>
 #include <QScreen>
+#include <QTimer>
 #include <QUiLoader>
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
@@ -35,9 +36,17 @@ namespace rt_interne {
 std::map<int, std::unique_ptr<Panel>> g_panels;
 std::vector<int> g_popup_stack;
 
-Panel* panel_of(int handle) {
+Panel* panel_entry(int handle) {
     auto it = g_panels.find(handle);
     return it == g_panels.end() ? nullptr : it->second.get();
+}
+
+void build_pending(Panel* p);
+
+Panel* panel_of(int handle) {
+    Panel* p = panel_entry(handle);
+    if (p && p->pending()) build_pending(p);
+    return p;
 }
 
 Control* control_of(int panel, int control) {
@@ -169,13 +178,30 @@ int panel_ui(const char* resourceFile, int resourceId, QByteArray* ui) {
     return 0;
 }
 
+// One loader for the run. Our own widgets are made by Loader; Designer's
+// plugins, which a form loader loads as it is made (Qt Quick's among them,
+// a tenth of the start-up), would only be loaded for nothing: the plugin
+// folders are out of sight while it is made. Plugins already found stay
+// found (Qt keeps the folders it has read).
+Loader* form_loader() {
+    static QPointer<Loader> loader;
+    if (!loader) {
+        const QStringList paths = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({});
+        loader = new Loader;
+        loader->setParent(qApp);
+        QCoreApplication::setLibraryPaths(paths);
+        loader->clearPluginPaths();
+    }
+    return loader;
+}
+
 // Widgets of a panel description, parentless; null when it does not load.
 std::unique_ptr<QWidget> load_ui(const QByteArray& ui) {
     QBuffer buffer;
     buffer.setData(ui);
     buffer.open(QIODevice::ReadOnly);
-    Loader loader;
-    return std::unique_ptr<QWidget>(loader.load(&buffer, nullptr));
+    return std::unique_ptr<QWidget>(form_loader()->load(&buffer, nullptr));
 }
 
 void hook_signals(Panel* p, Control& c) {
@@ -327,19 +353,12 @@ std::vector<std::string> rt_callbacks_named(const char* resourceFile) {
 
 // ================================================================ panels
 
-int LoadPanel(int parentPanel, const char* resourceFile, int resourceId) {
-    if (!qApp) return -1;
-    QByteArray uiText;
-    if (const int r = panel_ui(resourceFile, resourceId, &uiText); r != 0) return r;
-    if (parentPanel && !panel_of(parentPanel)) return -3;
+namespace {
 
-    auto p = std::make_unique<Panel>();
-    p->handle = g_next_panel++;
-    p->resourceId = resourceId;
-    p->parent = parentPanel;
-
-    QWidget* content = load_ui(uiText).release();
-    if (!content) return -2;
+// The widgets of a panel entry, from its description: its window or frame,
+// its menu bar and its controls with their callbacks.
+void mount(Panel* p, QWidget* content, const QByteArray& uiText) {
+    const int parentPanel = p->parent;
     content->setAutoFillBackground(true);
     p->content = content;
     p->title = rt_to_cp1252(content->property("title").toString());
@@ -405,15 +424,12 @@ int LoadPanel(int parentPanel, const char* resourceFile, int resourceId) {
     panelFilter->setParent(p->outer);
     p->outer->installEventFilter(panelFilter);
     content->installEventFilter(panelFilter);
-    update_title(p.get());
-    layout_child_frame(p.get());
-
-    Panel* raw = p.get();
-    g_panels[raw->handle] = std::move(p);
+    update_title(p);
+    layout_child_frame(p);
 
     if (mb)
         for (QAction* a : mb->actions())
-            if (a->menu()) collect_menu(raw, a->menu());
+            if (a->menu()) collect_menu(p, a->menu());
 
     for (QWidget* w : content->findChildren<QWidget*>()) {
         const QVariant idv = w->property("ctrlId");
@@ -457,14 +473,112 @@ int LoadPanel(int parentPanel, const char* resourceFile, int resourceId) {
             pb->setRange(0, 100);
         }
         c.defaultValue = current_value(c);
-        QObject* filter = new_control_filter(raw->handle, c.id);
+        QObject* filter = new_control_filter(p->handle, c.id);
         filter->setParent(w);
         dispatch_hook_widget_tree(w, filter);
-        raw->controls[c.id] = c;
-        hook_signals(raw, raw->controls[c.id]);
+        p->controls[c.id] = c;
+        hook_signals(p, p->controls[c.id]);
     }
     ensure_modal_filter();
+}
+
+
+std::function<void(int)> g_on_loaded;
+
+}  // namespace
+
+namespace rt_interne {
+void build_pending(Panel* p) {
+    const QByteArray uiText = std::move(p->pendingUi);
+    p->pendingUi.clear();
+    QWidget* content = load_ui(uiText).release();
+    if (!content) {
+        // Checked when it was named: only a damaged resource gets here. An
+        // empty panel keeps every handle good.
+        std::fprintf(stderr, "qx: panel %d of the resource file cannot be read\n", p->resourceId);
+        content = new QWidget;
+    }
+    mount(p, content, uiText);
+    if (p->pendingPosSet) p->outer->move(p->pendingPos);
+    if (g_on_loaded) g_on_loaded(p->handle);
+}
+}  // namespace rt_interne
+
+int LoadPanel(int parentPanel, const char* resourceFile, int resourceId) {
+    if (!qApp) return -1;
+    QByteArray uiText;
+    if (const int r = panel_ui(resourceFile, resourceId, &uiText); r != 0) return r;
+    if (parentPanel && !panel_of(parentPanel)) return -3;
+
+    auto p = std::make_unique<Panel>();
+    p->handle = g_next_panel++;
+    p->resourceId = resourceId;
+    p->parent = parentPanel;
+
+    QWidget* content = load_ui(uiText).release();
+    if (!content) return -2;
+    Panel* raw = p.get();
+    g_panels[raw->handle] = std::move(p);
+    mount(raw, content, uiText);
     return raw->handle;
+}
+
+int rt_load_panel_on_use(int parentPanel, const char* resourceFile, int resourceId) {
+    if (!qApp) return -1;
+    QByteArray uiText;
+    if (const int r = panel_ui(resourceFile, resourceId, &uiText); r != 0) return r;
+    if (uiText.isEmpty()) return -2;
+    if (parentPanel && !panel_entry(parentPanel)) return -3;
+    auto p = std::make_unique<Panel>();
+    p->handle = g_next_panel++;
+    p->resourceId = resourceId;
+    p->parent = parentPanel;
+    p->pendingUi = uiText;
+    const int handle = p->handle;
+    g_panels[handle] = std::move(p);
+    return handle;
+}
+
+bool rt_panel_loaded(int panel) {
+    const Panel* p = panel_entry(panel);
+    return p && !p->pending();
+}
+
+void rt_on_panel_loaded(std::function<void(int panel)> hook) { g_on_loaded = std::move(hook); }
+
+namespace {
+// Runs its function once, when the window it watches has drawn its first
+// frame: after the first paint of any of its widgets (a window covered by
+// its children gets none itself), once that frame is flushed.
+class FirstFrame : public QObject {
+public:
+    FirstFrame(QWidget* window, std::function<void()> fn) : window_(window), fn_(std::move(fn)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || seen_ || !watched->isWidgetType()) return false;
+        if (static_cast<QWidget*>(watched)->window() != window_) return false;
+        seen_ = true;
+        qApp->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            fn_();
+            deleteLater();
+        });
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    std::function<void()> fn_;
+    bool seen_ = false;
+};
+}  // namespace
+
+int rt_on_first_frame(int panel, std::function<void()> fn) {
+    Panel* p = panel_of(panel);
+    if (!p || !fn) return -1;
+    auto* f = new FirstFrame(p->outer->window(), std::move(fn));
+    f->setParent(p->outer);
+    qApp->installEventFilter(f);
+    return 0;
 }
 
 int DisplayPanel(int panel) {
@@ -477,8 +591,9 @@ int DisplayPanel(int panel) {
 }
 
 int HidePanel(int panel) {
-    Panel* p = panel_of(panel);
+    Panel* p = panel_entry(panel);
     if (!p) return -1;
+    if (p->pending()) return 0;  // never shown
     p->outer->hide();
     return 0;
 }
@@ -506,8 +621,13 @@ int DiscardPanel(int panel) {
 }
 
 int SetPanelPos(int panel, int top, int left) {
-    Panel* p = panel_of(panel);
+    Panel* p = panel_entry(panel);
     if (!p) return -1;
+    if (p->pending()) {
+        p->pendingPosSet = true;
+        p->pendingPos = QPoint(left, top);
+        return 0;
+    }
     p->outer->move(left, top);
     return 0;
 }

@@ -565,6 +565,10 @@ int SetPanelAttribute(int panel, int attribute, const char* text) {
 }
 
 int GetPanelAttribute(int panel, int attribute, int* value) {
+    if (const Panel* e = panel_entry(panel); e && e->pending() && attribute == ATTR_VISIBLE && value) {
+        *value = 0;  // not built, never shown
+        return 0;
+    }
     Panel* p = panel_of(panel);
     if (!p || !value) return -1;
     switch (attribute) {

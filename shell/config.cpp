@@ -1,9 +1,15 @@
 // Settings file qx_torv2.ini: options and the last procedure information.
 #include "shell/shell.h"
 
+#include "calib/calibrateur_pilote.h"
 #include "calib/etalon.h"
+#include "calib/registre.h"
+#include "inifile/inifile.h"
+#include "instruments/settings.h"
 #include "runtime/rt_fichier.h"
+#include "runtime/rt_serial.h"
 #include "runtime/rt_util.h"
+#include "uncertainty/uncertainty.h"
 
 #include <cctype>
 #include <cstdio>
@@ -52,6 +58,22 @@ void coller_lignes(const LigneTexte* lignes, size_t n, bool versAncienne) {
 
 void copie_bornee(char* dst, size_t size, const char* src, size_t maxChars) {
     CopyString(dst, size, std::string(src).substr(0, maxChars).c_str());
+}
+
+int g_langue_demandee = -1;
+
+// A text of the catalogue, or the English one where that language has none.
+const char* ou_anglais(const char* texte, const char* anglais) { return *texte ? texte : anglais; }
+
+// The defaults, written at once; a failure is said in the language asked
+// for, when one was (the file keeps the default language).
+void ecrire_defauts() {
+    calib_charge_valeur_defaut();
+    if (rt_ecrire_fichier(chemin_config(), calib_config_encoder(), RT_ECRITURE_TEXTE) == 0) return;
+    const short langue = calib_langue;
+    if (g_langue_demandee >= 0) calib_langue = static_cast<short>(g_langue_demandee);
+    calib_affiche_erreur(1);
+    calib_langue = langue;
 }
 
 // Step 5 of the reading: menus, port and language follow the settings.
@@ -188,6 +210,8 @@ bool calib_config_appliquer(const config_lue& c) {
     return true;
 }
 
+void calib_langue_demandee(int langue) { g_langue_demandee = langue >= 0 && langue < NB_LANGUES ? langue : -1; }
+
 void calib_lecture_config() {
     const std::string chemin = chemin_config_lu();
     calib_fichier_etalon[0] = '\0';
@@ -195,16 +219,22 @@ void calib_lecture_config() {
 
     std::string texte;
     if (!rt_lire_fichier(chemin, &texte)) {
-        // Always in French: the language is not known yet.
-        MessagePopup(msg_attention_titre[0], calib_mess_err[4 * 0 + 0]);
-        calib_charge_valeur_defaut();
-        calib_ecriture_config();
-    } else {
-        if (!calib_config_appliquer(calib_config_decoder(texte))) {
-            calib_affiche_erreur(0);  // in the language read so far
-            calib_charge_valeur_defaut();
-            calib_ecriture_config();
+        // A first start. Installed, it is a new user's: nothing to say. Beside
+        // a copied program, and for a file that is there but cannot be read,
+        // the message, in the language asked for, else French (the file's is
+        // not known).
+        const bool installe = rt_dossier_ecriture() != GetProjectDir();
+        if (rt_file_exists(chemin) || !installe) {
+            const int l = g_langue_demandee >= 0 ? g_langue_demandee : 0;
+            MessagePopup(ou_anglais(msg_attention_titre[l], msg_attention_titre[1]),
+                         ou_anglais(calib_mess_err[4 * 0 + l], calib_mess_err[4 * 0 + 1]));
         }
+        ecrire_defauts();
+    } else if (!calib_config_appliquer(calib_config_decoder(texte))) {
+        // In the language asked for, else in the one read so far.
+        if (g_langue_demandee >= 0) calib_langue = static_cast<short>(g_langue_demandee);
+        calib_affiche_erreur(0);
+        ecrire_defauts();
     }
     // Values the menus cannot show would index past the tables: take the defaults.
     if (calib_langue < 0 || calib_langue >= NB_LANGUES) calib_langue = 0;
@@ -221,6 +251,14 @@ void calib_lecture_config() {
         }
     }
     calib_sauve_config_initiale();
+    // The language asked for replaces the file's as the Language menu would:
+    // the snapshot keeps the file's.
+    if (g_langue_demandee >= 0) {
+        const int aide = calib_flag_aide;
+        calib_flag_aide = 0;
+        cf_menu_langue(GetPanelMenuBar(tab_fenetre[12]), g_langue_demandee + 25, nullptr, tab_fenetre[12]);
+        calib_flag_aide = aide;
+    }
 }
 
 std::string calib_config_encoder() {
@@ -244,4 +282,64 @@ int calib_ecriture_config() {
         return -1;
     }
     return 0;
+}
+
+namespace {
+
+// The program's small settings files, as start-up looks at them.
+struct FichierReglages {
+    std::string (*chemin)();
+    std::vector<ini::Problem> (*problemes)(std::string_view texte);
+    const char* illisible;  // what is done when it is there but cannot be read
+    bool calibrateur;       // read only when the run takes its calibrator from it
+};
+const FichierReglages kFichiersReglages[] = {
+    {[] { return rt_fichier_programme("records.ini"); },
+     [](std::string_view t) {
+         std::vector<ini::Problem> p;
+         registre_lire_reglages(t, &p);
+         return p;
+     },
+     "the runs' records wait in records-pending.txt until it can be read", false},
+    {rt_com_ports_path, [](std::string_view t) { return rt_com_parse_ports(t).problems; },
+     "the ports' usual devices are used", false},
+    {calibrateur_chemin_reglages, [](std::string_view t) { return instruments::parse_calibrator_settings(t).problems; },
+     "no calibrator is driven", true},
+    {[] { return rt_fichier_programme("laboratory.ini"); },
+     [](std::string_view t) {
+         std::vector<ini::Problem> p;
+         for (const unc::FileError& e : unc::parse_laboratory_settings(t).errors) p.push_back({e.line, e.message});
+         return p;
+     },
+     "simple acceptance applies", false},
+};
+
+}  // namespace
+
+int calib_annoncer_problemes_reglages(bool calibrateur_du_fichier) {
+    std::string liste;
+    int n = 0;
+    for (const FichierReglages& f : kFichiersReglages) {
+        if (f.calibrateur && !calibrateur_du_fichier) continue;
+        const std::string chemin = f.chemin();
+        if (!rt_file_exists(chemin)) continue;
+        std::string texte;
+        std::vector<ini::Problem> problemes;
+        if (!rt_lire_fichier(chemin, &texte)) problemes.push_back({0, std::string("the file cannot be read; ") + f.illisible});
+        else problemes = f.problemes(texte);
+        for (const ini::Problem& p : problemes) {
+            const std::string ligne = chemin + (p.line > 0 ? ", line " + std::to_string(p.line) : "") + ": " + p.message;
+            std::fprintf(stderr, "qxtorv2c: %s\n", ligne.c_str());
+            // The files are UTF-8, the window's texts Windows-1252.
+            liste += (liste.empty() ? "" : "\n") + rt_to_cp1252(QString::fromUtf8(ligne.c_str()));
+            ++n;
+        }
+    }
+    if (n == 0) return 0;
+    std::string texte(liste.size() + 1024, '\0');
+    std::snprintf(texte.data(), texte.size(), ou_anglais(T(msg_reglages_problemes), msg_reglages_problemes[1]),
+                  liste.c_str());
+    texte.resize(std::strlen(texte.c_str()));
+    MessagePopup(ou_anglais(T(msg_attention_titre), msg_attention_titre[1]), texte.c_str());
+    return n;
 }

@@ -158,6 +158,11 @@ void calib_change_langue(int langue) {
     rt_set_qt_language(codes[langue >= 0 && langue < NB_LANGUES ? langue : 0]);
 }
 
+void calib_langue_panel_charge(int panel) {
+    calib_change_langue_panel(calib_langue);
+    if (panel == tab_fenetre[P_CALIBRATEUR]) calibrateur_change_langue();
+}
+
 void calib_change_langue_menu(int) {
     const int mb = GetPanelMenuBar(tab_fenetre[P_PRINCIPAL]);
     for (const auto& t : textes_menu) {
@@ -188,9 +193,10 @@ void calib_maj_titre_calib() {
 }
 
 void calib_change_langue_panel(int) {
+    // A panel not made yet takes its texts when it is (rt_on_panel_loaded).
     for (const auto& t : textes_panels) {
         const int h = tab_fenetre[t.panel];
-        if (h <= 0) continue;
+        if (h <= 0 || !rt_panel_loaded(h)) continue;
         if (t.control == 0) SetPanelAttribute(h, ATTR_TITLE, T(t.groupe));
         else SetCtrlAttribute(h, t.control, ATTR_LABEL_TEXT, T(t.groupe));
     }
@@ -203,11 +209,13 @@ void calib_change_langue_panel(int) {
     for (const auto& t : textes_programme) {
         const int h = tab_fenetre[t.panel];
         const char* texte = T(t.groupe);
-        if (h > 0) SetCtrlAttribute(h, t.control, ATTR_LABEL_TEXT, *texte ? texte : t.groupe[1]);
+        if (h > 0 && rt_panel_loaded(h)) SetCtrlAttribute(h, t.control, ATTR_LABEL_TEXT, *texte ? texte : t.groupe[1]);
     }
-    calib_maj_titre_calib();
+    if (rt_panel_loaded(tab_fenetre[P_CALIB])) calib_maj_titre_calib();
     registre_change_langue();
     // The help-cursor switch shows Yes / No.
-    SetCtrlAttribute(tab_fenetre[P_AIDE], 4, ATTR_ON_TEXT, T(msg_calib_oui));
-    SetCtrlAttribute(tab_fenetre[P_AIDE], 4, ATTR_OFF_TEXT, T(msg_calib_non));
+    if (rt_panel_loaded(tab_fenetre[P_AIDE])) {
+        SetCtrlAttribute(tab_fenetre[P_AIDE], 4, ATTR_ON_TEXT, T(msg_calib_oui));
+        SetCtrlAttribute(tab_fenetre[P_AIDE], 4, ATTR_OFF_TEXT, T(msg_calib_non));
+    }
 }

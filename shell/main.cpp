@@ -16,6 +16,7 @@
 #include "reports/impr.h"
 #include "resources/qx_torv2_ids.h"
 #include "records/records.h"
+#include "runtime/rt_messages_qt.h"
 #include "runtime/rt_serial.h"
 #include "runtime/rt_time.h"
 #include "runtime/rt_util.h"
@@ -132,13 +133,31 @@ int shell_demarrage(bool splash) {
     }
     SetCtrlAttribute(tab_fenetre[P_PRESENTATION], 3, ATTR_VISIBLE, 0);
     SetCtrlAttribute(tab_fenetre[P_PRESENTATION], 7, ATTR_VISIBLE, 0);  // nothing to close yet
+    // The start-up benchmark (tools/bench_startup.sh) times the work up to
+    // the main window's first frame: the splash is drawn, but its second is
+    // not waited. "exit" ends the program there (for callgrind).
+    const char* banc = std::getenv("QXTORV2_STARTUP_BENCH");
+    const bool mesure = banc && *banc;
     if (splash) {
+        bool dessine = false;
+        if (mesure) rt_on_first_frame(tab_fenetre[P_PRESENTATION], [&dessine] { dessine = true; });
         DisplayPanel(tab_fenetre[P_PRESENTATION]);
-        Delay(1.0);
+        if (mesure)
+            for (const double fin = Timer() + 1.0; !dessine && Timer() < fin;) rt_pump_draw_events();
+        else
+            Delay(1.0);
     }
 
     tab_fenetre[P_PRINCIPAL] = LoadPanel(0, FICHIER_UIR, P_PRINCIPAL);
-    for (int id : panels_enfants) tab_fenetre[id] = LoadPanel(tab_fenetre[P_PRINCIPAL], FICHIER_UIR, id);
+    if (mesure)
+        rt_on_first_frame(tab_fenetre[P_PRINCIPAL], [fin = std::strcmp(banc, "exit") == 0] {
+            std::fprintf(stderr, "startup-ready %.6f\n", Timer());
+            std::fflush(stderr);
+            if (fin) std::_Exit(0);
+        });
+    // Each child panel is made when first used; its texts follow the language then.
+    rt_on_panel_loaded(calib_langue_panel_charge);
+    for (int id : panels_enfants) tab_fenetre[id] = rt_load_panel_on_use(tab_fenetre[P_PRINCIPAL], FICHIER_UIR, id);
     SetPanelPos(tab_fenetre[P_CALIB], 20, 0);
     SetPanelPos(tab_fenetre[P_INFOS], 66, 0);
     SetPanelPos(tab_fenetre[P_INPUT], 66, 0);
@@ -171,6 +190,7 @@ int shell_demarrage(bool splash) {
 }
 
 int qx_main(int argc, char* argv[]) {
+    rt_filtrer_messages_qt();
     ArgumentsProgramme arguments;
     if (const std::optional<int> fin = shell_lire_arguments(argc, argv, &arguments)) return *fin;
     const bool simuler = arguments.simuler;
@@ -194,11 +214,9 @@ int qx_main(int argc, char* argv[]) {
     if (simuler && modele >= 0) sim_set_model(modele);
     if (demo) demo_preparer();
 
+    // --language comes before the settings file's messages.
+    calib_langue_demandee(langue);
     if (shell_demarrage(!demo) != 0) return 1;
-    if (langue >= 0) {
-        calib_langue = static_cast<short>(langue);
-        calib_change_langue(calib_langue);
-    }
     // The calibrator named for this run, else the one of its settings file
     // (the simulated bench brings its own).
     std::string erreur;
@@ -207,11 +225,12 @@ int qx_main(int argc, char* argv[]) {
             std::fprintf(stderr, "qxtorv2c: --calibrator %s: %s\n", calibrateur_uri.c_str(), erreur.c_str());
             return 2;
         }
-    } else if (!simuler && calibrateur_lire_reglages(&erreur) < 0) {
+    } else if (!simuler && calibrateur_lire_reglages(&erreur) == -1) {
         char t[2048];
         std::snprintf(t, sizeof t, T(msg_cal_reglages_illisibles), calibrateur_chemin_reglages().c_str(), erreur.c_str());
         MessagePopup(T(titre_mess_err), t);
     }
+    calib_annoncer_problemes_reglages(!simuler && !calibrateur_donne);
     DisplayPanel(tab_fenetre[P_PRINCIPAL]);
     DiscardPanel(tab_fenetre[P_PRESENTATION]);
     tab_fenetre[P_PRESENTATION] = 0;
@@ -230,8 +249,6 @@ int qx_main(int argc, char* argv[]) {
     }
 
     SetWaitCursor(0);
-    if (const char* bench = std::getenv("QXTORV2_STARTUP_BENCH"); bench && *bench)
-        std::fprintf(stderr, "startup-ready %.6f\n", Timer());
     RunUserInterface();
     registre_fermer();
     if (simuler) {

@@ -393,6 +393,9 @@ extern const char* const msg_restauration_eeprom[NB_LANGUES];
 // label, the reason; %d: the driver's code), and the reasons.
 extern const char* const msg_point_refuse[NB_LANGUES];
 extern const char* const msg_refus_modele[NB_LANGUES];
+// What is wrong in the small settings files at start-up (%s: one line a
+// problem: the file, the line, why and what is done instead).
+extern const char* const msg_reglages_problemes[NB_LANGUES];
 extern const char* const msg_refus_combinaison[NB_LANGUES];
 // Where the procedure stands, on its panel: the phase, "point n of N"
 // (%d: n, N), the time left at the pace so far (%d: minutes).

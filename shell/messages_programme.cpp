@@ -36,6 +36,9 @@ const char* const msg_point_refuse[NB_LANGUES] = {
     "The multimeter refuses to be set up for the point %s:\n%s (code %d)\nThis point is skipped; the run record "
     "notes it.",
     "", ""};
+const char* const msg_reglages_problemes[NB_LANGUES] = {
+    "Des fichiers de r\xE9glages ont des lignes que le programme ne peut pas prendre. Il fait ainsi :\n\n%s",
+    "Some settings files hold lines the program cannot take. This is what it does instead:\n\n%s", "", ""};
 const char* const msg_refus_modele[NB_LANGUES] = {
     "cette fonction n'existe pas sur ce mod\xE8le", "this function is not available on this model", "", ""};
 const char* const msg_refus_combinaison[NB_LANGUES] = {

@@ -252,7 +252,7 @@ void registre_change_langue() {
     };
     for (const Texte& t : textes) {
         const int h = tab_fenetre[t.panel];
-        if (h <= 0) continue;
+        if (h <= 0 || !rt_panel_loaded(h)) continue;  // it takes them when it is made
         if (t.control == 0) SetPanelAttribute(h, ATTR_TITLE, TS(t.groupe));
         else SetCtrlAttribute(h, t.control, ATTR_LABEL_TEXT, TS(t.groupe));
     }

@@ -65,12 +65,27 @@ void registre_change_langue();
 void calib_change_langue(int langue);
 void calib_change_langue_menu(int langue);
 void calib_change_langue_panel(int langue);
+// A panel made on first use (rt_load_panel_on_use) takes the texts of the language in force.
+void calib_langue_panel_charge(int panel);
 void maj_langue_toolbar(ToolbarType toolbar);
 // Serial number shown in the procedure panel's title line (information field).
 void calib_maj_titre_calib();
 
 // ---------------------------------------------------------------- config (settings file)
+// The language asked for on the command line (-1: none), set before
+// start-up: the settings file's own messages are in it, and it replaces the
+// file's language after the reading, as if chosen in the Language menu.
+void calib_langue_demandee(int langue);
+// Reads qx_torv2.ini. A first start writes the defaults: silently where the
+// program is installed (a new user, nothing is wrong), with the message of
+// a missing file beside a copied program; a file that is there but cannot
+// be read, or is damaged, is always said.
 void calib_lecture_config();
+// Says once, at start-up, what is wrong in the program's small settings
+// files (records.ini, qx_torv2.ports, qx_torv2.calibrator when this run
+// reads it, laboratory.ini): each file, line, why and what is done instead,
+// in one message and on standard error. Returns how many problems.
+int calib_annoncer_problemes_reglages(bool calibrateur_du_fichier);
 // The settings file's text: the six leading integers as read (nb_entiers
 // fewer than six when the file is damaged), then lines 4 to 30 cut to what
 // each field keeps (fewer when the file ends early).

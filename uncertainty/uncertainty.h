@@ -310,8 +310,10 @@ Conformity conformity(std::span<const Zone> zones);
 
 // ================================================================ laboratory settings
 //
-// laboratory.ini, UTF-8, `key = value` lines under `[section]` headers, `#`
-// or `;` starts a comment line:
+// laboratory.ini, in the syntax of the program's small settings files
+// (inifile/inifile.h): UTF-8, `key = value` lines under `[section]` headers,
+// `#` or `;` starts a comment line; the keys are the table kLaboratoryKeys
+// of laboratory.cpp:
 //
 //   [decision]
 //   rule = guarded          simple | guarded | method6 | rss

@@ -10,36 +10,47 @@ namespace {
 
 TEST(CalibratorSettingsFile, ReadsTheAddressAndTheSettlingTime) {
     const auto r = parse_calibrator_settings(
-        "# QX-TORV2 C calibrator\r\n\r\nuri=gpib-tcp:10.0.0.7:1234?addr=4\r\nsettle=12.5\r\ncolour=blue\r\n");
+        "# QX-TORV2 C calibrator\r\n\r\nuri = gpib-tcp:10.0.0.7:1234?addr=4\r\nSettle=12.5\r\ncolour=blue\r\n");
     ASSERT_TRUE(r.settings) << r.error;
     EXPECT_EQ(r.settings->address.kind, TransportKind::GpibTcp);
     EXPECT_EQ(r.settings->address.gpib_address, 4);
     EXPECT_DOUBLE_EQ(r.settings->settle_timeout, 12.5);
+    ASSERT_EQ(r.problems.size(), 1u) << "a key nobody knows is said, not silently dropped";
+    EXPECT_EQ(ini::describe(r.problems[0]), "line 5: unknown key colour (uri, settle); the line is ignored");
     const auto plain = parse_calibrator_settings("uri=none");
     ASSERT_TRUE(plain.settings);
     EXPECT_EQ(plain.settings->address.kind, TransportKind::None);
     EXPECT_DOUBLE_EQ(plain.settings->settle_timeout, 30.0);
+    EXPECT_TRUE(plain.problems.empty());
 }
 
-TEST(CalibratorSettingsFile, RefusedFilesNameTheLine) {
+// Without a usable uri there is no calibrator; any other line at fault is
+// named and the rest of the file still holds.
+TEST(CalibratorSettingsFile, ProblemsNameTheLineAndWhatIsDoneInstead) {
     const struct {
         const char* text;
-        const char* reason;
-    } kBad[] = {
-        {"", "no uri line"},
-        {"# nothing\n", "no uri line"},
-        {"uri=tcp:\n", "line 1: no host"},
-        {"uri=none\nuri=none\n", "line 2: uri given twice"},
-        {"uri=none\nsettle\n", "line 2: name=value expected"},
-        {"uri=none\nsettle=0.5\n", "1 to 600"},
-        {"uri=none\nsettle=1e3\n", "1 to 600"},
-        {"uri=none\nsettle=30\nsettle=40\n", "line 3: settle given twice"},
+        bool usable;
+        double settle;
+        const char* problem;  // the one problem, described
+    } kCases[] = {
+        {"", false, 0, "no uri line; no calibrator is driven"},
+        {"# nothing\n", false, 0, "no uri line; no calibrator is driven"},
+        {"uri=tcp:\n", false, 0, "line 1: uri: no host"},
+        {"uri=none\nuri=tcp:\n", true, 30, "line 2: uri is already given on line 1; this line is ignored"},
+        {"uri=none\nsettle\n", true, 30, "line 2: expected key = value; the line is ignored"},
+        {"uri=none\nsettle=0.5\n", true, 30, "line 2: settle is a number from 1 to 600; 30 s is used"},
+        {"uri=none\nsettle=1e3\n", true, 30, "line 2: settle is a number from 1 to 600"},
+        {"uri=none\nsettle=30,5\n", true, 30, "line 2: settle is a number from 1 to 600"},
+        {"uri=none\nsettle=20\nsettle=40\n", true, 20, "line 3: settle is already given on line 2"},
     };
-    for (const auto& b : kBad) {
-        SCOPED_TRACE(b.text);
-        const auto r = parse_calibrator_settings(b.text);
-        EXPECT_FALSE(r.settings);
-        EXPECT_NE(r.error.find(b.reason), std::string::npos) << r.error;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        const auto r = parse_calibrator_settings(c.text);
+        ASSERT_EQ(r.settings.has_value(), c.usable);
+        ASSERT_EQ(r.problems.size(), 1u);
+        EXPECT_EQ(ini::describe(r.problems[0]).rfind(c.problem, 0), 0u) << ini::describe(r.problems[0]);
+        if (c.usable) EXPECT_DOUBLE_EQ(r.settings->settle_timeout, c.settle);
+        else EXPECT_EQ(r.error, ini::describe(r.problems[0])) << "the reason there is no calibrator";
     }
 }
 

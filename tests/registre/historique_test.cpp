@@ -9,9 +9,12 @@
 
 #include "calib/historique.h"
 #include "calib/registre.h"
+#include "calib/releve.h"
+#include "runtime/rt_fichier.h"
 #include "records/records.h"
 #include "runtime/rt_derive.h"
 #include "shell/messages_historique.h"
+#include "shell/messages_registre.h"
 #include "shell/messages_saisie.h"
 #include "shell/shell.h"
 
@@ -384,6 +387,66 @@ TEST_F(Historique, OptionsRecordsTestsWritesAndPutsTheLocationInForce) {
     ASSERT_EQ(runs.size(), 1u) << "the next run went to the new location";
     EXPECT_EQ(runs[0].bench, "Bench 3");
     EXPECT_EQ(base(uri)->list({}).size(), 1u) << "the old one kept its run, and only it";
+}
+
+// records.ini as a laboratory writes it by hand: spaces around '=', a
+// comment, keys in capitals are taken; a location that cannot be taken
+// keeps the runs waiting for it, never in a local file.
+TEST_F(Historique, RecordsIniWrittenByHandIsTakenAndARefusedLocationKeepsTheRunsWaiting) {
+    const std::string partage = chemin("shared/runs.sqlite");
+    ASSERT_EQ(rt_ecrire_fichier(chemin("records.ini"),
+                                "# the laboratory's server\r\nLocation = sqlite:" + partage + "\r\n bench =  Bench 7 \r\n"),
+              0);
+    registre_forcer_emplacement("");
+    EXPECT_EQ(registre_emplacement(), "sqlite:" + partage);
+    EXPECT_EQ(registre_poste(), "Bench 7");
+    releve_definir_poste(registre_poste());
+    verification("2025-07-16 09:30:00", 1.0);
+    const auto runs = base("sqlite:" + partage)->list({});
+    ASSERT_EQ(runs.size(), 1u) << "the run went where records.ini says";
+    EXPECT_EQ(runs[0].bench, "Bench 7");
+
+    const struct {
+        const char* quoi;
+        const char* ligne;
+        const char* en_force;
+    } refuses[] = {
+        {"a scheme nobody knows", "location = mysql://lab/records", "mysql://lab/records"},
+        {"a password in it", "location = postgresql://bench:secret@lab/records", "postgresql://bench:***@lab/records"},
+        {"a password in one refused", "location = mysql://bench:secret@lab/records", "mysql://bench:***@lab/records"},
+    };
+    for (const auto& c : refuses) {
+        SCOPED_TRACE(c.quoi);
+        QFile::remove(QString::fromStdString(registre_fichier_attente()));
+        ASSERT_EQ(rt_ecrire_fichier(chemin("records.ini"), std::string(c.ligne) + "\n"), 0);
+        std::vector<ini::Problem> problemes;
+        std::string texte;
+        ASSERT_TRUE(rt_lire_fichier(chemin("records.ini"), &texte));
+        registre_lire_reglages(texte, &problemes);
+        ASSERT_EQ(problemes.size(), 1u);
+        EXPECT_EQ(problemes[0].line, 1);
+        EXPECT_NE(problemes[0].message.find("the runs' records wait in records-pending.txt"), std::string::npos)
+            << problemes[0].message;
+        EXPECT_EQ(problemes[0].message.find("secret"), std::string::npos) << "a password is never repeated";
+        EXPECT_EQ(registre_emplacement(), c.en_force) << "the location as written, never the local file";
+        popups.clear();
+        verification("2025-07-17 09:30:00", 1.0);
+        EXPECT_NE(lire(registre_fichier_attente()).find(".json"), std::string::npos) << "the record waits";
+        EXPECT_TRUE(std::any_of(popups.begin(), popups.end(),
+                                [](const PopupRequest& p) { return p.title == T(msg_registre_titre); }))
+            << "and the technician is told";
+        for (const PopupRequest& p : popups) EXPECT_EQ(p.text.find("secret"), std::string::npos) << p.text;
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(chemin("records.sqlite"))))
+            << "no local database in its stead";
+    }
+    // One that cannot be read may name a server just as well.
+    QFile::remove(QString::fromStdString(registre_fichier_attente()));
+    QFile::remove(QString::fromStdString(chemin("records.ini")));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(chemin("records.ini"))));
+    EXPECT_NE(registre_emplacement().find("records.ini cannot be read"), std::string::npos) << registre_emplacement();
+    verification("2025-07-18 09:30:00", 1.0);
+    EXPECT_NE(lire(registre_fichier_attente()).find(".json"), std::string::npos) << "the record waits";
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(chemin("records.sqlite"))));
 }
 
 // A server's location: its parts written as a location (the user and the

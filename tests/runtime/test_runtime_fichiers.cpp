@@ -3,6 +3,7 @@
 // does not have; the file dialog's buttons and default extension.
 #include <gtest/gtest.h>
 
+#include "runtime/rt_messages_qt.h"
 #include "runtime/rt_serial.h"
 #include "runtime/rt_ui.h"
 #include "runtime/rt_util.h"
@@ -424,4 +425,66 @@ TEST_F(Chemins, ProgramInstalledUnderSuchAFolderFindsItsFiles) {
     const QString out = QString::fromLocal8Bit(p.readAll());
     EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << out.toStdString();
+}
+
+// qx_torv2.ports in the syntax of the small settings files: each port's
+// device, and what cannot be taken named with its line.
+TEST(PortsFile, DevicesByPortAndTheLinesThatCannotBeTaken) {
+    const struct {
+        const char* what;
+        const char* text;
+        const char* com1;
+        const char* com4;
+        const char* problem;  // "" none
+    } cases[] = {
+        {"as the program wrote it", "COM1=/dev/ttyUSB0\nCOM4=/dev/ttyQX9\n", "/dev/ttyUSB0", "/dev/ttyQX9", ""},
+        {"by hand", "# bench 2\r\n com1 = /dev/serial/by-id/usb-FTDI 1 \r\n", "/dev/serial/by-id/usb-FTDI 1", "", ""},
+        {"a port it does not have", "COM5 = /dev/ttyS4\n", "", "",
+         "line 1: unknown key com5 (com1, com2, com3, com4); the line is ignored"},
+        {"no device", "COM1 =\nCOM4 = /dev/ttyQX9\n", "", "/dev/ttyQX9",
+         "line 1: com1 names a device (a path or a port name); the port's usual device is used"},
+        {"a port twice", "COM1 = /dev/a\nCOM1 = /dev/b\n", "/dev/a", "",
+         "line 2: com1 is already given on line 1; this line is ignored"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RtPortsFile f = rt_com_parse_ports(c.text);
+        EXPECT_EQ(f.devices[1], c.com1);
+        EXPECT_EQ(f.devices[4], c.com4);
+        if (*c.problem) {
+            ASSERT_EQ(f.problems.size(), 1u);
+            EXPECT_EQ(ini::describe(f.problems[0]), c.problem);
+        } else {
+            EXPECT_TRUE(f.problems.empty()) << ini::describe(f.problems[0]);
+        }
+    }
+}
+
+// Qt's messages that say nothing to a technician stay off standard error;
+// the program's and Qt's real warnings go on.
+TEST(QtMessages, OnlyWhatSaysNothingToTheTechnicianIsKeptOff) {
+    const struct {
+        QtMsgType type;
+        const char* text;
+        bool kept_off;
+    } cases[] = {
+        {QtWarningMsg, "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-root'", true},
+        {QtWarningMsg, "This plugin does not support raise()", true},
+        {QtWarningMsg, "QStandardPaths: wrong permissions on runtime directory /tmp/x, 0777 instead of 0700", false},
+        {QtCriticalMsg, "This plugin does not support raise()", false},
+        {QtWarningMsg, "QSerialPort: cannot open /dev/ttyUSB0", false},
+        {QtWarningMsg, "qxtorv2c: the simulated meter cannot be started here", false},
+    };
+    static std::vector<std::string> seen;
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { seen.push_back(m.toStdString()); });
+    rt_filtrer_messages_qt();
+    for (const auto& c : cases) {
+        EXPECT_EQ(rt_message_qt_ecarte(c.type, QString::fromUtf8(c.text)), c.kept_off) << c.text;
+        seen.clear();
+        if (c.type == QtWarningMsg) qWarning("%s", c.text);
+        else qCritical("%s", c.text);
+        EXPECT_EQ(seen.size(), c.kept_off ? 0u : 1u) << c.text;
+    }
+    qInstallMessageHandler(before);
 }

@@ -389,6 +389,97 @@ TEST_F(Panels, PanelDiscardedInsideItsOwnCallback) {
     }
 }
 
+// A panel loaded on use: nothing is made until a call needs it, what was
+// set before is kept, and once made it is the panel LoadPanel would give.
+TEST_F(Panels, APanelLoadedOnUseIsMadeByItsFirstUseAsItWouldHaveBeen) {
+    std::vector<int> loaded;
+    rt_on_panel_loaded([&loaded](int panel) { loaded.push_back(panel); });
+    const struct {
+        const char* what;
+        std::function<void(int panel)> use;
+    } first_uses[] = {
+        {"shown", [](int panel) { DisplayPanel(panel); }},
+        {"a label set", [](int panel) { SetCtrlAttribute(panel, FERMER, ATTR_LABEL_TEXT, "Clore"); }},
+        {"its title asked", [](int panel) {
+             std::string t;
+             GetPanelAttribute(panel, ATTR_TITLE, &t);
+         }},
+        {"an event sent", [](int panel) { rt_send_event(panel, FERMER, EVENT_COMMIT); }},
+    };
+    for (const auto& c : first_uses) {
+        loaded.clear();
+        const int h = rt_load_panel_on_use(main_, QX_RT_TEST_UIR, T_FENETRE);
+        ASSERT_GT(h, 0) << c.what;
+        // What an unmade panel answers alone.
+        EXPECT_EQ(SetPanelPos(h, 30, 70), 0);
+        EXPECT_EQ(HidePanel(h), 0);
+        EXPECT_FALSE(rt_panel_visible(h));
+        int visible = -1;
+        EXPECT_EQ(GetPanelAttribute(h, ATTR_VISIBLE, &visible), 0);
+        EXPECT_EQ(visible, 0);
+        EXPECT_EQ(rt_panel_resource_id(h), T_FENETRE);
+        EXPECT_FALSE(rt_panel_loaded(h)) << c.what;
+        EXPECT_TRUE(loaded.empty()) << c.what;
+
+        c.use(h);
+        EXPECT_TRUE(rt_panel_loaded(h)) << c.what;
+        ASSERT_EQ(loaded, std::vector<int>{h}) << c.what << ": the hook runs once, for that panel";
+        int top = 0, left = 0;
+        GetPanelAttribute(h, ATTR_TOP, &top);
+        GetPanelAttribute(h, ATTR_LEFT, &left);
+        EXPECT_EQ(top, 30) << c.what << ": placed before it was made";
+        EXPECT_EQ(left, 70) << c.what;
+        std::string title;
+        GetPanelAttribute(h, ATTR_TITLE, &title);
+        EXPECT_EQ(title, "Fen\352tre");
+        DisplayPanel(h);
+        EXPECT_EQ(loaded.size(), 1u) << c.what << ": made once";
+        EXPECT_TRUE(rt_panel_visible(h));
+        DiscardPanel(h);
+    }
+    rt_on_panel_loaded({});
+}
+
+TEST_F(Panels, APanelLoadedOnUseAnswersTheUserAndGoesWithItsParent) {
+    const int h = rt_load_panel_on_use(main_, QX_RT_TEST_UIR, T_FENETRE);
+    ASSERT_GT(h, 0);
+    DisplayPanel(main_);
+    DisplayPanel(h);
+    click(widget(h, FERMER));
+    EXPECT_EQ(count(h, FERMER, EVENT_COMMIT), 1) << "its controls are wired as LoadPanel wires them";
+
+    // Unmade, it goes with its parent and never gets made.
+    bool made = false;
+    rt_on_panel_loaded([&made](int) { made = true; });
+    const int unmade = rt_load_panel_on_use(main_, QX_RT_TEST_UIR, T_FENETRE);
+    ASSERT_GT(unmade, 0);
+    EXPECT_EQ(DiscardPanel(main_), 0);
+    EXPECT_EQ(rt_panel_widget(unmade), nullptr);
+    EXPECT_EQ(SetCtrlVal(unmade, FERMER, 1), -1) << "a discarded handle is refused";
+    EXPECT_FALSE(made);
+    rt_on_panel_loaded({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    load();
+}
+
+TEST_F(Panels, APanelLoadedOnUseFailsAtOnceAsLoadPanelWould) {
+    const struct {
+        const char* what;
+        int parent;
+        const char* file;
+        int id;
+    } cases[] = {
+        {"no such file", 0, "/no/such/file.uir", T_FENETRE},
+        {"no such panel", 0, QX_RT_TEST_UIR, 9},
+        {"no such parent", 999, QX_RT_TEST_UIR, T_FENETRE},
+    };
+    for (const auto& c : cases) {
+        const int eager = LoadPanel(c.parent, c.file, c.id);
+        EXPECT_LT(eager, 0) << c.what;
+        EXPECT_EQ(rt_load_panel_on_use(c.parent, c.file, c.id), eager) << c.what;
+    }
+}
+
 TEST(Cursor, OnlyOneOverrideOfOursWhateverTheOrder) {
     const auto shape = [] {
         const QCursor* c = QApplication::overrideCursor();

@@ -63,6 +63,7 @@ protected:
         }
     }
     void TearDown() override {
+        calib_langue_demandee(-1);
         rt_reset_ui();
         rt_set_popup_responder({});
         rt_set_launch_hook({});

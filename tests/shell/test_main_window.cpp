@@ -3,6 +3,7 @@
 #include "shell_fixture.h"
 
 #include "runtime/rt_serial.h"
+#include "shell/messages_historique.h"
 #include "sim/sim_meter.h"
 #include "torv2/torv2.h"
 
@@ -156,6 +157,45 @@ TEST_F(MainWindowTest, LanguageSwitchRelabelsHiddenPanels) {
     Toolbar_GetItemAttribute(gToolbar, 2, ATTR_TOOLBAR_DESCRIPTION, &tip);
     EXPECT_EQ(tip, "Adjustment points");
     EXPECT_EQ(menuText(13), "V__erification & Adjustment");
+}
+
+// Start-up makes no child panel; one first opened after a language switch
+// shows that language, as if it had been there all along.
+TEST_F(MainWindowTest, APanelFirstUsedAfterALanguageSwitchShowsThatLanguage) {
+    writeIni(ini("0 0 1 1"));
+    start();
+    for (int id : {P_INFOS, P_CALIB, P_ATTENTE, P_AIDE, P_AIDE_TEXTE, P_MODIF, P_CONSTAT, P_INPUT, P_INPUT_2,
+                   P_REGISTRE, P_HISTORIQUE, P_CALIBRATEUR}) {
+        ASSERT_GT(tab_fenetre[id], 0) << id;
+        EXPECT_FALSE(rt_panel_loaded(tab_fenetre[id])) << "panel " << id << " made at start-up";
+    }
+    rt_activate_menu_item(menuBar(), 26);
+    const struct {
+        int panel, control;
+        const char* english;
+    } cases[] = {
+        {P_CONSTAT, 0, "Verification statement : Results"},
+        {P_CONSTAT, 9, "Cancel"},
+        {P_CALIB, 13, "__Next"},
+        {P_AIDE, 3, "Quit "},
+        {P_CALIBRATEUR, 0, "Calibrator"},
+        {P_CALIBRATEUR, P_CALIBRATEUR_TESTER, "__Test"},
+        {P_HISTORIQUE, P_HISTORIQUE_FERMER, msg_historique_fermer[1]},
+        {P_INFOS, P_INFOS_REGISTRE, msg_infos_registre[1]},
+    };
+    for (const auto& c : cases) {
+        std::string t;
+        if (c.control == 0) GetPanelAttribute(tab_fenetre[c.panel], ATTR_TITLE, &t);
+        else GetCtrlAttribute(tab_fenetre[c.panel], c.control, ATTR_LABEL_TEXT, &t);
+        EXPECT_EQ(t, c.english) << "panel " << c.panel << " control " << c.control;
+    }
+    std::string oui;
+    GetCtrlAttribute(tab_fenetre[P_AIDE], 4, ATTR_ON_TEXT, &oui);
+    EXPECT_EQ(oui, T(msg_calib_oui));
+    // Placed where start-up put it before it was made.
+    int top = 0;
+    GetPanelAttribute(tab_fenetre[P_INPUT], ATTR_TOP, &top);
+    EXPECT_EQ(top, 66);
 }
 
 TEST_F(MainWindowTest, GermanFromSettingsFile) {

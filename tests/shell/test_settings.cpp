@@ -2,9 +2,14 @@
 #include "shell_fixture.h"
 
 #include "calib/table.h"
+#include "common/lecture_seule.h"
 #include "runtime/rt_fichier.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <functional>
 
 using SettingsTest = ShellTest;
 
@@ -29,6 +34,133 @@ TEST_F(SettingsTest, FirstStartWritesDefaultsInFrench) {
     EXPECT_EQ(checked(22), 0);
     for (int item : {15, 16, 17}) EXPECT_EQ(checked(item), 1) << item;
     EXPECT_EQ(checked(28), 0);
+}
+
+// The language asked for on the command line comes before the first
+// start's message; German and Spanish have none of their own and say it in
+// English. The language asked for then replaces the file's as the Language
+// menu would, the file keeping its own.
+TEST_F(SettingsTest, FirstStartSaysItInTheLanguageAskedFor) {
+    const struct {
+        int langue;
+        const char* titre;
+        const char* texte;
+        const char* menu;
+    } cases[] = {
+        {-1, "Attention!", "Impossible de charger le fichier d'initialisation.\nRestitution des valeurs par d\xE9" "faut.",
+         "__Fichier"},
+        {1, "Warning!", "Initialization file not found.\nSet default values.", "__File"},
+        {2, "Warning!", "Initialization file not found.\nSet default values.", "__Datei"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.langue);
+        QFile::remove(QString::fromStdString(iniPath()));
+        popups.seen.clear();
+        rt_reset_ui();
+        calib_langue_demandee(c.langue);
+        start();
+        ASSERT_EQ(popups.seen.size(), 1u);
+        EXPECT_EQ(popups.seen[0].title, c.titre);
+        EXPECT_EQ(popups.seen[0].text, c.texte);
+        EXPECT_EQ(iniLines()[0], "0 0 1 1") << "the defaults written, in French";
+        EXPECT_EQ(calib_langue, c.langue < 0 ? 0 : c.langue);
+        EXPECT_EQ(calib_old_langue, 0) << "Quit without saving keeps the file's language";
+        std::string fichier;
+        GetMenuBarAttribute(menuBar(), 2, ATTR_MENU_NAME, &fichier);
+        EXPECT_EQ(fichier, c.menu);
+        EXPECT_EQ(checked(26), c.langue == 1 ? 1 : 0);
+    }
+}
+
+// Installed, the program's folder refuses files: a new user's first start
+// says nothing and writes the defaults in his own folder; a file of his
+// that is damaged, or there but unreadable, is still said.
+TEST_F(SettingsTest, AnInstalledProgramsNewUserIsToldNothingButADamagedFileIsSaid) {
+    QTemporaryDir donnees;
+    ASSERT_TRUE(donnees.isValid());
+    const QByteArray xdg = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(donnees.path()));
+    const QString utilisateur = donnees.path() + "/qxtorv2c";
+    {
+        QX_LECTURE_SEULE(lecture_seule, progDir());
+        struct Cas {
+            const char* quoi;
+            std::function<void()> preparer;
+            std::vector<std::string> textes;  // what is said, in the language asked for
+        };
+        const Cas cases[] = {
+            {"a new user", [] {}, {}},
+            {"his file damaged",
+             [&] {
+                 QDir().mkpath(utilisateur);
+                 std::ofstream(QFile::encodeName(utilisateur + "/qx_torv2.ini").toStdString()) << "0 1 2\n";
+             },
+             {"Initialization file not found.\nSet default values."}},
+            {"his file there but unreadable (nor writable)",
+             [&] { QDir().mkpath(utilisateur + "/qx_torv2.ini"); },
+             {"Initialization file not found.\nSet default values.", "Unable to save Initialization file."}},
+        };
+        for (const Cas& c : cases) {
+            SCOPED_TRACE(c.quoi);
+            QDir(utilisateur).removeRecursively();
+            popups.seen.clear();
+            rt_reset_ui();
+            c.preparer();
+            calib_langue_demandee(1);
+            start();
+            std::vector<std::string> dits;
+            for (const PopupRequest& r : popups.seen) dits.push_back(r.text);
+            EXPECT_EQ(dits, c.textes);
+            if (c.textes.empty()) {
+                std::ifstream f(QFile::encodeName(utilisateur + "/qx_torv2.ini").toStdString());
+                std::string premiere;
+                EXPECT_TRUE(std::getline(f, premiere)) << "the defaults written in the user's folder";
+                EXPECT_EQ(premiere, "0 0 1 1");
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(dir.path() + "/qx_torv2.ini")) << "nothing in the program's folder";
+    }
+    if (xdg.isEmpty()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", xdg);
+}
+
+// The small settings files: what cannot be taken is said once at start-up,
+// each file with its lines, why and what is done instead; the calibrator's
+// only when the run takes its calibrator from it.
+TEST_F(SettingsTest, ProblemsOfTheSmallSettingsFilesAreSaidOnceAtStartUp) {
+    start();
+    const auto ecrire = [this](const char* nom, const char* texte) {
+        std::ofstream(MakePathname(progDir(), nom), std::ios::binary) << texte;
+    };
+    popups.seen.clear();
+    ecrire("records.ini", "location = sqlite:/srv/records.sqlite\nbench = Bench 2\n");
+    ecrire("qx_torv2.ports", "COM1 = /dev/ttyUSB0\n");
+    ecrire("qx_torv2.calibrator", "uri = none\n");
+    ecrire("laboratory.ini", "[decision]\nrule = guarded\n[laboratory]\nname = Lab\n");
+    EXPECT_EQ(calib_annoncer_problemes_reglages(true), 0);
+    EXPECT_TRUE(popups.seen.empty()) << "good files say nothing";
+
+    ecrire("records.ini", "locaton = sqlite:/srv/records.sqlite\n");
+    ecrire("qx_torv2.ports", "COM1 = /dev/ttyUSB0\nCOM9 = /dev/ttyS8\n");
+    ecrire("qx_torv2.calibrator", "uri = tcp:\n");
+    ecrire("laboratory.ini", "[decision]\nrule = gaurded\n");
+    EXPECT_EQ(calib_annoncer_problemes_reglages(true), 4);
+    ASSERT_EQ(popups.seen.size(), 1u) << "once, in one message";
+    const std::string& t = popups.seen[0].text;
+    const std::string attendu[] = {
+        MakePathname(progDir(), "records.ini") + ", line 1: unknown key locaton (location, bench); the line is ignored",
+        MakePathname(progDir(), "qx_torv2.ports") + ", line 2: unknown key com9 (com1, com2, com3, com4)",
+        MakePathname(progDir(), "qx_torv2.calibrator") + ", line 1: uri: no host",
+        MakePathname(progDir(), "laboratory.ini") + ", line 2: unknown rule 'gaurded' (simple, guarded, method6 or rss); "
+                                                    "simple acceptance applies",
+    };
+    for (const std::string& a : attendu) EXPECT_NE(t.find(a), std::string::npos) << a << "\nin\n" << t;
+    EXPECT_NE(t.find("Il fait ainsi"), std::string::npos) << t;
+
+    popups.seen.clear();
+    EXPECT_EQ(calib_annoncer_problemes_reglages(false), 3) << "a run that names its calibrator does not read the file";
+    ASSERT_EQ(popups.seen.size(), 1u);
+    EXPECT_EQ(popups.seen[0].text.find("qx_torv2.calibrator"), std::string::npos);
 }
 
 TEST_F(SettingsTest, FileSelectsLanguagePortAndFlags) {
