@@ -77,6 +77,11 @@ std::string location(std::string* pourquoi) {
     l.hote = champ(P_REGISTRE_SERVEUR);
     l.base = champ(P_REGISTRE_BASE);
     GetCtrlVal(panneau(), P_REGISTRE_PORT, &l.port);
+    // The server's TLS parameters have no field: those in force stay.
+    registre_lieu actuel;
+    std::string e;
+    if (l.serveur && registre_decomposer(registre_emplacement(), &actuel, &e) == 0 && actuel.serveur)
+        l.parametres = actuel.parametres;
     return registre_composer(l);
 }
 

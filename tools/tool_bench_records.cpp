@@ -109,7 +109,9 @@ int main(int argc, char** argv) {
         return 3;
     }
     std::mt19937 rng(17);
-    const int present = static_cast<int>(db->list({"SN-0", {}}).size());
+    std::vector<records::RunSummary> sn0;
+    db->list({"SN-0", {}}, &sn0, &error);
+    const int present = static_cast<int>(sn0.size());
     std::printf("records database %s, %d runs of %d points over %d meters\n", uri.c_str(), runs, points, meters);
     // Imports up to `runs` (a database already filled is reused).
     const auto t0 = clock_type::now();
@@ -140,10 +142,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 21; ++i) {
         const std::string serial = "SN-" + std::to_string((i * 7919) % meters);
         auto t = clock_type::now();
-        hp = db->history(serial).size();
+        std::vector<records::PointHistory> hv;
+        db->history(serial, &hv, &error);
+        hp = hv.size();
         h.push_back(ms_since(t));
         t = clock_type::now();
-        dn = db->due(30, QDate(2025, 6, 1)).size();
+        std::vector<records::Due> dv;
+        db->due(30, QDate(2025, 6, 1), &dv, &error);
+        dn = dv.size();
         d.push_back(ms_since(t));
     }
     for (int i = 0; i < 21; ++i) {

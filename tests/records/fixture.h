@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,54 @@ inline ojson make_record(const RecordSpec& s, const std::string& uid = "") {
 
 inline std::string texte(const ojson& j) { return j.dump(2) + "\n"; }
 
+// Answers of queries that must succeed.
+inline std::vector<records::RunSummary> lister(records::Database& b, const records::ListFilter& f = {}) {
+    std::vector<records::RunSummary> v;
+    std::string e;
+    EXPECT_TRUE(b.list(f, &v, &e)) << e;
+    return v;
+}
+inline std::vector<records::PointHistory> historique(records::Database& b, const std::string& serial) {
+    std::vector<records::PointHistory> v;
+    std::string e;
+    EXPECT_TRUE(b.history(serial, &v, &e)) << e;
+    return v;
+}
+inline std::vector<records::Due> echeances(records::Database& b, int jours, const QDate& jour) {
+    std::vector<records::Due> v;
+    std::string e;
+    EXPECT_TRUE(b.due(jours, jour, &v, &e)) << e;
+    return v;
+}
+inline std::vector<records::Standard> etalons(records::Database& b, bool retires) {
+    std::vector<records::Standard> v;
+    std::string e;
+    EXPECT_TRUE(b.standards(retires, &v, &e)) << e;
+    return v;
+}
+inline std::vector<records::AuditEntry> journal(records::Database& b, int derniers = 100) {
+    std::vector<records::AuditEntry> v;
+    std::string e;
+    EXPECT_TRUE(b.audit_log(derniers, &v, &e)) << e;
+    return v;
+}
+inline std::optional<records::RunSummary> passage(records::Database& b, const std::string& id) {
+    std::optional<records::RunSummary> r;
+    std::string e;
+    EXPECT_TRUE(b.run(id, &r, &e)) << e;
+    return r;
+}
+// An export whole, in memory (the tests' exports are small).
+inline bool exporter(records::Database& b, bool csv, const records::ListFilter& f, std::string* out,
+                     std::string* error) {
+    out->clear();
+    const auto sink = [out](std::string_view piece) {
+        out->append(piece);
+        return true;
+    };
+    return csv ? b.export_csv(f, sink, error) : b.export_json(f, sink, error);
+}
+
 // The PostgreSQL server of the tests, or "" with the reason in *why.
 inline std::string serveur_postgresql(std::string* why) {
     const char* uri = std::getenv("QX_TEST_POSTGRESQL");
@@ -161,8 +210,12 @@ protected:
         QSqlDatabase::removeDatabase("qx-admin");
         return ok;
     }
+    // The database as a bench opens it; on a server, its owner has migrated it first.
     records::Database& ouvrir() {
         std::string error;
+        if (location.kind == records::Location::Kind::postgresql) {
+            EXPECT_TRUE(records::Database::migrate(location, &error)) << error;
+        }
         base = records::Database::open(location, &error);
         EXPECT_TRUE(base) << error;
         if (!base) throw std::runtime_error(error);

@@ -29,6 +29,20 @@
 
 namespace {
 
+// Answers of the records library that must succeed.
+std::vector<records::RunSummary> runs_of(records::Database& b) {
+    std::vector<records::RunSummary> v;
+    std::string e;
+    EXPECT_TRUE(b.list({}, &v, &e)) << e;
+    return v;
+}
+std::vector<records::AuditEntry> audit_of(records::Database& b) {
+    std::vector<records::AuditEntry> v;
+    std::string e;
+    EXPECT_TRUE(b.audit_log(1000, &v, &e)) << e;
+    return v;
+}
+
 std::string sortie(const QStringList& args, int* code) {
     QProcess p;
     p.start("bash", args);
@@ -380,10 +394,10 @@ TEST_F(Historique, OptionsRecordsTestsWritesAndPutsTheLocationInForce) {
     verification("2025-07-15 09:30:00", 1.0);
     auto b = base("sqlite:" + autre);
     ASSERT_TRUE(b);
-    const auto runs = b->list({});
+    const auto runs = runs_of(*b);
     ASSERT_EQ(runs.size(), 1u) << "the next run went to the new location";
     EXPECT_EQ(runs[0].bench, "Bench 3");
-    EXPECT_EQ(base(uri)->list({}).size(), 1u) << "the old one kept its run, and only it";
+    EXPECT_EQ(runs_of(*base(uri)).size(), 1u) << "the old one kept its run, and only it";
 }
 
 // A server's location: its parts written as a location (the user and the
@@ -449,6 +463,9 @@ TEST_F(Historique, OnAPostgresqlServerTheRunLandsThereAndInTheHistory) {
     cliquer(o(), P_REGISTRE_OK);
     ASSERT_FALSE(rt_panel_visible(o()));
     EXPECT_EQ(registre_emplacement(), serveur);
+    // The laboratory's administrator makes the schema: a bench never does.
+    std::string e;
+    ASSERT_TRUE(records::Database::migrate(*l.location, &e)) << e;
 
     verification("2025-07-14 09:30:00", 1.02);
     EXPECT_FALSE(vu_texte("could not be written")) << "written on the server";
@@ -491,7 +508,7 @@ protected:
     }
     long long derogations() {
         long long n = 0;
-        for (const records::AuditEntry& e : base(uri)->audit_log(1000)) n += e.action == "standard override";
+        for (const records::AuditEntry& e : audit_of(*base(uri))) n += e.action == "standard override";
         return n;
     }
     // A run started from the panel, ended at once by Cancel.
@@ -588,7 +605,7 @@ TEST_F(Etalons, AnExpiredStandardIsRefusedUnlessKeptWithAReason) {
         EXPECT_EQ(d["due"], "2025-06-30");
         EXPECT_EQ(d["by"], "Ana");
         EXPECT_EQ(d["reason"], "only calibrator on site");
-        const auto journal = base(uri)->audit_log(1000);
+        const auto journal = audit_of(*base(uri));
         const auto e = std::find_if(journal.begin(), journal.end(),
                                     [](const records::AuditEntry& a) { return a.action == "standard override"; });
         ASSERT_NE(e, journal.end());
