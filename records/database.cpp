@@ -566,7 +566,12 @@ bool Database::migrate(const Location& location, std::string* error,
             }
         }
         if (!statements(m.after, m.version)) return false;
-        x.prepare("INSERT INTO schema_version (version, applied_utc, description) VALUES (?, ?, ?)");
+        if (!x.prepare("INSERT INTO schema_version (version, applied_utc, description) VALUES (?, ?, ?)"))
+        {
+            d.query_failed(x, error, "cannot note the schema version");
+            d.rollback();
+            return false;
+        }
         x.addBindValue(m.version);
         x.addBindValue(q(now_utc()));
         x.addBindValue(QString(m.description));
@@ -712,12 +717,15 @@ void Database::rollback() {
 
 // ------------------------------------------------------------------ statements kept for a connection
 
-QSqlQuery& Database::Impl::statement(const std::string& sql) {
+QSqlQuery* Database::Impl::statement(const std::string& sql, std::string* error) {
     auto it = statements.find(sql);
-    if (it != statements.end()) return *it->second;
+    if (it != statements.end()) return it->second.get();
     auto x = std::make_unique<QSqlQuery>(db());
-    x->prepare(q(sql));
-    return *statements.emplace(sql, std::move(x)).first->second;
+    if (!x->prepare(q(sql))) {
+        failed(*x, error, "the records database refused a statement");
+        return nullptr;
+    }
+    return statements.emplace(sql, std::move(x)).first->second.get();
 }
 
 // ------------------------------------------------------------------ the chain of the audit log
@@ -796,8 +804,13 @@ std::optional<long long> Database::add_standard(const Standard& st, const std::s
     }
     if (!begin(error)) return std::nullopt;
     QSqlQuery x(db());
-    x.prepare("INSERT INTO reference_standard (model, serial, certificate, calibrated, due, added_utc) VALUES "
-              "(?, ?, ?, ?, ?, ?) RETURNING id");
+    if (!x.prepare("INSERT INTO reference_standard (model, serial, certificate, calibrated, due, added_utc) VALUES "
+              "(?, ?, ?, ?, ?, ?) RETURNING id"))
+    {
+        query_failed(x, error, "the standard was not added");
+        rollback();
+        return std::nullopt;
+    }
     for (const QVariant& v : {QVariant(q(st.model)), QVariant(q(st.serial)), QVariant(q(st.certificate)),
                               QVariant(q(st.calibrated)), QVariant(q(st.due)), QVariant(q(now_utc()))})
         x.addBindValue(v);
@@ -820,7 +833,12 @@ std::optional<long long> Database::add_standard(const Standard& st, const std::s
 bool Database::retire_standard(long long id, const std::string& actor, std::string* error) {
     if (!begin(error)) return false;
     QSqlQuery x(db());
-    x.prepare("UPDATE reference_standard SET retired_utc = ? WHERE id = ? AND retired_utc IS NULL");
+    if (!x.prepare("UPDATE reference_standard SET retired_utc = ? WHERE id = ? AND retired_utc IS NULL"))
+    {
+        query_failed(x, error, "the standard was not retired");
+        rollback();
+        return false;
+    }
     x.addBindValue(q(now_utc()));
     x.addBindValue(id);
     if (!x.exec()) {
@@ -859,7 +877,8 @@ bool chain_existing(Database::Impl& d, std::string* error) {
         if (!d.read_runs(after, 200, /*old_layout=*/true, &runs, error)) return false;
         if (runs.empty()) break;
         QSqlQuery u(db);
-        u.prepare("UPDATE run SET record_z = ?, hash = ? WHERE id = ?");
+        if (!u.prepare("UPDATE run SET record_z = ?, hash = ? WHERE id = ?"))
+            return d.failed(u, error, "the chain could not be made");
         for (RunBytes& r : runs) {
             previous = chained(previous, r.canonical);
             u.addBindValue(compressed(r.record));
@@ -885,7 +904,8 @@ bool chain_existing(Database::Impl& d, std::string* error) {
     }
     if (a.lastError().isValid()) return d.failed(a, error, "cannot read the audit log");
     QSqlQuery u(db);
-    u.prepare("UPDATE audit_log SET hash = ? WHERE id = ?");
+    if (!u.prepare("UPDATE audit_log SET hash = ? WHERE id = ?"))
+        return d.failed(u, error, "the chain could not be made");
     for (const auto& [id, h] : hashes) {
         u.addBindValue(q(h));
         u.addBindValue(id);

@@ -49,7 +49,8 @@ struct Database::Impl {
     std::map<std::string, std::unique_ptr<QSqlQuery>> statements;
 
     QSqlDatabase db() const;
-    QSqlQuery& statement(const std::string& sql);
+    // nullptr and *error when the database refused it.
+    QSqlQuery* statement(const std::string& sql, std::string* error);
     void remember_file(const std::string& path);
     bool file_still_there(std::string* error);
     bool failed(const QSqlQuery& x, std::string* error, const std::string& what) {

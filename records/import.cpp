@@ -94,7 +94,9 @@ bool Database::Impl::insert_rows(const char* table, const std::vector<Column>& c
     if (lite) {
         std::string sql = std::string("INSERT INTO ") + table + " (" + names + ") VALUES (";
         for (size_t i = 0; i < columns.size(); ++i) sql += i ? ", ?" : "?";
-        QSqlQuery& x = statement(sql + ")");
+        QSqlQuery* p = statement(sql + ")", error);
+        if (!p) return false;
+        QSqlQuery& x = *p;
         for (const Row& r : rows) {
             for (size_t i = 0; i < columns.size(); ++i)
                 x.bindValue(static_cast<int>(i), variant_of(r[i], columns[i].kind));
@@ -112,7 +114,9 @@ bool Database::Impl::insert_rows(const char* table, const std::vector<Column>& c
     for (size_t i = 0; i < columns.size(); ++i)
         sql += std::string(i ? ", " : "") + "CAST(? AS " + pg_type(columns[i].kind) + "[])";
     sql += ") WITH ORDINALITY AS u(" + aliases + "qx_n) ORDER BY qx_n";
-    QSqlQuery& x = statement(sql);
+    QSqlQuery* p = statement(sql, error);
+    if (!p) return false;
+    QSqlQuery& x = *p;
     for (size_t i = 0; i < columns.size(); ++i) {
         std::string a = "{";
         for (size_t k = 0; k < rows.size(); ++k) {
@@ -243,7 +247,8 @@ bool Database::write_batch_(const void* batch_ptr, size_t n, const std::vector<I
     std::string list;
     for (size_t k = 0; k < n; ++k) list += k ? ", ?" : "?";
     QSqlQuery x(db());
-    x.prepare(q("SELECT id, uid, record_z FROM run WHERE uid IN (" + list + ")"));
+    if (!x.prepare(q("SELECT id, uid, record_z FROM run WHERE uid IN (" + list + ")")))
+        return abandon(&x, "the records database refused a statement");
     for (size_t k = 0; k < n; ++k) x.addBindValue(q(batch[k].p.uid));
     if (!x.exec()) return abandon(&x, "cannot look the runs up");
     std::unordered_map<std::string, std::pair<long long, QByteArray>> there;
@@ -289,8 +294,11 @@ bool Database::write_batch_(const void* batch_ptr, size_t n, const std::vector<I
 
     if (!pending.empty()) {
         // The meters, made when new, and their ids.
-        QSqlQuery& m = d.statement("INSERT INTO meter (serial, model, model_code, bench_top, status_version) "
-                                   "VALUES (?, ?, ?, ?, ?) ON CONFLICT (serial) DO NOTHING");
+        QSqlQuery* mp = d.statement("INSERT INTO meter (serial, model, model_code, bench_top, status_version) "
+                                    "VALUES (?, ?, ?, ?, ?) ON CONFLICT (serial) DO NOTHING",
+                                    error);
+        if (!mp) return abandon(nullptr, "");
+        QSqlQuery& m = *mp;
         std::set<std::string> made;
         for (const Pending& p : pending) {
             if (!made.insert(p.r->p.serial).second) continue;
@@ -303,7 +311,8 @@ bool Database::write_batch_(const void* batch_ptr, size_t n, const std::vector<I
         }
         std::string names;
         for (size_t k = 0; k < serials.size(); ++k) names += k ? ", ?" : "?";
-        x.prepare(q("SELECT id, serial FROM meter WHERE serial IN (" + names + ")"));
+        if (!x.prepare(q("SELECT id, serial FROM meter WHERE serial IN (" + names + ")")))
+            return abandon(&x, "the records database refused a statement");
         for (const std::string& sn : serials) x.addBindValue(q(sn));
         if (!x.exec()) return abandon(&x, "cannot find the meters");
         std::unordered_map<std::string, long long> meters;
@@ -363,7 +372,8 @@ bool Database::write_batch_(const void* batch_ptr, size_t n, const std::vector<I
         if (!d.insert_rows("run", run_columns(), run_rows, error)) return abandon(nullptr, "");
         std::string uids;
         for (size_t k = 0; k < pending.size(); ++k) uids += k ? ", ?" : "?";
-        x.prepare(q("SELECT id, uid FROM run WHERE uid IN (" + uids + ")"));
+        if (!x.prepare(q("SELECT id, uid FROM run WHERE uid IN (" + uids + ")")))
+            return abandon(&x, "the records database refused a statement");
         for (const Pending& p : pending) x.addBindValue(q(p.r->p.uid));
         if (!x.exec()) return abandon(&x, "cannot find the runs added");
         while (x.next()) pending[in_batch[s(x.value(1))]].id = x.value(0).toLongLong();
@@ -397,9 +407,12 @@ bool Database::write_batch_(const void* batch_ptr, size_t n, const std::vector<I
 
         // The meter's last run decides its next due date.
         if (d.lite) {
-            QSqlQuery& u = d.statement(
+            QSqlQuery* up = d.statement(
                 "UPDATE meter SET last_run_id = ?, last_started_utc = ?, next_due = ? WHERE id = ? AND "
-                "(last_started_utc IS NULL OR last_started_utc < ? OR (last_started_utc = ? AND last_run_id < ?))");
+                "(last_started_utc IS NULL OR last_started_utc < ? OR (last_started_utc = ? AND last_run_id < ?))",
+                error);
+            if (!up) return abandon(nullptr, "");
+            QSqlQuery& u = *up;
             for (const Pending& p : pending) {
                 const std::string& t = p.r->p.started_utc;
                 const QVariant due = p.next_due.empty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(q(p.next_due));
@@ -410,7 +423,9 @@ bool Database::write_batch_(const void* batch_ptr, size_t n, const std::vector<I
         } else {
             std::string ids = "{";
             for (size_t k = 0; k < pending.size(); ++k) ids += (k ? "," : "") + std::to_string(pending[k].id);
-            QSqlQuery& u = d.statement("SELECT qx_meter_after_runs(CAST(? AS bigint[]))");
+            QSqlQuery* up = d.statement("SELECT qx_meter_after_runs(CAST(? AS bigint[]))", error);
+            if (!up) return abandon(nullptr, "");
+            QSqlQuery& u = *up;
             u.bindValue(0, q(ids + "}"));
             if (!u.exec()) return abandon(&u, "cannot update the meters");
             u.finish();

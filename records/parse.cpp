@@ -227,10 +227,9 @@ LocationParse parse_location(std::string_view text) {
         for (const Parameter& p : kParameters)
             if (k == p.name) known = &p;
         if (!known) {
-            const std::string name = shown_name(k);
-            r.error = (name.empty() ? std::string("a parameter") : "the parameter " + name) +
-                      " is not one a records location takes (sslmode, sslrootcert, sslcert, sslkey, "
-                      "application_name, connect_timeout, options)";
+            // Not repeated: a mistyped name may be a password.
+            r.error = "a parameter after ? is not one a records location takes (sslmode, sslrootcert, sslcert, "
+                      "sslkey, application_name, connect_timeout, options)";
             return r;
         }
         for (const auto& [other, unused] : l.parameters)

@@ -75,7 +75,8 @@ bool Database::list(const ListFilter& f, std::vector<RunSummary>* out, std::stri
     if (!f.serial.empty()) sql += " AND m.serial = ?";
     if (f.since) sql += " AND r.started_utc >= ?";
     sql += " ORDER BY r.started_utc, r.id";
-    x.prepare(q(sql));
+    if (!x.prepare(q(sql)))
+        return query_failed(x, error, "the records database refused a query");
     if (!f.serial.empty()) x.addBindValue(q(f.serial));
     if (f.since) x.addBindValue(f.since->toString("yyyy-MM-dd"));
     if (!x.exec()) return query_failed(x, error, "cannot list the runs");
@@ -88,7 +89,8 @@ bool Database::run(const std::string& id_or_uid, std::optional<RunSummary>* out,
     QSqlQuery x(db());
     const bool number = !id_or_uid.empty() && id_or_uid.find_first_not_of("0123456789") == std::string::npos &&
                         id_or_uid.size() < 18;
-    x.prepare(q(std::string("SELECT ") + kSummaryColumns + (number ? " WHERE r.id = ?" : " WHERE r.uid = ?")));
+    if (!x.prepare(q(std::string("SELECT ") + kSummaryColumns + (number ? " WHERE r.id = ?" : " WHERE r.uid = ?"))))
+        return query_failed(x, error, "the records database refused a query");
     if (number) x.addBindValue(std::stoll(id_or_uid));
     else x.addBindValue(q(id_or_uid));
     if (!x.exec()) return query_failed(x, error, "cannot look the run up");
@@ -99,7 +101,8 @@ bool Database::run(const std::string& id_or_uid, std::optional<RunSummary>* out,
 bool Database::record(long long run_id, std::optional<std::string>* out, std::string* error) {
     out->reset();
     QSqlQuery x(db());
-    x.prepare("SELECT record_z FROM run WHERE id = ?");
+    if (!x.prepare("SELECT record_z FROM run WHERE id = ?"))
+        return query_failed(x, error, "the records database refused a query");
     x.addBindValue(run_id);
     if (!x.exec()) return query_failed(x, error, "cannot read the run's record");
     if (x.next()) {
@@ -120,7 +123,8 @@ bool Database::previous_run(const std::string& serial, long long before, std::op
         sql += " AND (r.started_utc < (SELECT started_utc FROM run WHERE id = ?) OR "
                "(r.started_utc = (SELECT started_utc FROM run WHERE id = ?) AND r.id < ?))";
     sql += " ORDER BY r.started_utc DESC, r.id DESC LIMIT 1";
-    x.prepare(q(sql));
+    if (!x.prepare(q(sql)))
+        return query_failed(x, error, "the records database refused a query");
     x.addBindValue(q(serial));
     if (before > 0)
         for (int i = 0; i < 3; ++i) x.addBindValue(before);
@@ -133,10 +137,11 @@ bool Database::history(const std::string& serial, std::vector<PointHistory>* out
     out->clear();
     QSqlQuery x(db());
     x.setForwardOnly(true);
-    x.prepare("SELECT p.function, p.range_label, p.unit, p.nominal, p.frequency, r.id, r.started, p.reading, "
+    if (!x.prepare("SELECT p.function, p.range_label, p.unit, p.nominal, p.frequency, r.id, r.started, p.reading, "
               "p.error_pct_tol, p.verdict, r.started_utc FROM point_result p JOIN run r ON r.id = p.run_id "
               "WHERE r.meter_id = (SELECT id FROM meter WHERE serial = ?) AND p.state = 'as found' "
-              "ORDER BY p.function, p.range_label, p.nominal, p.frequency, r.started_utc, r.id, p.seq");
+              "ORDER BY p.function, p.range_label, p.nominal, p.frequency, r.started_utc, r.id, p.seq"))
+        return query_failed(x, error, "the records database refused a query");
     x.addBindValue(q(serial));
     if (!x.exec()) return query_failed(x, error, "cannot read the history");
     std::map<std::tuple<std::string, std::string, double, int>, size_t> index;
@@ -172,9 +177,10 @@ bool Database::due(int days, const QDate& today, std::vector<Due>* out, std::str
     out->clear();
     QSqlQuery x(db());
     x.setForwardOnly(true);
-    x.prepare("SELECT m.serial, m.model, m.next_due, r.id, r.started, r.started_utc FROM meter m "
+    if (!x.prepare("SELECT m.serial, m.model, m.next_due, r.id, r.started, r.started_utc FROM meter m "
               "JOIN run r ON r.id = m.last_run_id WHERE m.next_due IS NOT NULL AND m.next_due <= ? "
-              "ORDER BY m.next_due, m.serial");
+              "ORDER BY m.next_due, m.serial"))
+        return query_failed(x, error, "the records database refused a query");
     x.addBindValue(today.addDays(days).toString("yyyy-MM-dd"));
     if (!x.exec()) return query_failed(x, error, "cannot read the meters due");
     while (x.next()) {
@@ -222,8 +228,9 @@ bool Database::check_standards(const std::vector<std::pair<std::string, std::str
 bool Database::audit_log(int last, std::vector<AuditEntry>* out, std::string* error) {
     out->clear();
     QSqlQuery x(db());
-    x.prepare("SELECT id, at_utc, actor, bench, action, subject, detail FROM (SELECT * FROM audit_log ORDER BY id DESC "
-              "LIMIT ?) a ORDER BY id");
+    if (!x.prepare("SELECT id, at_utc, actor, bench, action, subject, detail FROM (SELECT * FROM audit_log ORDER BY id DESC "
+              "LIMIT ?) a ORDER BY id"))
+        return query_failed(x, error, "the records database refused a query");
     x.addBindValue(last);
     if (!x.exec()) return query_failed(x, error, "cannot read the audit log");
     while (x.next())
@@ -243,7 +250,8 @@ bool run_filtered(QSqlQuery& x, std::string sql, const ListFilter& f, const char
     if (f.since) sql += " AND r.started_utc >= ?";
     sql += std::string(" ORDER BY ") + order;
     x.setForwardOnly(true);
-    x.prepare(q(sql));
+    if (!x.prepare(q(sql)))
+        return false;
     if (!f.serial.empty()) x.addBindValue(q(f.serial));
     if (f.since) x.addBindValue(f.since->toString("yyyy-MM-dd"));
     return x.exec();

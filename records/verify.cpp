@@ -17,7 +17,8 @@ bool Database::Impl::read_runs(long long after, int count, bool old_layout, std:
     for (const Column& c : run_fields()) sql += std::string(c.name == std::string("serial") ? "m." : "r.") + c.name + ", ";
     sql += old_layout ? "r.record" : "r.record_z";
     sql += " FROM run r JOIN meter m ON m.id = r.meter_id WHERE r.id > ? ORDER BY r.id LIMIT ?";
-    x.prepare(q(sql));
+    if (!x.prepare(q(sql)))
+        return failed(x, error, "cannot read the runs");
     x.addBindValue(after);
     x.addBindValue(count);
     if (!x.exec()) return failed(x, error, "cannot read the runs");
@@ -46,8 +47,9 @@ bool Database::Impl::read_runs(long long after, int count, bool old_layout, std:
         for (const Column& c : t->columns) cols += std::string(", ") + c.name;
         QSqlQuery c(db());
         c.setForwardOnly(true);
-        c.prepare(q(std::string("SELECT run_id") + cols + " FROM " + t->name +
-                    " WHERE run_id >= ? AND run_id <= ? ORDER BY run_id, id"));
+        if (!c.prepare(q(std::string("SELECT run_id") + cols + " FROM " + t->name +
+                    " WHERE run_id >= ? AND run_id <= ? ORDER BY run_id, id")))
+            return failed(c, error, "cannot read the rows of a run");
         c.addBindValue(out->front().id);
         c.addBindValue(out->back().id);
         if (!c.exec()) return failed(c, error, std::string("cannot read ") + t->name);

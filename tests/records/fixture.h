@@ -158,6 +158,37 @@ inline std::string serveur_postgresql(std::string* why) {
     return {};
 }
 
+// A connection of its own to a database, not through the library.
+inline QSqlDatabase connexion_directe_vers(const char* nom, const records::Location& location) {
+    QSqlDatabase d = QSqlDatabase::addDatabase(
+        location.kind == records::Location::Kind::sqlite ? "QSQLITE" : "QPSQL", nom);
+    if (location.kind == records::Location::Kind::sqlite) {
+        d.setDatabaseName(QString::fromStdString(location.path));
+    } else {
+        d.setHostName(QString::fromStdString(location.host));
+        d.setPort(location.port);
+        d.setDatabaseName(QString::fromStdString(location.database));
+        if (!location.user.empty()) d.setUserName(QString::fromStdString(location.user));
+    }
+    return d;
+}
+// The same on another database, as the user of its location.
+inline std::string executer_sur(const std::string& sql, const records::Location& location) {
+    std::string erreur;
+    {
+        QSqlDatabase d = connexion_directe_vers("qx-exec", location);
+        if (!d.open()) erreur = d.lastError().text().toStdString();
+        else {
+            QSqlQuery q(d);
+            if (!q.exec(QString::fromStdString(sql))) erreur = q.lastError().text().toStdString();
+        }
+        d.close();
+    }
+    QSqlDatabase::removeDatabase("qx-exec");
+    return erreur;
+}
+
+
 // One database for one test, on the backend of the parameter.
 class BaseDeTest : public ::testing::TestWithParam<const char*> {
 protected:
@@ -189,6 +220,20 @@ protected:
     void TearDown() override {
         base.reset();
         if (!nom_base.empty()) sql_admin("DROP DATABASE IF EXISTS " + nom_base + " WITH (FORCE)");
+        for (const std::string& n : autres) sql_admin("DROP DATABASE IF EXISTS " + n + " WITH (FORCE)");
+    }
+    bool postgresql() const { return location.kind == records::Location::Kind::postgresql; }
+    // Another empty database of the same backend (one case of a table each).
+    records::Location autre_base(const std::string& nom) {
+        records::Location l = location;
+        if (!postgresql()) {
+            l.path = dossier.path().toStdString() + "/" + nom + ".sqlite";
+        } else {
+            l.database = nom_base + "_" + nom;
+            EXPECT_TRUE(sql_admin("CREATE DATABASE " + l.database));
+            autres.push_back(l.database);
+        }
+        return l;
     }
     bool sql_admin(const std::string& sql) {
         bool ok = false;
@@ -222,19 +267,7 @@ protected:
         return *base;
     }
     // A connection of its own to the database, not through the library.
-    QSqlDatabase connexion_directe(const char* nom) const {
-        QSqlDatabase d = QSqlDatabase::addDatabase(
-            location.kind == records::Location::Kind::sqlite ? "QSQLITE" : "QPSQL", nom);
-        if (location.kind == records::Location::Kind::sqlite) {
-            d.setDatabaseName(QString::fromStdString(location.path));
-        } else {
-            d.setHostName(QString::fromStdString(location.host));
-            d.setPort(location.port);
-            d.setDatabaseName(QString::fromStdString(location.database));
-            if (!location.user.empty()) d.setUserName(QString::fromStdString(location.user));
-        }
-        return d;
-    }
+    QSqlDatabase connexion_directe(const char* nom) const { return connexion_directe_vers(nom, location); }
     // A count straight from the database, not through the library.
     long long compter(const std::string& sql) {
         long long n = -1;
@@ -251,23 +284,12 @@ protected:
         return n;
     }
     // Runs a statement straight on the database; the error text, "" when it passed.
-    std::string executer(const std::string& sql) {
-        std::string erreur;
-        {
-            QSqlDatabase d = connexion_directe("qx-exec");
-            if (!d.open()) erreur = d.lastError().text().toStdString();
-            else {
-                QSqlQuery q(d);
-                if (!q.exec(QString::fromStdString(sql))) erreur = q.lastError().text().toStdString();
-            }
-            d.close();
-        }
-        QSqlDatabase::removeDatabase("qx-exec");
-        return erreur;
-    }
+    std::string executer(const std::string& sql) { return executer_sur(sql, location); }
+    static std::string executer(const std::string& sql, const records::Location& l) { return executer_sur(sql, l); }
 
     QTemporaryDir dossier;
     std::string uri, nom_base;
+    std::vector<std::string> autres;
     records::Location location, admin;
     std::unique_ptr<records::Database> base;
 };

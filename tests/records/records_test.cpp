@@ -145,30 +145,73 @@ TEST_P(Base, HistoryFollowsEachPointAndTheLastRunSetsTheDueDate) {
     EXPECT_EQ(out.rfind("run,run_id,serial,", 0), 0u);
 }
 
-// A database at the first schema is brought up to date with its data kept;
-// one of a later schema is refused and left alone.
-TEST_P(Base, MigrationsBringTheFirstSchemaUpAndRefuseANewerOne) {
+// A database of an earlier schema, with a run and an audit entry as the
+// program of that schema wrote them: a bench of a server refuses it, naming
+// the owner's migrate; once migrated (an SQLite file by its bench) the run
+// and the entry are in the chain, the record compressed and given back whole.
+// A database of a later schema is refused and left alone.
+TEST_P(Base, MigrationsBringAnEarlierSchemaIntoTheChainAndRefuseANewerOne) {
     std::string error;
+    const ojson r = make_record({});
     {
-        auto v1 = records::Database::open_at_version(location, 1, &error);
-        ASSERT_TRUE(v1) << error;
-        EXPECT_EQ(v1->schema_version(), 1);
+        auto v2 = records::Database::open_at_version(location, 2, &error);
+        ASSERT_TRUE(v2) << error;
+        EXPECT_EQ(v2->schema_version(), 2);
         records::Standard st{0, "CAL-5500", "C-1", "CERT-1", "2024-01-01", "2025-01-01", ""};
-        ASSERT_TRUE(v1->add_standard(st, "Ana", &error)) << error;
+        ASSERT_TRUE(v2->add_standard(st, "Ana", &error)) << error;
     }
-    EXPECT_NE(executer("SELECT u_expanded FROM point_result"), "") << "the first schema has no uncertainty yet";
-    records::Database& b = ouvrir();
+    // The run as schema 2 kept it: its record whole in a text column.
+    ASSERT_EQ(executer("INSERT INTO meter (serial, model) VALUES ('SN-100', 'TORV II')"), "");
+    ASSERT_EQ(executer("INSERT INTO run (uid, meter_id, procedure, started, started_utc, verdict, imported_utc, "
+                       "format_version, record) VALUES ('" + r["run_id"].get<std::string>() +
+                       "', (SELECT id FROM meter), 'verification', '2025-03-10T10:00:00+01:00', "
+                       "'2025-03-10T09:00:00Z', 'satisfies', '2025-03-10T09:30:00Z', 1, '" + r.dump() + "')"),
+              "");
+    ASSERT_EQ(executer("INSERT INTO point_result (run_id, phase, state, seq, function, range_label, status, overload, "
+                       "verdict, reading) VALUES ((SELECT id FROM run), 'verification', 'as found', 0, 'VDC', '50 V', "
+                       "'measured', 0, 'in band', 10.2)"),
+              "");
+    EXPECT_NE(executer("SELECT hash FROM run"), "") << "schema 2 has no chain yet";
+
+    std::string pourquoi;
+    records::Failure echec = records::Failure::none;
+    if (location.kind == records::Location::Kind::postgresql) {
+        EXPECT_FALSE(records::Database::open(location, &pourquoi, records::Access::write, &echec));
+        EXPECT_EQ(echec, records::Failure::schema_older);
+        EXPECT_NE(pourquoi.find("schema version 2, older"), std::string::npos) << pourquoi;
+        EXPECT_NE(pourquoi.find("qxtorv2-records migrate"), std::string::npos) << pourquoi;
+        EXPECT_EQ(compter("SELECT MAX(version) FROM schema_version"), 2) << "a bench changed nothing";
+    }
+    EXPECT_FALSE(records::Database::open(location, &pourquoi, records::Access::read, &echec));
+    EXPECT_EQ(echec, records::Failure::schema_older) << "nothing read from a schema it does not know";
+
+    records::Database& b = ouvrir();  // migrates: the owner on a server, the bench on a file
     EXPECT_EQ(b.schema_version(), records::kSchemaVersion);
-    EXPECT_EQ(executer("SELECT u_expanded, zone FROM point_result"), "");
+    EXPECT_NE(executer("SELECT record FROM run"), "") << "the record is no longer kept as text";
+    records::Verification v;
+    ASSERT_TRUE(b.verify(&v, &error)) << error;
+    EXPECT_TRUE(v.intact) << v.broken;
+    EXPECT_EQ(v.runs, 1);
+    EXPECT_EQ(v.audit_entries, 1);
+    std::string out;
+    ASSERT_TRUE(exporter(b, false, {}, &out, &error)) << error;
+    EXPECT_EQ(ojson::parse(out)[0], r);
     ASSERT_EQ(etalons(b, false).size(), 1u);
     EXPECT_EQ(journal(b).back().action, "standard added");
     ASSERT_EQ(b.import_record(texte(make_record({})), "a").status, ImportResult::Status::imported);
+    ASSERT_TRUE(b.verify(&v, &error)) << error;
+    EXPECT_TRUE(v.intact) << v.broken;
+    EXPECT_EQ(v.runs, 2);
     base.reset();
 
     ASSERT_EQ(executer("INSERT INTO schema_version (version, applied_utc, description) VALUES (99, 'x', 'later')"), "");
-    EXPECT_FALSE(records::Database::open(location, &error));
-    EXPECT_NE(error.find("newer than this program knows"), std::string::npos) << error;
-    EXPECT_EQ(compter("SELECT COUNT(*) FROM run"), 1);
+    for (const auto access : {records::Access::read, records::Access::write}) {
+        EXPECT_FALSE(records::Database::open(location, &error, access, &echec));
+        EXPECT_EQ(echec, records::Failure::schema_newer);
+        EXPECT_NE(error.find("newer than this program knows"), std::string::npos) << error;
+    }
+    EXPECT_FALSE(records::Database::migrate(location, &error));
+    EXPECT_EQ(compter("SELECT COUNT(*) FROM run"), 2);
 }
 
 // An expired standard kept on the technician's word: refused by the check,
