@@ -169,6 +169,10 @@ LocationParse parse_location(std::string_view text) {
                   (name.empty() ? std::string() : " (this one begins with \"" + name + ":\")");
         return r;
     }
+    if (QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())).toUtf8().toStdString() != t) {
+        r.error = "a postgresql:// location is UTF-8 text";
+        return r;
+    }
     // The user part as written: a colon in it is a password, however encoded.
     const std::string rest = t.substr(sep + 3);
     const std::string authority = rest.substr(0, rest.find_first_of("/?#"));
@@ -249,7 +253,8 @@ LocationParse parse_location(std::string_view text) {
 }
 
 std::string describe(const Location& l) {
-    if (l.kind == Location::Kind::sqlite) return "sqlite:" + l.path;
+    // sqlite://PATH is read as sqlite:PATH: a path beginning // keeps its own.
+    if (l.kind == Location::Kind::sqlite) return (starts_with(l.path, "//") ? "sqlite://" : "sqlite:") + l.path;
     std::string host = l.host;
     if (host.find(':') != std::string::npos) host = "[" + host + "]";
     else host = encoded(host);
