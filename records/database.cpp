@@ -285,6 +285,7 @@ Database::Database(const Location& location, const std::string& connection, Acce
 
 Database::~Database() {
     impl_->statements.clear();
+    impl_->finalize_native();
     {
         QSqlDatabase d = QSqlDatabase::database(q(connection_), false);
         if (d.isValid()) d.close();
@@ -880,8 +881,8 @@ bool chain_existing(Database::Impl& d, std::string* error) {
         if (!u.prepare("UPDATE run SET record_z = ?, hash = ? WHERE id = ?"))
             return d.failed(u, error, "the chain could not be made");
         for (RunBytes& r : runs) {
-            previous = chained(previous, r.canonical);
-            u.addBindValue(compressed(r.record));
+            previous = chained(previous, r.canonical());
+            u.addBindValue(r.kept);
             u.addBindValue(q(previous));
             u.addBindValue(r.id);
             if (!u.exec()) return d.failed(u, error, "cannot keep run " + std::to_string(r.id) + " compressed");

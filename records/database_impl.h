@@ -30,11 +30,15 @@ std::optional<Standard> entry_in_force(const std::vector<Standard>& all, const s
                                        const std::string& serial, const QDate& day);
 }  // namespace detail
 
-// A run read back with the canonical bytes its hash covers.
+// A run read back with the canonical bytes its hash covers: its fields, its
+// record as kept (compressed), its rows.
 struct RunBytes {
     long long id = 0;
-    std::string uid, hash, record, canonical;
-    bool readable = true;  // false: its record could not be given back
+    std::string uid, hash;
+    std::string fields, rows;  // canonical bytes of its fields, of its rows
+    QByteArray kept;           // the record compressed, as stored
+    bool readable = true;      // false: its record could not be given back
+    std::string canonical() const;
 };
 
 struct Database::Impl {
@@ -45,8 +49,11 @@ struct Database::Impl {
     // The SQLite file opened, to notice it deleted or replaced.
     bool identity = false;
     unsigned long long device = 0, inode = 0;
-    // Statements prepared once for the connection.
+    // Statements prepared once for the connection (and, where SQLite's own
+    // interface is at hand, its statements of the rows of runs).
     std::map<std::string, std::unique_ptr<QSqlQuery>> statements;
+    std::map<std::string, void*> native;
+    void finalize_native();
 
     QSqlDatabase db() const;
     // nullptr and *error when the database refused it.

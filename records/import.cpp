@@ -6,7 +6,14 @@
 #include <QDate>
 #include <QFile>
 
+#include <QSqlDriver>
+
 #include <charconv>
+#include <future>
+
+#ifdef QX_RECORDS_SQLITE_API
+#include <sqlite3.h>
+#endif
 #include <set>
 #include <unordered_map>
 
@@ -91,29 +98,75 @@ bool Database::Impl::insert_rows(const char* table, const std::vector<Column>& c
     if (rows.empty()) return true;
     std::string names;
     for (size_t i = 0; i < columns.size(); ++i) names += (i ? ", " : "") + std::string(columns[i].name);
-    if (lite) {
+#ifdef QX_RECORDS_SQLITE_API
+    // The driver's own connection: values bound as they are, no conversion.
+    const QVariant handle = lite ? db().driver()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
         std::string sql = std::string("INSERT INTO ") + table + " (" + names + ") VALUES (";
         for (size_t i = 0; i < columns.size(); ++i) sql += i ? ", ?" : "?";
-        QSqlQuery* p = statement(sql + ")", error);
-        if (!p) return false;
-        QSqlQuery& x = *p;
+        sql += ")";
+        auto it = native.find(sql);
+        if (it == native.end()) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(h, sql.c_str(), static_cast<int>(sql.size() + 1), &st, nullptr) != SQLITE_OK)
+                return fail(Failure::failed, error, std::string("cannot add to ") + table + ": " + sqlite3_errmsg(h));
+            it = native.emplace(sql, st).first;
+        }
+        sqlite3_stmt* st = static_cast<sqlite3_stmt*>(it->second);
         for (const Row& r : rows) {
-            for (size_t i = 0; i < columns.size(); ++i)
-                x.bindValue(static_cast<int>(i), variant_of(r[i], columns[i].kind));
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const int k = static_cast<int>(i + 1);
+                const Value& v = r[i];
+                if (const auto* t = std::get_if<std::string>(&v)) {
+                    if (columns[i].kind == Kind::blob) sqlite3_bind_blob64(st, k, t->data(), t->size(), SQLITE_STATIC);
+                    else sqlite3_bind_text64(st, k, t->data(), t->size(), SQLITE_STATIC, SQLITE_UTF8);
+                } else if (const auto* d = std::get_if<double>(&v)) {
+                    sqlite3_bind_double(st, k, *d);
+                } else if (const auto* n = std::get_if<long long>(&v)) {
+                    sqlite3_bind_int64(st, k, *n);
+                } else {
+                    sqlite3_bind_null(st, k);
+                }
+            }
+            const int rc = sqlite3_step(st);
+            sqlite3_reset(st);
+            if (rc != SQLITE_DONE) {
+                const int c = sqlite3_extended_errcode(h) & 0xff;
+                const Failure f = c == SQLITE_CORRUPT || c == SQLITE_NOTADB ? Failure::damaged
+                                  : c == SQLITE_READONLY                    ? Failure::denied
+                                                                            : Failure::failed;
+                return fail(f, error, std::string("cannot add to ") + table + ": " + sqlite3_errmsg(h));
+            }
+        }
+        return true;
+    }
+#endif
+    if (lite) {
+        // Several rows a statement (at most 999 values, what any SQLite takes).
+        const size_t per = std::max<size_t>(1, 999 / columns.size());
+        std::string one = "(";
+        for (size_t i = 0; i < columns.size(); ++i) one += i ? ", ?" : "?";
+        one += ")";
+        for (size_t at = 0; at < rows.size(); at += per) {
+            const size_t n = std::min(per, rows.size() - at);
+            std::string sql = std::string("INSERT INTO ") + table + " (" + names + ") VALUES " + one;
+            for (size_t k = 1; k < n; ++k) sql += ", " + one;
+            QSqlQuery* p = statement(sql, error);
+            if (!p) return false;
+            QSqlQuery& x = *p;
+            int b = 0;
+            for (size_t k = at; k < at + n; ++k)
+                for (size_t i = 0; i < columns.size(); ++i) x.bindValue(b++, variant_of(rows[k][i], columns[i].kind));
             if (!x.exec()) return failed(x, error, std::string("cannot add to ") + table);
         }
         return true;
     }
-    std::string sql = std::string("INSERT INTO ") + table + " (" + names + ") SELECT ";
-    std::string aliases;
-    for (size_t i = 0; i < columns.size(); ++i) {
-        sql += (i ? ", c" : "c") + std::to_string(i);
-        aliases += "c" + std::to_string(i) + ", ";
-    }
-    sql += " FROM unnest(";
+    // unnest gives the rows in the arrays' order, and the ids follow it.
+    std::string sql = std::string("INSERT INTO ") + table + " (" + names + ") SELECT * FROM unnest(";
     for (size_t i = 0; i < columns.size(); ++i)
         sql += std::string(i ? ", " : "") + "CAST(? AS " + pg_type(columns[i].kind) + "[])";
-    sql += ") WITH ORDINALITY AS u(" + aliases + "qx_n) ORDER BY qx_n";
+    sql += ")";
     QSqlQuery* p = statement(sql, error);
     if (!p) return false;
     QSqlQuery& x = *p;
@@ -128,6 +181,13 @@ bool Database::Impl::insert_rows(const char* table, const std::vector<Column>& c
     }
     if (!x.exec()) return failed(x, error, std::string("cannot add to ") + table);
     return true;
+}
+
+void Database::Impl::finalize_native() {
+#ifdef QX_RECORDS_SQLITE_API
+    for (auto& [sql, st] : native) sqlite3_finalize(static_cast<sqlite3_stmt*>(st));
+#endif
+    native.clear();
 }
 
 namespace {
@@ -158,7 +218,9 @@ const std::vector<Column>& child_columns(const Table& t) {
 struct Ready {
     size_t index;
     ParsedRun p;
-    std::string_view bytes;
+    std::string_view bytes;  // as kept
+    QByteArray kept;         // compressed
+    std::string why;         // refused: why
 };
 
 // A run about to be written: its fields, its rows (without run_id) and its hash.
@@ -186,42 +248,56 @@ ImportResult Database::import_record(std::string_view bytes, const std::string& 
 
 std::vector<ImportResult> Database::import_records(const std::vector<Incoming>& in) {
     std::vector<ImportResult> results(in.size());
-    std::vector<Ready> ready;
-    ready.reserve(in.size());
-    for (size_t i = 0; i < in.size(); ++i) {
-        const std::string_view bytes = kept_bytes(in[i].bytes);
-        std::string why;
-        ParsedRun p;
-        if (bytes.find("\\u0000") != std::string_view::npos) why = "a text of the record holds a NUL character";
-        else if (!parse_run(bytes, &p, &why, false) && why.empty()) why = "the record cannot be read";
-        if (!why.empty()) {
-            results[i].status = ImportResult::Status::refused;
-            results[i].message = in[i].source + ": " + why + "; nothing was imported";
-            continue;
-        }
-        ready.push_back({i, std::move(p), bytes});
-    }
-    size_t at = 0;
-    while (at < ready.size()) {
+    // Batches of the input, by count and by size.
+    std::vector<std::pair<size_t, size_t>> batches;
+    for (size_t at = 0; at < in.size();) {
         size_t end = at, size = 0;
-        while (end < ready.size() && end - at < kBatchRuns && (end == at || size < kBatchBytes))
-            size += ready[end++].bytes.size();
+        while (end < in.size() && end - at < kBatchRuns && (end == at || size < kBatchBytes)) size += in[end++].bytes.size();
+        batches.emplace_back(at, end);
+        at = end;
+    }
+    // Each record read and compressed once, apart from the database: the
+    // next batch on a thread of its own while this one is written.
+    const auto prepare = [&in](std::pair<size_t, size_t> range) {
+        std::vector<Ready> out;
+        for (size_t i = range.first; i < range.second; ++i) {
+            Ready r{i, {}, kept_bytes(in[i].bytes), {}, {}};
+            if (r.bytes.find("\\u0000") != std::string_view::npos) r.why = "a text of the record holds a NUL character";
+            else if (!parse_run(r.bytes, &r.p, &r.why, false) && r.why.empty()) r.why = "the record cannot be read";
+            if (r.why.empty()) r.kept = compressed(r.bytes);
+            out.push_back(std::move(r));
+        }
+        return out;
+    };
+    std::future<std::vector<Ready>> next;
+    for (size_t b = 0; b < batches.size(); ++b) {
+        std::vector<Ready> all = b == 0 ? prepare(batches[0]) : next.get();
+        if (b + 1 < batches.size()) next = std::async(std::launch::async, prepare, batches[b + 1]);
+        std::vector<Ready> ready;
+        for (Ready& r : all) {
+            if (r.why.empty()) {
+                ready.push_back(std::move(r));
+                continue;
+            }
+            results[r.index].status = ImportResult::Status::refused;
+            results[r.index].message = in[r.index].source + ": " + r.why + "; nothing was imported";
+        }
+        if (ready.empty()) continue;
         std::string error;
         bool done = false;
         // Another bench may import the same run at the same moment: once more then.
         for (int attempt = 0; attempt < 3 && !done; ++attempt) {
             bool duplicate = false;
-            done = write_batch_(ready.data() + at, end - at, in, &results, &error, &duplicate);
+            done = write_batch_(ready.data(), ready.size(), in, &results, &error, &duplicate);
             if (!done && !duplicate) break;
         }
         if (!done)
-            for (size_t k = at; k < end; ++k) {
-                ImportResult& r = results[ready[k].index];
-                r.status = ImportResult::Status::failed;
-                r.run_id = 0;
-                r.message = in[ready[k].index].source + ": " + error + "; nothing was imported";
+            for (const Ready& r : ready) {
+                ImportResult& res = results[r.index];
+                res.status = ImportResult::Status::failed;
+                res.run_id = 0;
+                res.message = in[r.index].source + ": " + error + "; nothing was imported";
             }
-        at = end;
     }
     return results;
 }
@@ -246,14 +322,15 @@ bool Database::write_batch_(const void* batch_ptr, size_t n, const std::vector<I
     // The runs already there.
     std::string list;
     for (size_t k = 0; k < n; ++k) list += k ? ", ?" : "?";
-    QSqlQuery x(db());
-    if (!x.prepare(q("SELECT id, uid, record_z FROM run WHERE uid IN (" + list + ")")))
-        return abandon(&x, "the records database refused a statement");
-    for (size_t k = 0; k < n; ++k) x.addBindValue(q(batch[k].p.uid));
+    QSqlQuery* lookup = d.statement("SELECT id, uid, record_z FROM run WHERE uid IN (" + list + ")", error);
+    if (!lookup) return abandon(nullptr, "");
+    QSqlQuery& x = *lookup;
+    for (size_t k = 0; k < n; ++k) x.bindValue(static_cast<int>(k), q(batch[k].p.uid));
     if (!x.exec()) return abandon(&x, "cannot look the runs up");
     std::unordered_map<std::string, std::pair<long long, QByteArray>> there;
     while (x.next()) there[s(x.value(1))] = {x.value(0).toLongLong(), x.value(2).toByteArray()};
     if (x.lastError().isValid()) return abandon(&x, "cannot look the runs up");
+    x.finish();
 
     std::vector<Pending> pending;
     std::unordered_map<std::string, size_t> in_batch;  // uid -> pending index
@@ -311,20 +388,31 @@ bool Database::write_batch_(const void* batch_ptr, size_t n, const std::vector<I
         }
         std::string names;
         for (size_t k = 0; k < serials.size(); ++k) names += k ? ", ?" : "?";
-        if (!x.prepare(q("SELECT id, serial FROM meter WHERE serial IN (" + names + ")")))
-            return abandon(&x, "the records database refused a statement");
-        for (const std::string& sn : serials) x.addBindValue(q(sn));
-        if (!x.exec()) return abandon(&x, "cannot find the meters");
+        QSqlQuery* mq = d.statement("SELECT id, serial FROM meter WHERE serial IN (" + names + ")", error);
+        if (!mq) return abandon(nullptr, "");
+        int k = 0;
+        for (const std::string& sn : serials) mq->bindValue(k++, q(sn));
+        if (!mq->exec()) return abandon(mq, "cannot find the meters");
         std::unordered_map<std::string, long long> meters;
-        while (x.next()) meters[s(x.value(1))] = x.value(0).toLongLong();
-        if (x.lastError().isValid()) return abandon(&x, "cannot find the meters");
+        while (mq->next()) meters[s(mq->value(1))] = mq->value(0).toLongLong();
+        if (mq->lastError().isValid()) return abandon(mq, "cannot find the meters");
+        mq->finish();
 
         // The register, read once for the batch.
         std::vector<Standard> register_;
         if (instruments && !standards(true, &register_, error)) return abandon(nullptr, "");
 
         std::string run_head, audit_head;
-        if (!d.head("run", &run_head, error) || !d.head("audit_log", &audit_head, error)) return abandon(nullptr, "");
+        {
+            QSqlQuery* hq = d.statement("SELECT (SELECT hash FROM run ORDER BY id DESC LIMIT 1), "
+                                        "(SELECT hash FROM audit_log ORDER BY id DESC LIMIT 1)",
+                                        error);
+            if (!hq) return abandon(nullptr, "");
+            if (!hq->exec() || !hq->next()) return abandon(hq, "cannot read the chain");
+            run_head = s(hq->value(0));
+            audit_head = s(hq->value(1));
+            hq->finish();
+        }
         const std::string imported = now_utc();
         std::vector<Row> run_rows;
         for (Pending& p : pending) {
@@ -354,9 +442,11 @@ bool Database::write_batch_(const void* batch_ptr, size_t n, const std::vector<I
                                          entry ? Value(entry->due) : Value(), static_cast<long long>(expired),
                                          static_cast<long long>(overridden)});
             }
+            // The record as kept, compressed: what the chain covers of it.
+            std::string kept(p.r->kept.constData(), static_cast<size_t>(p.r->kept.size()));
             std::string bytes;
             canonical("run", p.fields, &bytes);
-            canonical("record", {std::string(p.r->bytes)}, &bytes);
+            canonical("record", {kept}, &bytes);
             for (size_t t = 0; t < 4; ++t)
                 for (const Row& row : p.children[t]) canonical(run_tables()[t]->name, row, &bytes);
             p.hash = run_head = chained(run_head, bytes);
@@ -364,20 +454,21 @@ bool Database::write_batch_(const void* batch_ptr, size_t n, const std::vector<I
             for (size_t c = 0; c < run_fields().size(); ++c)
                 if (c != 1) row.push_back(p.fields[c]);
             row.push_back(meters[r.serial]);
-            const QByteArray z = compressed(p.r->bytes);
-            row.push_back(std::string(z.constData(), static_cast<size_t>(z.size())));
+            row.push_back(std::move(kept));
             row.push_back(p.hash);
             run_rows.push_back(std::move(row));
         }
         if (!d.insert_rows("run", run_columns(), run_rows, error)) return abandon(nullptr, "");
         std::string uids;
         for (size_t k = 0; k < pending.size(); ++k) uids += k ? ", ?" : "?";
-        if (!x.prepare(q("SELECT id, uid FROM run WHERE uid IN (" + uids + ")")))
-            return abandon(&x, "the records database refused a statement");
-        for (const Pending& p : pending) x.addBindValue(q(p.r->p.uid));
-        if (!x.exec()) return abandon(&x, "cannot find the runs added");
-        while (x.next()) pending[in_batch[s(x.value(1))]].id = x.value(0).toLongLong();
-        if (x.lastError().isValid()) return abandon(&x, "cannot find the runs added");
+        QSqlQuery* rq = d.statement("SELECT id, uid FROM run WHERE uid IN (" + uids + ")", error);
+        if (!rq) return abandon(nullptr, "");
+        k = 0;
+        for (const Pending& p : pending) rq->bindValue(k++, q(p.r->p.uid));
+        if (!rq->exec()) return abandon(rq, "cannot find the runs added");
+        while (rq->next()) pending[in_batch[s(rq->value(1))]].id = rq->value(0).toLongLong();
+        if (rq->lastError().isValid()) return abandon(rq, "cannot find the runs added");
+        rq->finish();
 
         std::vector<Row> children[4], audits;
         for (const Pending& p : pending) {

@@ -1,7 +1,16 @@
 // The records' queries and exports; each query's error checked after its last row.
 #include "records/database_impl.h"
 
+#include <QSqlDriver>
+#include <QSqlField>
+
+#include <algorithm>
 #include <charconv>
+#include <cstring>
+
+#ifdef QX_RECORDS_SQLITE_API
+#include <sqlite3.h>
+#endif
 #include <map>
 #include <tuple>
 
@@ -42,17 +51,16 @@ std::string number(double d) {
 
 // A CSV text cell: one a spreadsheet would take for a formula begins with an
 // apostrophe; quoted where a comma, a quote or a line end is in it.
-void csv_text(std::string* out, const QString& v) {
-    const std::string t = v.toStdString();
+void csv_text(std::string* out, std::string_view t) {
     const bool formula = !t.empty() && (t[0] == '=' || t[0] == '+' || t[0] == '-' || t[0] == '@' || t[0] == '\t' ||
                                         t[0] == '\r');
-    if (!formula && t.find_first_of(",\"\n\r") == std::string::npos) {
+    if (!formula && t.find_first_of(",\"\n\r") == std::string_view::npos) {
         *out += t;
         return;
     }
     *out += '"';
     if (formula) *out += '\'';
-    for (char c : t) {
+    for (const char c : t) {
         if (c == '"') *out += '"';
         *out += c;
     }
@@ -245,10 +253,10 @@ namespace {
 
 // A query of the exports, narrowed by the filter and run in that order, its
 // rows read one at a time.
-bool run_filtered(QSqlQuery& x, std::string sql, const ListFilter& f, const char* order) {
+bool run_filtered(QSqlQuery& x, std::string sql, const ListFilter& f, const char* order, const char* group = "") {
     if (!f.serial.empty()) sql += " AND m.serial = ?";
     if (f.since) sql += " AND r.started_utc >= ?";
-    sql += std::string(" ORDER BY ") + order;
+    sql += std::string(group) + " ORDER BY " + order;
     x.setForwardOnly(true);
     if (!x.prepare(q(sql)))
         return false;
@@ -262,18 +270,135 @@ constexpr size_t kPiece = 1 << 16;
 }  // namespace
 
 bool Database::export_csv(const ListFilter& f, const Sink& sink, std::string* error) {
-    QSqlQuery x(db());
-    const std::string sql =
+    std::string sql =
         "SELECT r.id, r.uid, m.serial, r.procedure, r.started, p.phase, p.state, p.seq, p.function, p.range_label, "
         "p.unit, p.nominal, p.frequency, p.status, p.reading, p.reading_text, p.overload, p.limit_min, p.limit_max, "
         "p.band_min, p.band_max, p.in_band, p.verdict, p.error_pct_tol, p.measured_at FROM point_result p "
         "JOIN run r ON r.id = p.run_id JOIN meter m ON m.id = r.meter_id WHERE 1 = 1";
-    if (!run_filtered(x, sql, f, "r.started_utc, r.id, p.id")) return query_failed(x, error, "the export failed");
     std::string out =
         "run,run_id,serial,procedure,started,phase,state,index,function,range,unit,value,frequency,status,"
         "reading,reading_text,overload,limit_min,limit_max,band_min,band_max,in_band,verdict,"
         "error_percent_of_tolerance,time\n";
     out.reserve(kPiece + 4096);
+#ifdef QX_RECORDS_SQLITE_API
+    // The driver's own connection: each value read as it is stored.
+    const QVariant handle = impl_->lite ? db().driver()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
+        if (!f.serial.empty()) sql += " AND m.serial = ?";
+        if (f.since) sql += " AND r.started_utc >= ?";
+        sql += " ORDER BY r.started_utc, r.id, p.id";
+        sqlite3_stmt* st = nullptr;
+        auto sqlite_failed = [&](const char* what) {
+            const int c = sqlite3_extended_errcode(h) & 0xff;
+            const std::string t = std::string(what) + ": " + sqlite3_errmsg(h);
+            if (st) sqlite3_finalize(st);
+            if (c == SQLITE_CORRUPT || c == SQLITE_NOTADB)
+                return fail(Failure::damaged, error, "the records database " + describe(location_) + " is damaged (" +
+                                                         t + "): keep the file aside and restore the last backup");
+            return fail(Failure::failed, error, t);
+        };
+        if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return sqlite_failed("the export failed");
+        int k = 1;
+        const std::string since = f.since ? f.since->toString("yyyy-MM-dd").toStdString() : std::string();
+        if (!f.serial.empty()) sqlite3_bind_text(st, k++, f.serial.c_str(), -1, SQLITE_TRANSIENT);
+        if (f.since) sqlite3_bind_text(st, k++, since.c_str(), -1, SQLITE_TRANSIENT);
+        const int n = sqlite3_column_count(st);
+        int rc;
+        char t[40];
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int i = 0; i < n; ++i) {
+                if (i) out += ',';
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_NULL: break;
+                case SQLITE_FLOAT: {
+                    const auto r = std::to_chars(t, t + sizeof t, sqlite3_column_double(st, i));
+                    out.append(t, r.ptr);
+                    break;
+                }
+                case SQLITE_INTEGER: {
+                    const auto r = std::to_chars(t, t + sizeof t, static_cast<long long>(sqlite3_column_int64(st, i)));
+                    out.append(t, r.ptr);
+                    break;
+                }
+                default:
+                    csv_text(&out, std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                                    static_cast<size_t>(sqlite3_column_bytes(st, i))));
+                    break;
+                }
+            }
+            out += '\n';
+            if (out.size() >= kPiece) {
+                if (!sink(out)) {
+                    sqlite3_finalize(st);
+                    return fail(Failure::failed, error, "the export could not be written");
+                }
+                out.clear();
+            }
+        }
+        if (rc != SQLITE_DONE) return sqlite_failed("the export stopped before its end");
+        sqlite3_finalize(st);
+        if (!sink(out)) return fail(Failure::failed, error, "the export could not be written");
+        failure_ = Failure::none;
+        return true;
+    }
+#endif
+    QSqlQuery x(db());
+    if (!impl_->lite) {
+        // Each row comes as one text, the server's own writing of a row
+        // (done in its C, as its COPY is): one value a row to carry instead
+        // of 25, read back here field by field.
+        constexpr bool kNumber[] = {true,  false, false, false, false, false, false, true,  false,
+                                    false, false, true,  true,  false, true,  false, true,  true,
+                                    true,  true,  true,  true,  false, true,  false};
+        const std::string rows = "SELECT x::text FROM (SELECT " + sql.substr(7);
+        x.setForwardOnly(true);
+        if (!run_filtered(x, rows, f, "r.started_utc, r.id, p.id) x")) return query_failed(x, error, "the export failed");
+        std::string field;
+        while (x.next()) {
+            const QByteArray b = x.value(0).toString().toUtf8();
+            const char* c = b.constData();
+            const char* const e = c + b.size();
+            if (c < e && *c == '(') ++c;
+            for (int i = 0; c < e && *c != ')'; ++i) {
+                if (i) out += ',';
+                field.clear();
+                bool present = false;
+                if (*c == '"') {
+                    present = true;
+                    for (++c; c < e; ++c) {
+                        if (*c == '\\' && c + 1 < e) {
+                            field += *++c;
+                        } else if (*c == '"') {
+                            if (c + 1 < e && c[1] == '"') field += *++c;
+                            else break;
+                        } else {
+                            field += *c;
+                        }
+                    }
+                    ++c;
+                } else {
+                    while (c < e && *c != ',' && *c != ')') field += *c++;
+                    present = !field.empty();
+                }
+                if (present) {
+                    if (i < 25 && kNumber[i]) out += field;
+                    else csv_text(&out, field);
+                }
+                if (c < e && *c == ',') ++c;
+            }
+            out += '\n';
+            if (out.size() >= kPiece) {
+                if (!sink(out)) return fail(Failure::failed, error, "the export could not be written");
+                out.clear();
+            }
+        }
+        if (x.lastError().isValid()) return query_failed(x, error, "the export stopped before its end");
+        if (!sink(out)) return fail(Failure::failed, error, "the export could not be written");
+        failure_ = Failure::none;
+        return true;
+    }
+    if (!run_filtered(x, sql, f, "r.started_utc, r.id, p.id")) return query_failed(x, error, "the export failed");
     const int n = x.record().count();
     while (x.next()) {
         for (int i = 0; i < n; ++i) {
@@ -286,7 +411,7 @@ bool Database::export_csv(const ListFilter& f, const Sink& sink, std::string* er
             case QMetaType::LongLong:
             case QMetaType::UInt:
             case QMetaType::ULongLong: out += std::to_string(v.toLongLong()); break;
-            default: csv_text(&out, v.toString()); break;
+            default: csv_text(&out, v.toString().toStdString()); break;
             }
         }
         out += '\n';

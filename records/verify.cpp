@@ -9,6 +9,12 @@ namespace records {
 using namespace store;
 using namespace detail;
 
+std::string RunBytes::canonical() const {
+    std::string c = fields;
+    store::canonical("record", {std::string(kept.constData(), static_cast<size_t>(kept.size()))}, &c);
+    return c + rows;
+}
+
 bool Database::Impl::read_runs(long long after, int count, bool old_layout, std::vector<RunBytes>* out,
                                std::string* error) {
     out->clear();
@@ -31,10 +37,14 @@ bool Database::Impl::read_runs(long long after, int count, bool old_layout, std:
         for (size_t i = 0; i < nf; ++i) fields.push_back(value_of(x.value(static_cast<int>(i + 2)), run_fields()[i].kind));
         r.uid = std::get<std::string>(fields[0]);
         const QVariant rec = x.value(static_cast<int>(nf + 2));
-        if (old_layout) r.record = std::string(kept_bytes(rec.toString().toStdString()));
-        else r.readable = uncompressed(rec.toByteArray(), &r.record);
-        canonical("run", fields, &r.canonical);
-        canonical("record", {r.record}, &r.canonical);
+        if (old_layout) {
+            r.kept = compressed(kept_bytes(rec.toString().toStdString()));
+        } else {
+            r.kept = rec.toByteArray();
+            std::string record;
+            r.readable = uncompressed(r.kept, &record);
+        }
+        canonical("run", fields, &r.fields);
         out->push_back(std::move(r));
     }
     if (x.lastError().isValid()) return failed(x, error, "the runs stopped");
@@ -59,7 +69,7 @@ bool Database::Impl::read_runs(long long after, int count, bool old_layout, std:
             Row row;
             for (size_t i = 0; i < t->columns.size(); ++i)
                 row.push_back(value_of(c.value(static_cast<int>(i + 1)), t->columns[i].kind));
-            canonical(t->name, row, &(*out)[it->second].canonical);
+            canonical(t->name, row, &(*out)[it->second].rows);
         }
         if (c.lastError().isValid()) return failed(c, error, std::string("the rows of ") + t->name + " stopped");
     }
@@ -81,7 +91,7 @@ bool Database::verify(Verification* out, std::string* error) {
                 out->broken = name + ": its record can no longer be read back";
                 return true;
             }
-            if (chained(previous, r.canonical) != r.hash) {
+            if (chained(previous, r.canonical()) != r.hash) {
                 out->broken = name + ": what is stored no longer matches its hash: it was changed, or the run "
                                      "before it in the chain was changed or removed";
                 return true;

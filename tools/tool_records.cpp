@@ -200,14 +200,14 @@ int import(records::Database& db, const Args& a) {
 #else
     const bool terminal = false;
 #endif
-    // Read and written a batch at a time: memory holds one batch of files.
+    // Read and handed over some thousand at a time: memory holds those files.
     size_t at = 0;
     while (at < files.size()) {
         std::vector<std::string> texts;
         std::vector<records::Incoming> batch;
         size_t bytes = 0;
         size_t end = at;
-        while (end < files.size() && texts.size() < 200 && bytes < (16u << 20)) {
+        while (end < files.size() && texts.size() < 2000 && bytes < (64u << 20)) {
             std::string t;
             if (!rt_lire_fichier(files[end], &t)) {
                 say(stderr, shown(files[end]) + ": cannot be read");
@@ -420,10 +420,15 @@ int export_runs(records::Database& db, const Args& a) {
         return csv ? db.export_csv(f, sink, &error) : db.export_json(f, sink, &error);
     };
     if (a.output.empty()) {
-        const bool ok = produce([](std::string_view piece) {
-            return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+        bool written = true;
+        const bool ok = produce([&](std::string_view piece) {
+            return written = std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
         });
-        if (std::fflush(stdout) != 0 || !ok) return error.empty() ? kNo : failed(db, error);
+        if (!ok && written) return failed(db, error);
+        if (std::fflush(stdout) != 0 || !ok) {
+            say(stderr, "qxtorv2-records: the export could not be written to standard output");
+            return kNo;
+        }
         return kOk;
     }
     // Whole or not at all, piece by piece into a temporary file renamed at the end.
@@ -431,8 +436,9 @@ int export_runs(records::Database& db, const Args& a) {
     const int w = rt_ecrire_fichier_flux(
         a.output,
         [&](const rt_ecrire_morceau& write) {
-            const bool ok = produce(write);
-            database_failed = !ok && db.last_failure() != records::Failure::failed;
+            bool written = true;
+            const bool ok = produce([&](std::string_view piece) { return written = write(piece); });
+            database_failed = !ok && written;
             return ok;
         },
         a.force);

@@ -168,3 +168,34 @@ TEST_P(Chaine, ABatchWritesEachRunOnceAndInTheChain) {
         EXPECT_NE(again.status, ImportResult::Status::imported) << again.message;
     EXPECT_EQ(compter("SELECT COUNT(*) FROM run"), 448);
 }
+
+// The CSV export is the same bytes on both databases (the server writes its
+// rows itself, the file's are read one by one): texts quoted where they must
+// be, those a spreadsheet would run begin with an apostrophe, an empty value
+// is an empty cell, numbers in their shortest exact form.
+TEST_P(Chaine, TheCsvExportIsTheSameOnEitherDatabase) {
+    records::Database& b = ouvrir();
+    RecordSpec s;
+    s.readings = {9.5, 20.25, 1e-7};
+    ojson r = make_record(s, "0f0e0d0c-0b0a-4908-8706-050403020100");
+    auto& p = r["verifications"][0]["points"];
+    p[0]["reading_text"] = "=1+1";
+    p[1]["reading_text"] = "a,\"b\"";
+    p[2]["reading_text"] = nullptr;
+    p[2]["unit"] = "line\nbreak";
+    ASSERT_EQ(b.import_record(texte(r), "csv.json").status, ImportResult::Status::imported);
+    std::string out, error;
+    ASSERT_TRUE(exporter(b, true, {}, &out, &error)) << error;
+    const std::string run = std::to_string(passage(b, "0f0e0d0c-0b0a-4908-8706-050403020100")->id);
+    const std::string debut = run + ",0f0e0d0c-0b0a-4908-8706-050403020100,SN-100,verification,2025-03-10T10:00:00+01:00,"
+                                    "verification,as found,";
+    const std::string attendu =
+        "run,run_id,serial,procedure,started,phase,state,index,function,range,unit,value,frequency,status,reading,"
+        "reading_text,overload,limit_min,limit_max,band_min,band_max,in_band,verdict,error_percent_of_tolerance,"
+        "time\n" +
+        debut + "0,VDC,50 V,V,10,,measured,9.5,\"'=1+1\",0,9,11,9.3,10.7,1,in band,-50,2025-03-10T10:00:00+01:00\n" +
+        debut + "1,VDC,50 V,V,20,,measured,20.25,\"a,\"\"b\"\"\",0,19,21,19.3,20.7,1,in band,25,2025-03-10T10:00:00+01:00\n" +
+        debut + "2,VDC,50 V,\"line\nbreak\",30,,measured,1e-07,,0,29,31,29.3,30.7,0,in tolerance,-2999.99999,"
+                "2025-03-10T10:00:00+01:00\n";
+    EXPECT_EQ(out, attendu);
+}
