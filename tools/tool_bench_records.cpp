@@ -12,6 +12,7 @@
 //   qxtorv2-bench_records --records URI [--runs 10000] [--points 55] [--runs-per-meter 5]
 // The database named is filled (use an empty one); the figures by hand use a
 // second database beside it (URI's file with .bulk, or DB_bulk on the server).
+// Exit status 1 when an export's peak memory is not under 64 MiB.
 #include "records/record.h"
 #include "records/records.h"
 #include "records/store.h"
@@ -517,12 +518,16 @@ int main(int argc, char** argv) {
     // ---------------------------------------------------------------- exports
     const std::string tool = QCoreApplication::applicationDirPath().toStdString() + "/qxtorv2-records";
     const std::string out = dir + "/bench-export";
+    // Memory must not grow with the runs: the export's peak is checked, not timed.
+    bool within = true;
     for (const char* format : {"csv", "json"}) {
         const Measured m = measure(quoted(tool) + " --records " + quoted(uri) + " export --format " + format + " -o " +
                                    quoted(out + "." + format) + " --force");
         const long long bytes = QFileInfo(QString::fromStdString(out + "." + format)).size();
-        std::printf("export --format %s: %.0f ms, peak %.1f MiB (target < 64), %.0f MiB written, exit %d\n", format,
-                    m.ms, m.peak_kib / 1024.0, bytes / 1048576.0, m.status);
+        const bool ok = m.status == 0 && m.peak_kib > 0 && m.peak_kib < 64 * 1024;
+        within = within && ok;
+        std::printf("export --format %s: %.0f ms, peak %.1f MiB (%s 64 MiB), %.0f MiB written, exit %d\n", format, m.ms,
+                    m.peak_kib / 1024.0, ok ? "under" : "NOT under", bytes / 1048576.0, m.status);
         std::remove((out + "." + format).c_str());
     }
     const Measured ours = measure(quoted(tool) + " --records " + quoted(uri) + " export --format csv -o " +
@@ -541,5 +546,6 @@ int main(int argc, char** argv) {
         const long long size = QFileInfo(QString::fromStdString(l.location->path)).size();
         std::printf("database file: %.1f MiB, %.1f KB a run\n", size / 1048576.0, size / 1024.0 / (runs + 21));
     }
-    return 0;
+    if (!within) std::printf("an export's peak memory is not under 64 MiB\n");
+    return within ? 0 : 1;
 }
