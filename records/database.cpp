@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUuid>
 
@@ -252,7 +253,10 @@ Failure classify(const QSqlError& e, bool lite) {
 }
 
 std::string text_of(const QSqlError& e) {
-    std::string t = e.text().trimmed().toStdString();
+    // The server's lines (LINE 1: ..., the caret under it) as one line.
+    QString l = e.text().trimmed();
+    l.replace(QRegularExpression("\\s*\\n\\s*"), " ");
+    std::string t = l.toStdString();
     return t.empty() ? "the database gave no reason" : t;
 }
 

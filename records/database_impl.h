@@ -37,7 +37,6 @@ struct RunBytes {
     std::string uid, hash;
     std::string fields, rows;  // canonical bytes of its fields, of its rows
     QByteArray kept;           // the record compressed, as stored
-    bool readable = true;      // false: its record could not be given back
     std::string canonical() const;
 };
 

@@ -41,8 +41,6 @@ bool Database::Impl::read_runs(long long after, int count, bool old_layout, std:
             r.kept = compressed(kept_bytes(rec.toString().toStdString()));
         } else {
             r.kept = rec.toByteArray();
-            std::string record;
-            r.readable = uncompressed(r.kept, &record);
         }
         canonical("run", fields, &r.fields);
         out->push_back(std::move(r));
@@ -87,7 +85,9 @@ bool Database::verify(Verification* out, std::string* error) {
         for (const RunBytes& r : runs) {
             ++out->runs;
             const std::string name = "run " + std::to_string(r.id) + " (" + r.uid + ")";
-            if (!r.readable) {
+            // Only this run's record: one that cannot be read is named, and the walk stops.
+            std::string record;
+            if (!uncompressed(r.kept, &record)) {
                 out->broken = name + ": its record can no longer be read back";
                 return true;
             }

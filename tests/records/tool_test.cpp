@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 using records::ImportResult;
 
@@ -298,7 +300,12 @@ TEST_F(Outil, AReadOnlyCopyIsReadAndNeverWritten) {
     const QString outil_ = QStringLiteral(QX_BIN_DIR "/qxtorv2-records");
     auto lancer = [&](const QString& commande) {
         QProcess p;
-        if (getuid() == 0) {
+#ifndef _WIN32
+        const bool root = getuid() == 0;
+#else
+        const bool root = false;
+#endif
+        if (root) {
             // Root writes through permissions: a read-only bind mount of its own.
             p.start("unshare", {"-m", "sh", "-c",
                                 "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && \"$2\" --records \"$3\" " +
