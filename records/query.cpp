@@ -280,6 +280,20 @@ bool Database::export_csv(const ListFilter& f, const Sink& sink, std::string* er
         "reading,reading_text,overload,limit_min,limit_max,band_min,band_max,in_band,verdict,"
         "error_percent_of_tolerance,time\n";
     out.reserve(kPiece + 4096);
+    // The lines go to the sink some 64 KiB at a time; at the end, the rest.
+    const auto flush = [&](bool last) {
+        if ((!last && out.size() < kPiece) || sink(out)) {
+            if (out.size() >= kPiece || last) out.clear();
+            return true;
+        }
+        return fail(Failure::failed, error, "the export could not be written");
+    };
+    const auto finish = [&](const QSqlQuery& x) {
+        if (x.lastError().isValid()) return query_failed(x, error, "the export stopped before its end");
+        if (!flush(true)) return false;
+        failure_ = Failure::none;
+        return true;
+    };
 #ifdef QX_RECORDS_SQLITE_API
     // The driver's own connection: each value read as it is stored.
     const QVariant handle = impl_->lite ? db().driver()->handle() : QVariant();
@@ -328,17 +342,14 @@ bool Database::export_csv(const ListFilter& f, const Sink& sink, std::string* er
                 }
             }
             out += '\n';
-            if (out.size() >= kPiece) {
-                if (!sink(out)) {
-                    sqlite3_finalize(st);
-                    return fail(Failure::failed, error, "the export could not be written");
-                }
-                out.clear();
+            if (!flush(false)) {
+                sqlite3_finalize(st);
+                return false;
             }
         }
         if (rc != SQLITE_DONE) return sqlite_failed("the export stopped before its end");
         sqlite3_finalize(st);
-        if (!sink(out)) return fail(Failure::failed, error, "the export could not be written");
+        if (!flush(true)) return false;
         failure_ = Failure::none;
         return true;
     }
@@ -388,15 +399,9 @@ bool Database::export_csv(const ListFilter& f, const Sink& sink, std::string* er
                 if (c < e && *c == ',') ++c;
             }
             out += '\n';
-            if (out.size() >= kPiece) {
-                if (!sink(out)) return fail(Failure::failed, error, "the export could not be written");
-                out.clear();
-            }
+            if (!flush(false)) return false;
         }
-        if (x.lastError().isValid()) return query_failed(x, error, "the export stopped before its end");
-        if (!sink(out)) return fail(Failure::failed, error, "the export could not be written");
-        failure_ = Failure::none;
-        return true;
+        return finish(x);
     }
     if (!run_filtered(x, sql, f, "r.started_utc, r.id, p.id")) return query_failed(x, error, "the export failed");
     const int n = x.record().count();
@@ -415,14 +420,9 @@ bool Database::export_csv(const ListFilter& f, const Sink& sink, std::string* er
             }
         }
         out += '\n';
-        if (out.size() >= kPiece) {
-            if (!sink(out)) return fail(Failure::failed, error, "the export could not be written");
-            out.clear();
-        }
+        if (!flush(false)) return false;
     }
-    if (x.lastError().isValid()) return query_failed(x, error, "the export stopped before its end");
-    if (!sink(out)) return fail(Failure::failed, error, "the export could not be written");
-    return true;
+    return finish(x);
 }
 
 bool Database::export_json(const ListFilter& f, const Sink& sink, std::string* error) {

@@ -224,7 +224,8 @@ TEST_F(Outil, APasswordIsNeverPrintedWhateverItsSpelling) {
         EXPECT_EQ(s.code, 2) << t;
         EXPECT_EQ((s.out + s.err).find("hunter2"), std::string::npos) << t << ": " << s.err;
         const Sortie q = outil({"--records", t, "--simulate"}, QStringLiteral(QX_BIN_DIR "/qxtorv2c"));
-        EXPECT_NE(q.code, 0) << t;
+        EXPECT_EQ(q.code, 2) << t;
+        EXPECT_NE(q.err.find("--records"), std::string::npos) << "the program itself refused it: " << q.err;
         EXPECT_EQ((q.out + q.err).find("hunter2"), std::string::npos) << t << ": " << q.err;
     }
 }

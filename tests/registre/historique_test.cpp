@@ -10,6 +10,7 @@
 #include "calib/historique.h"
 #include "calib/registre.h"
 #include "records/records.h"
+#include "registre/reponses.h"
 #include "runtime/rt_derive.h"
 #include "shell/messages_historique.h"
 #include "shell/messages_saisie.h"
@@ -29,19 +30,6 @@
 
 namespace {
 
-// Answers of the records library that must succeed.
-std::vector<records::RunSummary> runs_of(records::Database& b) {
-    std::vector<records::RunSummary> v;
-    std::string e;
-    EXPECT_TRUE(b.list({}, &v, &e)) << e;
-    return v;
-}
-std::vector<records::AuditEntry> audit_of(records::Database& b) {
-    std::vector<records::AuditEntry> v;
-    std::string e;
-    EXPECT_TRUE(b.audit_log(1000, &v, &e)) << e;
-    return v;
-}
 
 std::string sortie(const QStringList& args, int* code) {
     QProcess p;

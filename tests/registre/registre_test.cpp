@@ -6,6 +6,7 @@
 
 #include "calib/registre.h"
 #include "records/records.h"
+#include "registre/reponses.h"
 #include "shell/messages_registre.h"
 
 #include <nlohmann/json.hpp>
@@ -19,19 +20,6 @@
 
 namespace {
 
-// Answers of the records library that must succeed.
-std::vector<records::RunSummary> runs_of(records::Database& b) {
-    std::vector<records::RunSummary> v;
-    std::string e;
-    EXPECT_TRUE(b.list({}, &v, &e)) << e;
-    return v;
-}
-std::vector<records::AuditEntry> audit_of(records::Database& b) {
-    std::vector<records::AuditEntry> v;
-    std::string e;
-    EXPECT_TRUE(b.audit_log(1000, &v, &e)) << e;
-    return v;
-}
 std::vector<records::PointHistory> history_of(records::Database& b, const std::string& serial) {
     std::vector<records::PointHistory> v;
     std::string e;
