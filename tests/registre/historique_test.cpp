@@ -446,7 +446,7 @@ TEST_F(Historique, OnAPostgresqlServerTheRunLandsThereAndInTheHistory) {
     SetCtrlVal(o(), P_REGISTRE_PORT, l.location->port);
     SetCtrlVal(o(), P_REGISTRE_BASE, l.location->database);
     cliquer(o(), P_REGISTRE_ESSAYER);
-    EXPECT_NE(texte(o(), P_REGISTRE_RESULTAT).find("An empty database"), std::string::npos)
+    EXPECT_NE(texte(o(), P_REGISTRE_RESULTAT).find("No schema yet: the database's owner makes it"), std::string::npos)
         << texte(o(), P_REGISTRE_RESULTAT);
     cliquer(o(), P_REGISTRE_OK);
     ASSERT_FALSE(rt_panel_visible(o()));
