@@ -112,8 +112,11 @@ records::ImportResult importer(const std::string& texte, const std::string& sour
         }
         r = b->import_record(texte, source);
         if (r.status != records::ImportResult::Status::failed) return r;
-        // A connection lost since the last run: once more on a new one.
+        const bool disparu = b->last_failure() == records::Failure::vanished;
+        // A connection lost since the last run: once more on a new one
+        // (not in a file made anew where the database vanished).
         g_base.reset();
+        if (disparu) return r;
     }
     return r;
 }
@@ -294,6 +297,9 @@ int registre_decomposer(const std::string& uri, registre_lieu* lieu, std::string
     lieu->hote = cp1252(l.location->host);
     lieu->base = cp1252(l.location->database);
     lieu->port = l.location->port;
+    // The server's TLS settings go back with the parts, never lost on the way.
+    const std::string d = records::describe(*l.location);
+    if (const auto q = d.find('?'); lieu->serveur && q != std::string::npos) lieu->parametres = d.substr(q + 1);
     return 0;
 }
 
@@ -316,7 +322,7 @@ std::string registre_composer(const registre_lieu& lieu) {
     const std::string hote = utf8(lieu.hote);
     return "postgresql://" + (lieu.utilisateur.empty() ? std::string() : encoder(lieu.utilisateur) + "@") +
            (hote.find(':') != std::string::npos ? "[" + hote + "]" : hote) + ":" + std::to_string(lieu.port) + "/" +
-           encoder(lieu.base);
+           encoder(lieu.base) + (lieu.parametres.empty() ? std::string() : "?" + lieu.parametres);
 }
 
 int registre_sonder(const std::string& uri, registre_sonde* s, std::string* erreur) {
@@ -340,9 +346,13 @@ int registre_historique(const std::string& serie, std::vector<registre_passage>*
     if (!b) return -1;
     const std::string s = utf8(serie);
     passages->clear();
-    for (const records::RunSummary& r : b->list({s, std::nullopt})) passages->push_back(passage_programme(r));
+    std::vector<records::RunSummary> runs;
+    if (!b->list({s, std::nullopt}, &runs, erreur)) return -1;
+    for (const records::RunSummary& r : runs) passages->push_back(passage_programme(r));
     points->clear();
-    for (const records::PointHistory& h : b->history(s)) {
+    std::vector<records::PointHistory> historique;
+    if (!b->history(s, &historique, erreur)) return -1;
+    for (const records::PointHistory& h : historique) {
         registre_point p;
         p.fonction = cp1252(h.function);
         p.gamme = cp1252(h.range);
@@ -369,7 +379,8 @@ int registre_verdict_precedent(const std::string& serie, registre_passage* p) {
     if (!b) return -1;
     // A run cancelled or cut short gave no verdict: the one before it did.
     static const char* const verdicts[] = {"satisfies", "does not satisfy", "adjusted", "repair needed"};
-    const std::vector<records::RunSummary> runs = b->list({utf8(serie), std::nullopt});
+    std::vector<records::RunSummary> runs;
+    if (!b->list({utf8(serie), std::nullopt}, &runs, &erreur)) return -1;
     for (auto r = runs.rbegin(); r != runs.rend(); ++r)
         for (const char* v : verdicts)
             if (r->verdict == v) {
@@ -383,7 +394,9 @@ int registre_etalons(std::vector<registre_etalon>* etalons, std::string* erreur)
     records::Database* b = base_pour_question(erreur);
     if (!b) return -1;
     etalons->clear();
-    for (const records::Standard& s : b->standards(false)) etalons->push_back(etalon_programme(s));
+    std::vector<records::Standard> liste;
+    if (!b->standards(false, &liste, erreur)) return -1;
+    for (const records::Standard& s : liste) etalons->push_back(etalon_programme(s));
     return 0;
 }
 
@@ -395,8 +408,11 @@ int registre_controler_etalons(const std::vector<std::pair<std::string, std::str
     std::vector<std::pair<std::string, std::string>> demandes;
     for (const auto& [modele, numero] : modele_numero) demandes.emplace_back(utf8(modele), utf8(numero));
     controles->clear();
-    for (const records::StandardCheck& c :
-         b->check_standards(demandes, QDate::fromString(QString::fromStdString(jour), "yyyy-MM-dd"))) {
+    std::vector<records::StandardCheck> reponses;
+    if (!b->check_standards(demandes, QDate::fromString(QString::fromStdString(jour), "yyyy-MM-dd"), &reponses,
+                            erreur))
+        return -1;
+    for (const records::StandardCheck& c : reponses) {
         registre_controle r;
         r.connu = c.entry.has_value();
         r.echu = c.expired;

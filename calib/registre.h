@@ -63,6 +63,7 @@ struct registre_lieu {
     std::string fichier;
     std::string utilisateur, hote, base;
     int port = 5432;
+    std::string parametres;  // after ? (sslmode=...), kept as they are
 };
 // The parts of a location: 0, or -1 and *erreur when the text is not one.
 int registre_decomposer(const std::string& uri, registre_lieu* lieu, std::string* erreur);

@@ -1,116 +1,233 @@
-// The records database on Qt SQL: SQLite (QSQLITE) or PostgreSQL (QPSQL).
-#include "records/record.h"
-#include "records/records.h"
+// The records database on Qt SQL: SQLite (QSQLITE) or PostgreSQL (QPSQL):
+// connections, the schema and its migrations, roles, the register of
+// standards and the audit log. Imports are in import.cpp, queries and
+// exports in query.cpp, the chain's walk in verify.cpp.
+#include "records/database_impl.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QUuid>
-#include <QVariant>
 
-#include <charconv>
 #include <cstdlib>
-#include <map>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace records {
+
+using namespace store;
 
 namespace {
 
 // ------------------------------------------------------------------ schema
-// Each migration in the dialect-neutral SQL both servers take; {pk} is the
-// identity column of the dialect.
+// Each migration in the SQL both servers take, with the statements of one
+// dialect alone marked; {pk} is the identity column, {blob} the bytes type.
+// A migration may have a step of code between its statements (data to turn
+// into the new layout).
+enum class Only { both, sqlite, postgresql };
+struct Statement {
+    Only only;
+    const char* sql;
+};
+using Step = bool (*)(Database::Impl& d, std::string* error);
 struct Migration {
     int version;
     const char* description;
-    std::vector<const char*> common;
-    std::vector<const char*> sqlite_only;
-    std::vector<const char*> postgresql_only;
+    std::vector<Statement> before;
+    Step step;
+    std::vector<Statement> after;
 };
+
+bool chain_existing(Database::Impl& d, std::string* error);
+
+// Append-only tables of each dialect: a change raises an error.
+#define QX_SQLITE_KEPT(t, what)                                                                              \
+    {Only::sqlite, "CREATE TRIGGER " t "_no_update BEFORE UPDATE ON " t " BEGIN SELECT RAISE(ABORT, '" what \
+                   "'); END"},                                                                                \
+    {                                                                                                         \
+        Only::sqlite, "CREATE TRIGGER " t "_no_delete BEFORE DELETE ON " t " BEGIN SELECT RAISE(ABORT, '" what \
+                      "'); END"                                                                               \
+    }
+#define QX_PG_KEPT(t)                                                                                       \
+    {Only::postgresql, "CREATE TRIGGER " t "_kept BEFORE UPDATE OR DELETE ON " t                            \
+                       " FOR EACH ROW EXECUTE FUNCTION qx_kept_as_written()"},                              \
+    {                                                                                                        \
+        Only::postgresql, "CREATE TRIGGER " t "_kept_truncate BEFORE TRUNCATE ON " t                         \
+                          " FOR EACH STATEMENT EXECUTE FUNCTION qx_kept_as_written()"                        \
+    }
 
 const std::vector<Migration>& migrations() {
     static const std::vector<Migration> m = {
         {1,
          "meters, runs, point results, adjustment rows, coefficient words, reference standards, audit log",
          {
-             "CREATE TABLE meter (id {pk}, serial TEXT NOT NULL UNIQUE, model TEXT, model_code INTEGER, "
-             "bench_top INTEGER, status_version INTEGER, last_run_id BIGINT, last_started_utc TEXT, next_due TEXT)",
-             "CREATE INDEX meter_next_due ON meter (next_due)",
-             "CREATE TABLE run (id {pk}, uid TEXT NOT NULL UNIQUE, meter_id BIGINT NOT NULL REFERENCES meter (id), "
-             "procedure TEXT NOT NULL, started TEXT NOT NULL, started_utc TEXT NOT NULL, ended TEXT, outcome TEXT, "
-             "operator TEXT, customer TEXT, temperature TEXT, humidity TEXT, adjustment_interval TEXT, next_due TEXT, "
-             "verdict TEXT, bench TEXT, source TEXT, imported_utc TEXT NOT NULL, format_version INTEGER NOT NULL, "
-             "record TEXT NOT NULL)",
-             "CREATE INDEX run_meter ON run (meter_id, started_utc)",
-             "CREATE INDEX run_started ON run (started_utc)",
-             "CREATE TABLE point_result (id {pk}, run_id BIGINT NOT NULL REFERENCES run (id), phase TEXT NOT NULL, "
-             "state TEXT NOT NULL, seq INTEGER NOT NULL, row_no INTEGER, label TEXT, function TEXT NOT NULL, "
-             "range_label TEXT NOT NULL, unit TEXT, nominal DOUBLE PRECISION, frequency INTEGER, status TEXT NOT NULL, "
-             "reading DOUBLE PRECISION, reading_text TEXT, overload INTEGER NOT NULL, limit_min DOUBLE PRECISION, "
-             "limit_max DOUBLE PRECISION, band_min DOUBLE PRECISION, band_max DOUBLE PRECISION, in_band INTEGER, "
-             "verdict TEXT NOT NULL, measured_at TEXT, error_pct_tol DOUBLE PRECISION)",
-             "CREATE INDEX point_result_run ON point_result (run_id)",
-             "CREATE TABLE adjustment_row (id {pk}, run_id BIGINT NOT NULL REFERENCES run (id), row_no INTEGER NOT NULL, "
-             "label TEXT, unit TEXT, standard DOUBLE PRECISION, window_min DOUBLE PRECISION, window_max DOUBLE PRECISION, "
-             "as_found DOUBLE PRECISION, as_found_text TEXT, as_left DOUBLE PRECISION, as_left_text TEXT, "
-             "limit_min DOUBLE PRECISION, limit_max DOUBLE PRECISION, result TEXT NOT NULL, adjusted_at TEXT)",
-             "CREATE INDEX adjustment_row_run ON adjustment_row (run_id)",
-             "CREATE TABLE coefficient_word (id {pk}, run_id BIGINT NOT NULL REFERENCES run (id), "
-             "address INTEGER NOT NULL, word_before TEXT, word_after TEXT)",
-             "CREATE INDEX coefficient_word_run ON coefficient_word (run_id)",
-             "CREATE TABLE reference_standard (id {pk}, model TEXT NOT NULL, serial TEXT NOT NULL, "
-             "certificate TEXT NOT NULL, calibrated TEXT NOT NULL, due TEXT NOT NULL, added_utc TEXT NOT NULL, "
-             "retired_utc TEXT, UNIQUE (model, serial, certificate))",
-             "CREATE TABLE run_standard (id {pk}, run_id BIGINT NOT NULL REFERENCES run (id), position INTEGER NOT NULL, "
-             "model TEXT, serial TEXT, adjusted_on TEXT, interval_text TEXT, "
-             "standard_id BIGINT REFERENCES reference_standard (id), due TEXT, expired INTEGER NOT NULL, "
-             "overridden INTEGER NOT NULL)",
-             "CREATE INDEX run_standard_run ON run_standard (run_id)",
-             "CREATE TABLE audit_log (id {pk}, at_utc TEXT NOT NULL, actor TEXT NOT NULL, bench TEXT, "
-             "action TEXT NOT NULL, subject TEXT, detail TEXT)",
+             {Only::both,
+              "CREATE TABLE meter (id {pk}, serial TEXT NOT NULL UNIQUE, model TEXT, model_code INTEGER, "
+              "bench_top INTEGER, status_version INTEGER, last_run_id BIGINT, last_started_utc TEXT, next_due TEXT)"},
+             {Only::both, "CREATE INDEX meter_next_due ON meter (next_due)"},
+             {Only::both,
+              "CREATE TABLE run (id {pk}, uid TEXT NOT NULL UNIQUE, meter_id BIGINT NOT NULL REFERENCES meter (id), "
+              "procedure TEXT NOT NULL, started TEXT NOT NULL, started_utc TEXT NOT NULL, ended TEXT, outcome TEXT, "
+              "operator TEXT, customer TEXT, temperature TEXT, humidity TEXT, adjustment_interval TEXT, "
+              "next_due TEXT, verdict TEXT, bench TEXT, source TEXT, imported_utc TEXT NOT NULL, "
+              "format_version INTEGER NOT NULL, record TEXT NOT NULL)"},
+             {Only::both, "CREATE INDEX run_meter ON run (meter_id, started_utc)"},
+             {Only::both, "CREATE INDEX run_started ON run (started_utc)"},
+             {Only::both,
+              "CREATE TABLE point_result (id {pk}, run_id BIGINT NOT NULL REFERENCES run (id), phase TEXT NOT NULL, "
+              "state TEXT NOT NULL, seq INTEGER NOT NULL, row_no INTEGER, label TEXT, function TEXT NOT NULL, "
+              "range_label TEXT NOT NULL, unit TEXT, nominal DOUBLE PRECISION, frequency INTEGER, "
+              "status TEXT NOT NULL, reading DOUBLE PRECISION, reading_text TEXT, overload INTEGER NOT NULL, "
+              "limit_min DOUBLE PRECISION, limit_max DOUBLE PRECISION, band_min DOUBLE PRECISION, "
+              "band_max DOUBLE PRECISION, in_band INTEGER, verdict TEXT NOT NULL, measured_at TEXT, "
+              "error_pct_tol DOUBLE PRECISION)"},
+             {Only::both, "CREATE INDEX point_result_run ON point_result (run_id)"},
+             {Only::both,
+              "CREATE TABLE adjustment_row (id {pk}, run_id BIGINT NOT NULL REFERENCES run (id), "
+              "row_no INTEGER NOT NULL, label TEXT, unit TEXT, standard DOUBLE PRECISION, "
+              "window_min DOUBLE PRECISION, window_max DOUBLE PRECISION, as_found DOUBLE PRECISION, "
+              "as_found_text TEXT, as_left DOUBLE PRECISION, as_left_text TEXT, limit_min DOUBLE PRECISION, "
+              "limit_max DOUBLE PRECISION, result TEXT NOT NULL, adjusted_at TEXT)"},
+             {Only::both, "CREATE INDEX adjustment_row_run ON adjustment_row (run_id)"},
+             {Only::both,
+              "CREATE TABLE coefficient_word (id {pk}, run_id BIGINT NOT NULL REFERENCES run (id), "
+              "address INTEGER NOT NULL, word_before TEXT, word_after TEXT)"},
+             {Only::both, "CREATE INDEX coefficient_word_run ON coefficient_word (run_id)"},
+             {Only::both,
+              "CREATE TABLE reference_standard (id {pk}, model TEXT NOT NULL, serial TEXT NOT NULL, "
+              "certificate TEXT NOT NULL, calibrated TEXT NOT NULL, due TEXT NOT NULL, added_utc TEXT NOT NULL, "
+              "retired_utc TEXT, UNIQUE (model, serial, certificate))"},
+             {Only::both,
+              "CREATE TABLE run_standard (id {pk}, run_id BIGINT NOT NULL REFERENCES run (id), "
+              "position INTEGER NOT NULL, model TEXT, serial TEXT, adjusted_on TEXT, interval_text TEXT, "
+              "standard_id BIGINT REFERENCES reference_standard (id), due TEXT, expired INTEGER NOT NULL, "
+              "overridden INTEGER NOT NULL)"},
+             {Only::both, "CREATE INDEX run_standard_run ON run_standard (run_id)"},
+             {Only::both,
+              "CREATE TABLE audit_log (id {pk}, at_utc TEXT NOT NULL, actor TEXT NOT NULL, bench TEXT, "
+              "action TEXT NOT NULL, subject TEXT, detail TEXT)"},
+             {Only::sqlite,
+              "CREATE TRIGGER audit_log_no_update BEFORE UPDATE ON audit_log "
+              "BEGIN SELECT RAISE(ABORT, 'the audit log is append-only'); END"},
+             {Only::sqlite,
+              "CREATE TRIGGER audit_log_no_delete BEFORE DELETE ON audit_log "
+              "BEGIN SELECT RAISE(ABORT, 'the audit log is append-only'); END"},
+             {Only::postgresql,
+              "CREATE FUNCTION audit_log_append_only() RETURNS trigger LANGUAGE plpgsql AS "
+              "$$ BEGIN RAISE EXCEPTION 'the audit log is append-only'; END $$"},
+             {Only::postgresql,
+              "CREATE TRIGGER audit_log_no_change BEFORE UPDATE OR DELETE ON audit_log "
+              "FOR EACH ROW EXECUTE FUNCTION audit_log_append_only()"},
+             {Only::postgresql,
+              "CREATE TRIGGER audit_log_no_truncate BEFORE TRUNCATE ON audit_log "
+              "FOR EACH STATEMENT EXECUTE FUNCTION audit_log_append_only()"},
          },
-         {
-             "CREATE TRIGGER audit_log_no_update BEFORE UPDATE ON audit_log "
-             "BEGIN SELECT RAISE(ABORT, 'the audit log is append-only'); END",
-             "CREATE TRIGGER audit_log_no_delete BEFORE DELETE ON audit_log "
-             "BEGIN SELECT RAISE(ABORT, 'the audit log is append-only'); END",
-         },
-         {
-             "CREATE FUNCTION audit_log_append_only() RETURNS trigger LANGUAGE plpgsql AS "
-             "$$ BEGIN RAISE EXCEPTION 'the audit log is append-only'; END $$",
-             "CREATE TRIGGER audit_log_no_change BEFORE UPDATE OR DELETE ON audit_log "
-             "FOR EACH ROW EXECUTE FUNCTION audit_log_append_only()",
-             "CREATE TRIGGER audit_log_no_truncate BEFORE TRUNCATE ON audit_log "
-             "FOR EACH STATEMENT EXECUTE FUNCTION audit_log_append_only()",
-         }},
+         nullptr,
+         {}},
         {2,
          "measurement uncertainty and decision-rule verdict of each point",
          {
-             "ALTER TABLE point_result ADD COLUMN u_expanded DOUBLE PRECISION",
-             "ALTER TABLE point_result ADD COLUMN coverage_factor DOUBLE PRECISION",
-             "ALTER TABLE point_result ADD COLUMN tur DOUBLE PRECISION",
-             "ALTER TABLE point_result ADD COLUMN decision_rule TEXT",
-             "ALTER TABLE point_result ADD COLUMN zone TEXT",
-             "ALTER TABLE point_result ADD COLUMN false_accept DOUBLE PRECISION",
+             {Only::both, "ALTER TABLE point_result ADD COLUMN u_expanded DOUBLE PRECISION"},
+             {Only::both, "ALTER TABLE point_result ADD COLUMN coverage_factor DOUBLE PRECISION"},
+             {Only::both, "ALTER TABLE point_result ADD COLUMN tur DOUBLE PRECISION"},
+             {Only::both, "ALTER TABLE point_result ADD COLUMN decision_rule TEXT"},
+             {Only::both, "ALTER TABLE point_result ADD COLUMN zone TEXT"},
+             {Only::both, "ALTER TABLE point_result ADD COLUMN false_accept DOUBLE PRECISION"},
          },
-         {},
+         nullptr,
          {}},
+        {3,
+         "tamper evidence: runs and audit entries chained by SHA-256, records kept compressed, rows kept as written, "
+         "the meter's due date through a function of the owner",
+         {
+             {Only::both, "ALTER TABLE run ADD COLUMN record_z {blob}"},
+             {Only::both, "ALTER TABLE run ADD COLUMN hash TEXT"},
+             {Only::both, "ALTER TABLE audit_log ADD COLUMN hash TEXT"},
+             {Only::sqlite, "DROP TRIGGER audit_log_no_update"},
+             {Only::postgresql, "ALTER TABLE audit_log DISABLE TRIGGER audit_log_no_change"},
+         },
+         chain_existing,
+         {
+             {Only::both, "ALTER TABLE run DROP COLUMN record"},
+             {Only::sqlite,
+              "CREATE TRIGGER audit_log_no_update BEFORE UPDATE ON audit_log "
+              "BEGIN SELECT RAISE(ABORT, 'the audit log is append-only'); END"},
+             {Only::postgresql, "ALTER TABLE audit_log ENABLE TRIGGER audit_log_no_change"},
+             QX_SQLITE_KEPT("run", "runs are kept as they were imported"),
+             QX_SQLITE_KEPT("point_result", "point results are kept as they were imported"),
+             QX_SQLITE_KEPT("adjustment_row", "adjustment rows are kept as they were imported"),
+             QX_SQLITE_KEPT("coefficient_word", "coefficient words are kept as they were imported"),
+             QX_SQLITE_KEPT("run_standard", "the standards of a run are kept as they were imported"),
+             {Only::postgresql,
+              "CREATE FUNCTION qx_kept_as_written() RETURNS trigger LANGUAGE plpgsql AS "
+              "$$ BEGIN RAISE EXCEPTION '% keeps its rows as they were written', TG_TABLE_NAME; END $$"},
+             QX_PG_KEPT("run"),
+             QX_PG_KEPT("point_result"),
+             QX_PG_KEPT("adjustment_row"),
+             QX_PG_KEPT("coefficient_word"),
+             QX_PG_KEPT("run_standard"),
+             // A bench sets a meter's last run and due date only through this, from runs it added.
+             {Only::postgresql,
+              "CREATE FUNCTION qx_meter_after_runs(runs BIGINT[]) RETURNS void LANGUAGE sql SECURITY DEFINER "
+              "SET search_path = public, pg_temp AS $$ "
+              "UPDATE meter m SET last_run_id = l.id, last_started_utc = l.started_utc, next_due = l.next_due "
+              "FROM (SELECT DISTINCT ON (meter_id) id, meter_id, started_utc, next_due FROM run "
+              "WHERE id = ANY (runs) ORDER BY meter_id, started_utc DESC, id DESC) l "
+              "WHERE m.id = l.meter_id AND (m.last_started_utc IS NULL OR m.last_started_utc < l.started_utc OR "
+              "(m.last_started_utc = l.started_utc AND m.last_run_id < l.id)) $$"},
+             {Only::postgresql, "REVOKE ALL ON FUNCTION qx_meter_after_runs(BIGINT[]) FROM PUBLIC"},
+         }},
     };
     return m;
 }
 
+#undef QX_SQLITE_KEPT
+#undef QX_PG_KEPT
+
+// What differs between the two dialects.
+struct Dialect {
+    const char* driver;
+    const char* package;
+    const char* pk;
+    const char* blob;
+    const char* begin;
+};
+constexpr Dialect kSqlite{"QSQLITE", "libqt6sql6-sqlite", "INTEGER PRIMARY KEY", "BLOB", "BEGIN IMMEDIATE"};
+constexpr Dialect kPostgresql{"QPSQL", "libqt6sql6-psql", "BIGSERIAL PRIMARY KEY", "BYTEA", "BEGIN"};
+
+// Advisory locks of a server: one migration at a time; one writer of the chain at a time.
+constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7271704)";
+
+std::string quoted_option(const std::string& v) {
+    std::string r = "'";
+    for (char c : v) {
+        if (c == '\\' || c == '\'') r += '\\';
+        r += c;
+    }
+    return r + "'";
+}
+
+bool valid_role(const std::string& r) {
+    if (r.empty() || r.size() > 63) return false;
+    if (!(std::islower(static_cast<unsigned char>(r[0])) || r[0] == '_')) return false;
+    for (char c : r)
+        if (!(std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_'))
+            return false;
+    return !r.starts_with("pg_");
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ helpers shared by the library's files
+
+namespace detail {
+
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QVariant& v) { return v.isNull() ? std::string() : v.toString().toStdString(); }
-QVariant opt(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Double)); }
-QVariant opt(const std::optional<int>& v) { return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Int)); }
-QVariant opt(const std::optional<std::string>& v) {
-    return v ? QVariant(q(*v)) : QVariant(QMetaType(QMetaType::QString));
-}
-QVariant opt(const std::optional<bool>& v) { return v ? QVariant(*v ? 1 : 0) : QVariant(QMetaType(QMetaType::Int)); }
-QVariant text_or_null(const std::string& t) { return t.empty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(q(t)); }
 
 std::string now_utc() { return QDateTime::currentDateTimeUtc().toString("yyyy-MM-ddTHH:mm:ssZ").toStdString(); }
 
@@ -120,61 +237,59 @@ std::string os_user() {
     return "unknown";
 }
 
-std::string number(double d) {
-    char t[32];
-    const auto r = std::to_chars(t, t + sizeof t, d);
-    return std::string(t, r.ptr);
+Failure classify(const QSqlError& e, bool lite) {
+    const QString code = e.nativeErrorCode();
+    if (lite) {
+        const int c = code.toInt() & 0xff;
+        if (c == 11 || c == 26) return Failure::damaged;  // SQLITE_CORRUPT, SQLITE_NOTADB
+        if (c == 14) return Failure::unreachable;         // SQLITE_CANTOPEN
+        if (c == 8 || c == 3) return Failure::denied;     // SQLITE_READONLY, SQLITE_PERM
+        return Failure::failed;
+    }
+    if (code == "42501") return Failure::denied;  // insufficient privilege
+    if (code == "XX001" || code == "XX002") return Failure::damaged;
+    if (code.startsWith("08") || e.type() == QSqlError::ConnectionError) return Failure::unreachable;
+    return Failure::failed;
 }
 
-std::string csv(const std::string& v) {
-    if (v.find_first_of(",\"\n\r") == std::string::npos) return v;
-    std::string r = "\"";
-    for (char c : v) r += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return r + "\"";
+std::string text_of(const QSqlError& e) {
+    // The server's lines (LINE 1: ..., the caret under it) as one line.
+    QString l = e.text().trimmed();
+    l.replace(QRegularExpression("\\s*\\n\\s*"), " ");
+    std::string t = l.toStdString();
+    return t.empty() ? "the database gave no reason" : t;
 }
 
-std::string csv_value(const QVariant& v) {
-    if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::Double) return number(v.toDouble());
-    return csv(v.toString().toStdString());
+}  // namespace detail
+
+using namespace detail;
+
+const char* failure_name(Failure f) {
+    switch (f) {
+    case Failure::none: return "none";
+    case Failure::unreachable: return "unreachable";
+    case Failure::missing: return "missing";
+    case Failure::damaged: return "damaged";
+    case Failure::vanished: return "vanished";
+    case Failure::schema_older: return "schema older";
+    case Failure::schema_newer: return "schema newer";
+    case Failure::denied: return "denied";
+    case Failure::failed: return "failed";
+    }
+    return "failed";
 }
-
-bool valid_date(const std::string& d) {
-    return d.size() == 10 && QDate::fromString(q(d), "yyyy-MM-dd").isValid();
-}
-
-// The local day a record's time falls on ("YYYY-MM-DD..." as written).
-QDate local_day(const std::string& t) { return QDate::fromString(q(t.substr(0, 10)), "yyyy-MM-dd"); }
-
-RunSummary summary(const QSqlQuery& r) {
-    RunSummary x;
-    x.id = r.value(0).toLongLong();
-    x.uid = s(r.value(1));
-    x.serial = s(r.value(2));
-    x.model = s(r.value(3));
-    x.procedure = s(r.value(4));
-    x.started = s(r.value(5));
-    x.ended = s(r.value(6));
-    x.outcome = s(r.value(7));
-    x.verdict = s(r.value(8));
-    x.operator_name = s(r.value(9));
-    x.bench = s(r.value(10));
-    x.next_due = s(r.value(11));
-    return x;
-}
-
-constexpr const char* kSummaryColumns =
-    "r.id, r.uid, m.serial, m.model, r.procedure, r.started, r.ended, r.outcome, r.verdict, r.operator, r.bench, "
-    "r.next_due FROM run r JOIN meter m ON m.id = r.meter_id";
-
-}  // namespace
 
 // ------------------------------------------------------------------ opening
 
-Database::Database(const Location& location, const std::string& connection)
-    : location_(location), connection_(connection) {}
+Database::Database(const Location& location, const std::string& connection, Access access)
+    : location_(location), connection_(connection), access_(access), impl_(std::make_unique<Impl>()) {
+    impl_->self = this;
+    impl_->lite = location.kind == Location::Kind::sqlite;
+}
 
 Database::~Database() {
+    impl_->statements.clear();
+    impl_->finalize_native();
     {
         QSqlDatabase d = QSqlDatabase::database(q(connection_), false);
         if (d.isValid()) d.close();
@@ -183,151 +298,388 @@ Database::~Database() {
 }
 
 QSqlDatabase Database::db() const { return QSqlDatabase::database(q(connection_), false); }
+QSqlDatabase Database::Impl::db() const { return self->db(); }
 
-std::unique_ptr<Database> Database::open(const Location& location, std::string* error) {
-    return open_at_version(location, kSchemaVersion, error);
+bool Database::fail(Failure f, std::string* error, const std::string& text) {
+    failure_ = f;
+    if (error) *error = text;
+    return false;
 }
 
-std::unique_ptr<Database> Database::open_at_version(const Location& location, int version, std::string* error) {
-    std::unique_ptr<Database> d(
-        new Database(location, "qxrecords-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()));
-    if (!d->connect(error) || !d->migrate(version, error)) return nullptr;
-    return d;
+bool Database::query_failed(const QSqlQuery& x, std::string* error, const std::string& what) {
+    const Failure f = classify(x.lastError(), impl_->lite);
+    std::string t = what + ": " + text_of(x.lastError());
+    if (f == Failure::damaged && impl_->lite && (x.lastError().nativeErrorCode().toInt() & 0xff) == 26)
+        t = describe(location_) + " is not an SQLite database (" + text_of(x.lastError()) + ")";
+    else if (f == Failure::damaged)
+        t = "the records database " + describe(location_) + " is damaged (" + text_of(x.lastError()) +
+            "); nothing was changed: keep the file aside and restore the last backup";
+    else if (f == Failure::denied && !impl_->lite)
+        t = what + ": the server refused it to this role (" + text_of(x.lastError()) + ")";
+    return fail(f, error, t);
 }
 
-bool Database::probe(const Location& location, Probe* out, std::string* error) {
-    *out = Probe{};
-    if (location.kind == Location::Kind::sqlite && !QFileInfo::exists(q(location.path))) return true;
-    Database d(location, "qxrecords-probe-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
-    if (!d.connect(error, true)) return false;
-    out->exists = true;
-    QSqlQuery x(d.db());
-    if (location.kind == Location::Kind::sqlite && !x.exec("SELECT COUNT(*) FROM sqlite_master")) {
-        *error = describe(location) + " is not an SQLite database: " + x.lastError().text().trimmed().toStdString();
-        return false;
-    }
-    // No version table: an empty database, or one that is not ours yet.
-    if (x.exec("SELECT MAX(version) FROM schema_version") && x.next() && !x.value(0).isNull())
-        out->schema_version = x.value(0).toInt();
-    if (out->schema_version <= 0) return true;
-    if (x.exec("SELECT COUNT(*) FROM run") && x.next()) out->runs = x.value(0).toLongLong();
-    if (x.exec("SELECT COUNT(*) FROM reference_standard WHERE retired_utc IS NULL") && x.next())
-        out->standards = x.value(0).toLongLong();
-    return true;
+namespace {
+std::string new_connection_name(const char* kind) {
+    return std::string("qxrecords-") + kind + "-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
 }
+}  // namespace
 
-bool Database::connect(std::string* error, bool read_only) {
-    const bool lite = location_.kind == Location::Kind::sqlite;
-    const QString driver = lite ? "QSQLITE" : "QPSQL";
-    if (!QSqlDatabase::isDriverAvailable(driver)) {
-        *error = "the Qt SQL driver " + driver.toStdString() + " is not installed" +
-                 (lite ? " (libqt6sql6-sqlite)" : " (libqt6sql6-psql)");
-        return false;
-    }
-    QSqlDatabase d = QSqlDatabase::addDatabase(driver, q(connection_));
-    if (lite) {
+bool Database::connect(std::string* error) {
+    const Dialect& dialect = impl_->lite ? kSqlite : kPostgresql;
+    if (!QSqlDatabase::isDriverAvailable(dialect.driver))
+        return fail(Failure::unreachable, error,
+                    std::string("the Qt SQL driver ") + dialect.driver + " is not installed (" + dialect.package + ")");
+    QSqlDatabase d = QSqlDatabase::addDatabase(dialect.driver, q(connection_));
+    const bool reading = access_ == Access::read;
+    if (impl_->lite) {
         const QFileInfo f(q(location_.path));
-        if (!read_only && !QDir().mkpath(f.absolutePath())) {
-            *error = "cannot create the folder " + f.absolutePath().toStdString();
-            return false;
-        }
+        if (!f.exists() && reading)
+            return fail(Failure::missing, error,
+                        "the records database " + describe(location_) + " does not exist (nothing was created)");
+        if (!reading && !QDir().mkpath(f.absolutePath()))
+            return fail(Failure::unreachable, error, "cannot create the folder " + f.absolutePath().toStdString());
         d.setDatabaseName(f.absoluteFilePath());
-        d.setConnectOptions(read_only ? "QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000" : "QSQLITE_BUSY_TIMEOUT=30000");
+        d.setConnectOptions(QString(reading ? "QSQLITE_OPEN_READONLY;" : "") +
+                            "QSQLITE_BUSY_TIMEOUT=" + QString::number(limits_.lock_ms));
     } else {
         d.setHostName(q(location_.host));
         d.setPort(location_.port);
         d.setDatabaseName(q(location_.database));
         if (!location_.user.empty()) d.setUserName(q(location_.user));
-        d.setConnectOptions("connect_timeout=5;application_name=qxtorv2");
+        // The location's parameters go to the client library as they are,
+        // after the program's defaults, which they may replace.
+        std::map<std::string, std::string> options = {{"connect_timeout", "5"}, {"application_name", "qxtorv2"}};
+        for (const auto& [k, v] : location_.parameters) options[k] = v;
+        QStringList o;
+        for (const auto& [k, v] : options) o << q(k + "=" + quoted_option(v));
+        d.setConnectOptions(o.join(';'));
     }
-    if (!d.open()) {
-        *error = "cannot open the records database " + describe(location_) + ": " +
-                 d.lastError().text().trimmed().toStdString();
-        return false;
-    }
-    if (!lite) {
-        // The server's notices (a table already there...) are not the user's business.
-        QSqlQuery p(d);
-        p.exec("SET client_min_messages TO warning");
-    }
-    if (lite && !read_only) {
-        QSqlQuery p(d);
-        // Several readers beside one writer; every commit on the disk.
-        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"})
-            if (!p.exec(pragma)) {
-                *error = "the records database " + describe(location_) + " refused " + pragma + ": " +
-                         p.lastError().text().toStdString();
-                return false;
+    if (!d.open())
+        return fail(impl_->lite ? classify(d.lastError(), true) : Failure::unreachable, error,
+                    "cannot open the records database " + describe(location_) + ": " + text_of(d.lastError()));
+    QSqlQuery p(d);
+    if (impl_->lite) {
+        // A copy on a medium nobody writes (a CD, a read-only share) has no
+        // -shm file and cannot make one: it is then read as unchanging.
+        if (reading && !p.exec("SELECT COUNT(*) FROM sqlite_master")) {
+            const int code = p.lastError().nativeErrorCode().toInt() & 0xff;
+            if (code != 14 && code != 8) return query_failed(p, error, "cannot read the records database");
+            p = QSqlQuery();
+            d.close();
+            d.setDatabaseName(QUrl::fromLocalFile(QFileInfo(q(location_.path)).absoluteFilePath())
+                                  .toString(QUrl::FullyEncoded) +
+                              "?immutable=1");
+            d.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI");
+            if (!d.open())
+                return fail(Failure::unreachable, error,
+                            "cannot open the records database " + describe(location_) + ": " + text_of(d.lastError()));
+            p = QSqlQuery(d);
+            if (!p.exec("SELECT COUNT(*) FROM sqlite_master"))
+                return query_failed(p, error, "cannot read the records database " + describe(location_));
+        }
+        if (!reading) {
+            // Several readers beside one writer; every commit on the disk.
+            for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"})
+                if (!p.exec(pragma)) return query_failed(p, error, "the records database refused " + std::string(pragma));
+            // A damaged file is said to be so before anything is written into it.
+            if (!p.exec("PRAGMA quick_check")) return query_failed(p, error, "cannot check the records database");
+            std::vector<std::string> problems;
+            while (p.next()) problems.push_back(s(p.value(0)));
+            if (p.lastError().isValid()) return query_failed(p, error, "cannot check the records database");
+            if (problems != std::vector<std::string>{"ok"}) {
+                std::string t;
+                for (size_t i = 0; i < problems.size() && i < 3; ++i) t += (i ? "; " : "") + problems[i];
+                return fail(Failure::damaged, error,
+                            "the records database " + describe(location_) + " is damaged (" + t +
+                                "); nothing was written: keep the file aside and restore the last backup");
             }
+        }
+        impl_->remember_file(location_.path);
+    } else {
+        // The server's notices (a table already there...) are not the user's business.
+        if (!p.exec("SET client_min_messages TO warning"))
+            return query_failed(p, error, "the records database refused a setting");
+        if (!p.exec(q("SET lock_timeout = " + std::to_string(limits_.lock_ms))))
+            return query_failed(p, error, "the records database refused a lock time-out");
     }
     return true;
 }
 
-bool Database::begin(std::string* error) {
-    QSqlQuery b(db());
-    // SQLite takes the write lock at once, so two benches queue instead of failing.
-    if (!b.exec(location_.kind == Location::Kind::sqlite ? "BEGIN IMMEDIATE" : "BEGIN")) {
-        *error = "the records database cannot start a transaction: " + b.lastError().text().toStdString();
-        return false;
+void Database::set_time_limits(const TimeLimits& limits) {
+    limits_ = limits;
+    QSqlQuery p(db());
+    if (impl_->lite) p.exec(q("PRAGMA busy_timeout = " + std::to_string(limits.lock_ms)));
+    else p.exec(q("SET lock_timeout = " + std::to_string(limits.lock_ms)));
+}
+
+void Database::Impl::remember_file(const std::string& path) {
+#ifndef _WIN32
+    struct stat st {};
+    if (::stat(QFile::encodeName(QFileInfo(q(path)).absoluteFilePath()).constData(), &st) == 0) {
+        device = static_cast<unsigned long long>(st.st_dev);
+        inode = static_cast<unsigned long long>(st.st_ino);
+        identity = true;
     }
-    return true;
+#else
+    (void)path;
+#endif
 }
 
-bool Database::commit(std::string* error) {
-    QSqlQuery c(db());
-    if (!c.exec("COMMIT")) {
-        *error = "the records database did not commit: " + c.lastError().text().toStdString();
-        rollback();
-        return false;
+bool Database::Impl::file_still_there(std::string* error) {
+    if (!lite) return true;
+    const std::string& path = self->location_.path;
+    const QString abs = QFileInfo(q(path)).absoluteFilePath();
+    bool there = QFileInfo::exists(abs);
+#ifndef _WIN32
+    struct stat st {};
+    if (there && identity)
+        there = ::stat(QFile::encodeName(abs).constData(), &st) == 0 &&
+                static_cast<unsigned long long>(st.st_dev) == device &&
+                static_cast<unsigned long long>(st.st_ino) == inode;
+#endif
+    if (there) return true;
+    return self->fail(Failure::vanished, error,
+                      "the records database " + describe(self->location_) +
+                          " is no longer at its path (deleted or replaced while it was open): nothing was written");
+}
+
+namespace {
+
+// The schema version a connection finds: 0 without a version table.
+int read_version(QSqlDatabase d, bool* readable) {
+    QSqlQuery x(d);
+    *readable = true;
+    if (!x.exec("SELECT MAX(version) FROM schema_version")) {
+        const bool missing = x.lastError().text().contains("no such table") ||
+                             x.lastError().nativeErrorCode() == "42P01";
+        *readable = missing;
+        return 0;
     }
-    return true;
+    if (!x.next()) return 0;
+    return x.value(0).isNull() ? 0 : x.value(0).toInt();
 }
 
-void Database::rollback() {
-    QSqlQuery r(db());
-    r.exec("ROLLBACK");
+std::string schema_words(const Location& l, int current) {
+    if (current == 0) return "the records database " + describe(l) + " has no schema yet";
+    return "the records database " + describe(l) + " has schema version " + std::to_string(current) +
+           ", older than this program's (" + std::to_string(kSchemaVersion) + ")";
 }
 
-bool Database::migrate(int target, std::string* error) {
-    const bool lite = location_.kind == Location::Kind::sqlite;
-    if (!begin(error)) return false;
-    QSqlQuery x(db());
-    auto fail = [&](const std::string& what) {
-        *error = what + ": " + x.lastError().text().trimmed().toStdString();
-        rollback();
+}  // namespace
+
+std::unique_ptr<Database> Database::open(const Location& location, std::string* error, Access access,
+                                         Failure* failure) {
+    std::unique_ptr<Database> d(new Database(location, new_connection_name("open"), access));
+    auto refuse = [&](Failure f, const std::string& text) -> std::unique_ptr<Database> {
+        if (error) *error = text;
+        if (failure) *failure = f;
+        return nullptr;
+    };
+    std::string e;
+    if (!d->connect(&e)) return refuse(d->failure_, e);
+    bool readable = true;
+    const int current = read_version(d->db(), &readable);
+    if (!readable) {
+        QSqlQuery x(d->db());
+        x.exec("SELECT MAX(version) FROM schema_version");
+        d->query_failed(x, &e, "cannot read the schema version of " + describe(location));
+        return refuse(d->failure_, e);
+    }
+    if (current > kSchemaVersion)
+        return refuse(Failure::schema_newer,
+                      "the records database " + describe(location) + " has schema version " + std::to_string(current) +
+                          ", newer than this program knows (" + std::to_string(kSchemaVersion) +
+                          "): update the program on this bench; the database was not changed");
+    if (current < kSchemaVersion) {
+        // An SQLite file belongs to its bench: made or brought up to date here.
+        if (location.kind == Location::Kind::sqlite && access == Access::write) {
+            if (!migrate(location, &e)) return refuse(Failure::failed, e);
+        } else {
+            return refuse(Failure::schema_older,
+                          schema_words(location, current) +
+                              (location.kind == Location::Kind::sqlite
+                                   ? ": open it once for writing (qxtorv2-records migrate)"
+                                   : ": the database's owner runs qxtorv2-records migrate") +
+                              "; nothing was changed");
+        }
+    }
+    if (failure) *failure = Failure::none;
+    return d;
+}
+
+std::unique_ptr<Database> Database::open_at_version(const Location& location, int version, std::string* error) {
+    if (!migrate(location, error, {}, version)) return nullptr;
+    std::unique_ptr<Database> d(new Database(location, new_connection_name("at"), Access::write));
+    if (!d->connect(error)) return nullptr;
+    d->impl_->schema = version;
+    return d;
+}
+
+bool Database::migrate(const Location& location, std::string* error,
+                       const std::function<void(const std::string&)>& said, int target) {
+    Database d(location, new_connection_name("migrate"), Access::write);
+    if (!d.connect(error)) return false;
+    const bool lite = location.kind == Location::Kind::sqlite;
+    const Dialect& dialect = lite ? kSqlite : kPostgresql;
+    if (!d.begin(error)) return false;
+    QSqlQuery x(d.db());
+    auto run = [&](const QString& sql, const std::string& what) {
+        if (said) said(sql.toStdString() + ";");
+        if (x.exec(sql)) return true;
+        d.query_failed(x, error, what);
+        d.rollback();
         return false;
     };
-    // One bench at a time brings a shared server's schema up to date.
-    if (!lite && !x.exec("SELECT pg_advisory_xact_lock(7271704)")) return fail("cannot lock the schema");
-    if (!x.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER PRIMARY KEY, applied_utc TEXT NOT NULL, "
-                "description TEXT)"))
-        return fail("cannot create the schema version table");
-    if (!x.exec("SELECT MAX(version) FROM schema_version") || !x.next()) return fail("cannot read the schema version");
-    const int current = x.value(0).isNull() ? 0 : x.value(0).toInt();
-    if (current > kSchemaVersion) {
-        rollback();
-        *error = "the records database " + describe(location_) + " has schema version " + std::to_string(current) +
-                 ", newer than this program knows (" + std::to_string(kSchemaVersion) +
-                 "): update the program on this bench; the database was not changed";
+    // One owner at a time brings a shared server's schema up to date.
+    if (!lite && !run(kSchemaLock, "cannot lock the schema")) return false;
+    if (!run("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER PRIMARY KEY, applied_utc TEXT NOT NULL, "
+             "description TEXT)",
+             "cannot create the schema version table"))
+        return false;
+    if (!x.exec("SELECT MAX(version) FROM schema_version") || !x.next()) {
+        d.query_failed(x, error, "cannot read the schema version");
+        d.rollback();
         return false;
     }
+    const int current = x.value(0).isNull() ? 0 : x.value(0).toInt();
+    x.finish();
+    if (current > kSchemaVersion) {
+        d.rollback();
+        *error = "the records database " + describe(location) + " has schema version " + std::to_string(current) +
+                 ", newer than this program knows (" + std::to_string(kSchemaVersion) +
+                 "): update the program; the database was not changed";
+        return false;
+    }
+    auto statements = [&](const std::vector<Statement>& list, int version) {
+        for (const Statement& st : list) {
+            if (st.only == (lite ? Only::postgresql : Only::sqlite)) continue;
+            QString sql = st.sql;
+            sql.replace("{pk}", dialect.pk).replace("{blob}", dialect.blob);
+            if (!run(sql, "schema version " + std::to_string(version) + " could not be made")) return false;
+        }
+        return true;
+    };
     for (const Migration& m : migrations()) {
         if (m.version <= current || m.version > target) continue;
-        std::vector<const char*> all = m.common;
-        const auto& own = lite ? m.sqlite_only : m.postgresql_only;
-        all.insert(all.end(), own.begin(), own.end());
-        for (const char* statement : all) {
-            QString sql = statement;
-            sql.replace("{pk}", lite ? "INTEGER PRIMARY KEY" : "BIGSERIAL PRIMARY KEY");
-            if (!x.exec(sql)) return fail("schema version " + std::to_string(m.version) + " could not be made");
+        if (!statements(m.before, m.version)) return false;
+        if (m.step) {
+            if (said) said("-- the rows already there are brought into the new layout (records compressed, chained)");
+            if (!m.step(*d.impl_, error)) {
+                d.rollback();
+                return false;
+            }
         }
-        x.prepare("INSERT INTO schema_version (version, applied_utc, description) VALUES (?, ?, ?)");
+        if (!statements(m.after, m.version)) return false;
+        if (!x.prepare("INSERT INTO schema_version (version, applied_utc, description) VALUES (?, ?, ?)"))
+        {
+            d.query_failed(x, error, "cannot note the schema version");
+            d.rollback();
+            return false;
+        }
         x.addBindValue(m.version);
         x.addBindValue(q(now_utc()));
         x.addBindValue(QString(m.description));
-        if (!x.exec()) return fail("cannot note schema version " + std::to_string(m.version));
+        if (said) said("INSERT INTO schema_version (version, applied_utc, description) VALUES (" +
+                       std::to_string(m.version) + ", '" + now_utc() + "', '" + m.description + "');");
+        if (!x.exec()) {
+            d.query_failed(x, error, "cannot note schema version " + std::to_string(m.version));
+            d.rollback();
+            return false;
+        }
     }
-    return commit(error);
+    return d.commit(error);
+}
+
+std::vector<std::string> Database::setup_statements(const Roles& roles, std::string* error) {
+    for (const std::string* r : {&roles.bench, &roles.reader}) {
+        if (r == &roles.reader && r->empty()) continue;
+        if (!valid_role(*r)) {
+            *error = "a role name is written in small letters, digits and _ (at most 63, not beginning pg_)";
+            return {};
+        }
+    }
+    if (roles.bench == roles.reader) {
+        *error = "the bench role and the reader role are two roles";
+        return {};
+    }
+    std::vector<std::string> out;
+    auto role = [&](const std::string& r) {
+        out.push_back("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '" + r +
+                      "') THEN CREATE ROLE \"" + r + "\" LOGIN; END IF; END $$");
+        out.push_back("DO $$ BEGIN EXECUTE format('GRANT CONNECT ON DATABASE %I TO \"" + r +
+                      "\"', current_database()); END $$");
+        out.push_back("GRANT USAGE ON SCHEMA public TO \"" + r + "\"");
+        out.push_back("GRANT SELECT ON ALL TABLES IN SCHEMA public TO \"" + r + "\"");
+    };
+    // Nobody but the owner makes anything in the schema.
+    out.push_back("REVOKE CREATE ON SCHEMA public FROM PUBLIC");
+    role(roles.bench);
+    out.push_back("GRANT INSERT ON meter, run, point_result, adjustment_row, coefficient_word, run_standard, "
+                  "audit_log TO \"" + roles.bench + "\"");
+    out.push_back("GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO \"" + roles.bench + "\"");
+    out.push_back("GRANT EXECUTE ON FUNCTION qx_meter_after_runs(BIGINT[]) TO \"" + roles.bench + "\"");
+    if (!roles.reader.empty()) role(roles.reader);
+    return out;
+}
+
+bool Database::setup(const Location& owner, const Roles& roles, std::string* error,
+                     const std::function<void(const std::string&)>& said) {
+    if (owner.kind != Location::Kind::postgresql) {
+        *error = "roles are a PostgreSQL server's: an SQLite file is kept by its file permissions";
+        return false;
+    }
+    const std::vector<std::string> statements = setup_statements(roles, error);
+    if (statements.empty()) return false;
+    if (!migrate(owner, error, said)) return false;
+    Database d(owner, new_connection_name("setup"), Access::write);
+    if (!d.connect(error) || !d.begin(error)) return false;
+    QSqlQuery x(d.db());
+    if (!x.exec(kSchemaLock)) {
+        d.query_failed(x, error, "cannot lock the schema");
+        d.rollback();
+        return false;
+    }
+    for (const std::string& sql : statements) {
+        if (said) said(sql + ";");
+        if (!x.exec(q(sql))) {
+            d.query_failed(x, error, "setup stopped");
+            d.rollback();
+            return false;
+        }
+    }
+    return d.commit(error);
+}
+
+bool Database::probe(const Location& location, Probe* out, std::string* error) {
+    *out = Probe{};
+    if (location.kind == Location::Kind::sqlite && !QFileInfo::exists(q(location.path))) return true;
+    Database d(location, new_connection_name("probe"), Access::read);
+    if (!d.connect(error)) return false;
+    out->exists = true;
+    QSqlQuery x(d.db());
+    if (location.kind == Location::Kind::sqlite && !x.exec("SELECT COUNT(*) FROM sqlite_master")) {
+        *error = describe(location) + " is not an SQLite database: " + text_of(x.lastError());
+        return false;
+    }
+    bool readable = true;
+    out->schema_version = read_version(d.db(), &readable);
+    if (!readable) {
+        *error = "cannot read the schema version of " + describe(location);
+        return false;
+    }
+    if (out->schema_version <= 0) return true;
+    if (!x.exec("SELECT COUNT(*) FROM run") || !x.next()) {
+        *error = "cannot count the runs: " + text_of(x.lastError());
+        return false;
+    }
+    out->runs = x.value(0).toLongLong();
+    if (!x.exec("SELECT COUNT(*) FROM reference_standard WHERE retired_utc IS NULL") || !x.next()) {
+        *error = "cannot count the reference standards: " + text_of(x.lastError());
+        return false;
+    }
+    out->standards = x.value(0).toLongLong();
+    return true;
 }
 
 int Database::schema_version() {
@@ -336,367 +688,139 @@ int Database::schema_version() {
     return x.value(0).toInt();
 }
 
-// ------------------------------------------------------------------ import
-
-ImportResult Database::import_record(std::string_view bytes, const std::string& source) {
-    ImportResult result;
-    ParsedRun p;
-    std::string why;
-    if (!parse_run(bytes, &p, &why)) {
-        result.message = source + ": " + why + "; nothing was imported";
-        return result;
+bool Database::begin(std::string* error) {
+    QSqlQuery b(db());
+    // SQLite takes the write lock at once, so two benches queue instead of failing.
+    if (!b.exec(impl_->lite ? kSqlite.begin : kPostgresql.begin))
+        return query_failed(b, error, "the records database cannot start a transaction");
+    if (!impl_->lite && !b.exec(q("SET LOCAL statement_timeout = " + std::to_string(limits_.statement_ms)))) {
+        query_failed(b, error, "the records database refused a statement time-out");
+        rollback();
+        return false;
     }
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        std::string error;
-        if (!begin(&error)) {
-            result.status = ImportResult::Status::failed;
-            result.message = source + ": " + error;
-            return result;
-        }
-        QSqlQuery x(db());
-        bool duplicate = false;
-        auto fail = [&](const QSqlQuery& failed, const char* what) {
-            const QSqlError e = failed.lastError();
-            // Another bench imported the same run a moment before.
-            duplicate = e.nativeErrorCode() == "23505" || e.nativeErrorCode() == "2067" ||
-                        e.text().contains("UNIQUE constraint failed: run.uid");
-            result.message = source + ": " + what + ": " + e.text().trimmed().toStdString() + "; nothing was imported";
-            result.status = ImportResult::Status::failed;
-            rollback();
-            return false;
-        };
-        auto run_step = [&]() -> bool {
-            x.prepare("SELECT id, record FROM run WHERE uid = ?");
-            x.addBindValue(q(p.uid));
-            if (!x.exec()) return fail(x, "cannot look the run up");
-            if (x.next()) {
-                result.run_id = x.value(0).toLongLong();
-                const bool same = x.value(1).toString().toStdString() == p.compact;
-                rollback();
-                if (same) {
-                    result.status = ImportResult::Status::already_there;
-                    result.message = source + ": already in the records (run " + std::to_string(result.run_id) + ")";
-                } else {
-                    result.message = source + ": another record with the same run_id is already in the records (run " +
-                                     std::to_string(result.run_id) + "); nothing was imported";
-                }
-                return true;
-            }
-            x.prepare("INSERT INTO meter (serial, model, model_code, bench_top, status_version) VALUES (?, ?, ?, ?, ?) "
-                      "ON CONFLICT (serial) DO NOTHING");
-            x.addBindValue(q(p.serial));
-            x.addBindValue(q(p.model));
-            x.addBindValue(p.model_code);
-            x.addBindValue(p.bench_top ? 1 : 0);
-            x.addBindValue(p.status_version);
-            if (!x.exec()) return fail(x, "cannot add the meter");
-            x.prepare("SELECT id FROM meter WHERE serial = ?");
-            x.addBindValue(q(p.serial));
-            if (!x.exec() || !x.next()) return fail(x, "cannot find the meter");
-            const long long meter = x.value(0).toLongLong();
-
-            std::string next_due;
-            if (const auto interval = parse_interval(p.interval_text)) {
-                const QDate day = local_day(p.started);
-                if (day.isValid()) next_due = interval->after(day).toString("yyyy-MM-dd").toStdString();
-            }
-            x.prepare("INSERT INTO run (uid, meter_id, procedure, started, started_utc, ended, outcome, operator, "
-                      "customer, temperature, humidity, adjustment_interval, next_due, verdict, bench, source, "
-                      "imported_utc, format_version, record) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                      "?, ?, ?) RETURNING id");
-            for (const QVariant& v :
-                 {QVariant(q(p.uid)), QVariant(meter), QVariant(q(p.procedure)), QVariant(q(p.started)),
-                  QVariant(q(p.started_utc)), text_or_null(p.ended), text_or_null(p.outcome),
-                  QVariant(q(p.operator_name)), QVariant(q(p.customer)), QVariant(q(p.temperature)),
-                  QVariant(q(p.humidity)), QVariant(q(p.interval_text)), text_or_null(next_due),
-                  QVariant(q(p.verdict)), QVariant(q(p.bench)), QVariant(q(source)), QVariant(q(now_utc())),
-                  QVariant(p.format_version), QVariant(q(p.compact))})
-                x.addBindValue(v);
-            if (!x.exec() || !x.next()) return fail(x, "cannot add the run");
-            const long long run = x.value(0).toLongLong();
-            x.finish();
-
-            QSqlQuery pt(db());
-            pt.prepare("INSERT INTO point_result (run_id, phase, state, seq, row_no, label, function, range_label, "
-                       "unit, nominal, frequency, status, reading, reading_text, overload, limit_min, limit_max, "
-                       "band_min, band_max, in_band, verdict, measured_at, error_pct_tol, u_expanded, "
-                       "coverage_factor, tur, decision_rule, zone, false_accept) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-            for (const ParsedPoint& o : p.points) {
-                for (const QVariant& v :
-                     {QVariant(run), QVariant(q(o.phase)), QVariant(q(o.state)), QVariant(o.seq), opt(o.row),
-                      QVariant(q(o.label)), QVariant(q(o.function)), QVariant(q(o.range)), QVariant(q(o.unit)),
-                      opt(o.value), opt(o.frequency), QVariant(q(o.status)), opt(o.reading), opt(o.reading_text),
-                      QVariant(o.overload ? 1 : 0), opt(o.limit_min), opt(o.limit_max), opt(o.band_min),
-                      opt(o.band_max), opt(o.in_band), QVariant(q(o.verdict)), opt(o.time), opt(o.error_percent),
-                      opt(o.u_expanded), opt(o.coverage_factor), opt(o.tur), opt(o.decision_rule), opt(o.zone),
-                      opt(o.false_accept)})
-                    pt.addBindValue(v);
-                if (!pt.exec()) return fail(pt, "cannot add a point result");
-            }
-            QSqlQuery ar(db());
-            ar.prepare("INSERT INTO adjustment_row (run_id, row_no, label, unit, standard, window_min, window_max, "
-                       "as_found, as_found_text, as_left, as_left_text, limit_min, limit_max, result, adjusted_at) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-            for (const ParsedRow& o : p.rows) {
-                for (const QVariant& v :
-                     {QVariant(run), QVariant(o.row), QVariant(q(o.label)), QVariant(q(o.unit)), opt(o.standard),
-                      opt(o.window_min), opt(o.window_max), opt(o.as_found), opt(o.as_found_text), opt(o.as_left),
-                      opt(o.as_left_text), opt(o.limit_min), opt(o.limit_max), QVariant(q(o.result)), opt(o.time)})
-                    ar.addBindValue(v);
-                if (!ar.exec()) return fail(ar, "cannot add an adjustment row");
-            }
-            QSqlQuery cw(db());
-            cw.prepare("INSERT INTO coefficient_word (run_id, address, word_before, word_after) VALUES (?, ?, ?, ?)");
-            for (const ParsedWord& o : p.words) {
-                for (const QVariant& v : {QVariant(run), QVariant(o.address), opt(o.before), opt(o.after)})
-                    cw.addBindValue(v);
-                if (!cw.exec()) return fail(cw, "cannot add a coefficient word");
-            }
-            const QDate day = local_day(p.started);
-            for (const ParsedInstrument& in : p.instruments) {
-                std::optional<Standard> entry;
-                for (const StandardCheck& c : check_standards({{in.model, in.serial}}, day)) entry = c.entry;
-                bool overridden = false;
-                for (const ParsedOverride& o : p.overrides) overridden = overridden || o.serial == in.serial;
-                const bool expired = entry && day.isValid() && QDate::fromString(q(entry->due), "yyyy-MM-dd") < day;
-                x.prepare("INSERT INTO run_standard (run_id, position, model, serial, adjusted_on, interval_text, "
-                          "standard_id, due, expired, overridden) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-                for (const QVariant& v :
-                     {QVariant(run), QVariant(in.position), QVariant(q(in.model)), QVariant(q(in.serial)),
-                      QVariant(q(in.adjusted_on)), QVariant(q(in.interval)),
-                      entry ? QVariant(entry->id) : QVariant(QMetaType(QMetaType::LongLong)),
-                      entry ? QVariant(q(entry->due)) : QVariant(QMetaType(QMetaType::QString)),
-                      QVariant(expired ? 1 : 0), QVariant(overridden ? 1 : 0)})
-                    x.addBindValue(v);
-                if (!x.exec()) return fail(x, "cannot add a reference standard of the run");
-            }
-            const std::string actor = p.operator_name.empty() ? "unknown" : p.operator_name;
-            std::string e;
-            for (const ParsedOverride& o : p.overrides)
-                if (!audit(o.by.empty() ? actor : o.by, "run with a standard override", o.model + " " + o.serial,
-                           "due " + o.due + "; reason: " + o.reason + "; run " + p.uid + " at " + o.time, &e)) {
-                    result.message = source + ": " + e;
-                    result.status = ImportResult::Status::failed;
-                    rollback();
-                    return false;
-                }
-            if (!audit(actor, "run imported", "run " + std::to_string(run) + " " + p.uid,
-                       "meter " + p.serial + ", " + p.procedure + ", " + p.verdict + "; from " + source + " by " +
-                           os_user(),
-                       &e)) {
-                result.message = source + ": " + e;
-                result.status = ImportResult::Status::failed;
-                rollback();
-                return false;
-            }
-            // The meter's last run decides its next due date.
-            x.prepare("UPDATE meter SET last_run_id = ?, last_started_utc = ?, next_due = ? WHERE id = ? AND "
-                      "(last_started_utc IS NULL OR last_started_utc < ? OR (last_started_utc = ? AND last_run_id < ?))");
-            for (const QVariant& v : {QVariant(run), QVariant(q(p.started_utc)), text_or_null(next_due), QVariant(meter),
-                                      QVariant(q(p.started_utc)), QVariant(q(p.started_utc)), QVariant(run)})
-                x.addBindValue(v);
-            if (!x.exec()) return fail(x, "cannot update the meter");
-            if (!commit(&error)) {
-                result.status = ImportResult::Status::failed;
-                result.message = source + ": " + error;
-                return false;
-            }
-            result.status = ImportResult::Status::imported;
-            result.run_id = run;
-            result.message = source + ": imported as run " + std::to_string(run) + " (meter " + p.serial + ", " +
-                             p.procedure + ", " + p.verdict + ")";
-            return true;
-        };
-        if (run_step() || !duplicate) return result;
-    }
-    return result;
-}
-
-// ------------------------------------------------------------------ queries
-
-std::vector<RunSummary> Database::list(const ListFilter& f) {
-    std::vector<RunSummary> out;
-    QSqlQuery x(db());
-    std::string sql = std::string("SELECT ") + kSummaryColumns + " WHERE 1 = 1";
-    if (!f.serial.empty()) sql += " AND m.serial = ?";
-    if (f.since) sql += " AND r.started_utc >= ?";
-    sql += " ORDER BY r.started_utc, r.id";
-    x.prepare(q(sql));
-    if (!f.serial.empty()) x.addBindValue(q(f.serial));
-    if (f.since) x.addBindValue(f.since->toString("yyyy-MM-dd"));
-    if (!x.exec()) return out;
-    while (x.next()) out.push_back(summary(x));
-    return out;
-}
-
-std::optional<RunSummary> Database::run(const std::string& id_or_uid) {
-    QSqlQuery x(db());
-    const bool number = !id_or_uid.empty() && id_or_uid.find_first_not_of("0123456789") == std::string::npos &&
-                        id_or_uid.size() < 18;
-    x.prepare(q(std::string("SELECT ") + kSummaryColumns + (number ? " WHERE r.id = ?" : " WHERE r.uid = ?")));
-    if (number) x.addBindValue(std::stoll(id_or_uid));
-    else x.addBindValue(q(id_or_uid));
-    if (!x.exec() || !x.next()) return std::nullopt;
-    return summary(x);
-}
-
-std::optional<std::string> Database::record(long long run_id) {
-    QSqlQuery x(db());
-    x.prepare("SELECT record FROM run WHERE id = ?");
-    x.addBindValue(run_id);
-    if (!x.exec() || !x.next()) return std::nullopt;
-    return x.value(0).toString().toStdString();
-}
-
-std::optional<RunSummary> Database::previous_run(const std::string& serial, long long before) {
-    QSqlQuery x(db());
-    std::string sql = std::string("SELECT ") + kSummaryColumns + " WHERE m.serial = ?";
-    if (before > 0)
-        sql += " AND (r.started_utc < (SELECT started_utc FROM run WHERE id = ?) OR "
-               "(r.started_utc = (SELECT started_utc FROM run WHERE id = ?) AND r.id < ?))";
-    sql += " ORDER BY r.started_utc DESC, r.id DESC LIMIT 1";
-    x.prepare(q(sql));
-    x.addBindValue(q(serial));
-    if (before > 0)
-        for (int i = 0; i < 3; ++i) x.addBindValue(before);
-    if (!x.exec() || !x.next()) return std::nullopt;
-    return summary(x);
-}
-
-std::vector<PointHistory> Database::history(const std::string& serial) {
-    std::vector<PointHistory> out;
-    QSqlQuery x(db());
-    x.prepare("SELECT p.function, p.range_label, p.unit, p.nominal, p.frequency, r.id, r.started, p.reading, "
-              "p.error_pct_tol, p.verdict FROM point_result p JOIN run r ON r.id = p.run_id "
-              "WHERE r.meter_id = (SELECT id FROM meter WHERE serial = ?) AND p.state = 'as found' "
-              "ORDER BY p.function, p.range_label, p.nominal, p.frequency, r.started_utc, r.id, p.seq");
-    x.addBindValue(q(serial));
-    if (!x.exec()) return out;
-    std::map<std::tuple<std::string, std::string, double, int>, size_t> index;
-    while (x.next()) {
-        const std::string f = s(x.value(0)), g = s(x.value(1));
-        const double v = x.value(3).isNull() ? 0.0 : x.value(3).toDouble();
-        const int freq = x.value(4).isNull() ? -1 : x.value(4).toInt();
-        const auto key = std::make_tuple(f, g, v, freq);
-        auto it = index.find(key);
-        if (it == index.end()) {
-            PointHistory h;
-            h.function = f;
-            h.range = g;
-            h.unit = s(x.value(2));
-            h.value = v;
-            if (freq >= 0) h.frequency = freq;
-            out.push_back(h);
-            it = index.emplace(key, out.size() - 1).first;
-        }
-        PointHistory::Entry e;
-        e.run_id = x.value(5).toLongLong();
-        e.started = s(x.value(6));
-        if (!x.value(7).isNull()) e.reading = x.value(7).toDouble();
-        if (!x.value(8).isNull()) e.error_percent_of_tolerance = x.value(8).toDouble();
-        e.verdict = s(x.value(9));
-        out[it->second].runs.push_back(e);
-    }
-    return out;
-}
-
-std::vector<Due> Database::due(int days, const QDate& today) {
-    std::vector<Due> out;
-    QSqlQuery x(db());
-    x.prepare("SELECT m.serial, m.model, m.next_due, r.id, r.started FROM meter m JOIN run r ON r.id = m.last_run_id "
-              "WHERE m.next_due IS NOT NULL AND m.next_due <= ? ORDER BY m.next_due, m.serial");
-    x.addBindValue(today.addDays(days).toString("yyyy-MM-dd"));
-    if (!x.exec()) return out;
-    while (x.next()) {
-        Due d;
-        d.serial = s(x.value(0));
-        d.model = s(x.value(1));
-        d.due = s(x.value(2));
-        d.last_run_id = x.value(3).toLongLong();
-        d.last_started = s(x.value(4));
-        d.days_left = static_cast<int>(today.daysTo(QDate::fromString(q(d.due), "yyyy-MM-dd")));
-        out.push_back(d);
-    }
-    return out;
-}
-
-namespace {
-
-// A query of the exports, narrowed by the filter and run in that order.
-bool run_filtered(QSqlQuery& x, std::string sql, const ListFilter& f, const char* order, std::string* error) {
-    if (!f.serial.empty()) sql += " AND m.serial = ?";
-    if (f.since) sql += " AND r.started_utc >= ?";
-    sql += std::string(" ORDER BY ") + order;
-    x.prepare(q(sql));
-    if (!f.serial.empty()) x.addBindValue(q(f.serial));
-    if (f.since) x.addBindValue(f.since->toString("yyyy-MM-dd"));
-    x.setForwardOnly(true);
-    if (x.exec()) return true;
-    *error = x.lastError().text().toStdString();
-    return false;
-}
-
-}  // namespace
-
-bool Database::export_csv(const ListFilter& f, std::string* out, std::string* error) {
-    QSqlQuery x(db());
-    std::string sql =
-        "SELECT r.id, r.uid, m.serial, r.procedure, r.started, p.phase, p.state, p.seq, p.function, p.range_label, "
-        "p.unit, p.nominal, p.frequency, p.status, p.reading, p.reading_text, p.overload, p.limit_min, p.limit_max, "
-        "p.band_min, p.band_max, p.in_band, p.verdict, p.error_pct_tol, p.measured_at FROM point_result p "
-        "JOIN run r ON r.id = p.run_id JOIN meter m ON m.id = r.meter_id WHERE 1 = 1";
-    if (!run_filtered(x, sql, f, "r.started_utc, r.id, p.id", error)) return false;
-    *out = "run,run_id,serial,procedure,started,phase,state,index,function,range,unit,value,frequency,status,"
-           "reading,reading_text,overload,limit_min,limit_max,band_min,band_max,in_band,verdict,"
-           "error_percent_of_tolerance,time\n";
-    const int n = x.record().count();
-    while (x.next()) {
-        for (int i = 0; i < n; ++i) *out += (i ? "," : "") + csv_value(x.value(i));
-        *out += "\n";
-    }
+    impl_->in_transaction = true;
     return true;
 }
 
-bool Database::export_json(const ListFilter& f, std::string* out, std::string* error) {
-    QSqlQuery x(db());
-    std::string sql = "SELECT r.record FROM run r JOIN meter m ON m.id = r.meter_id WHERE 1 = 1";
-    if (!run_filtered(x, sql, f, "r.started_utc, r.id", error)) return false;
-    *out = "[";
-    bool first = true;
-    while (x.next()) {
-        *out += first ? "\n" : ",\n";
-        *out += x.value(0).toString().toStdString();
-        first = false;
+bool Database::commit(std::string* error) {
+    QSqlQuery c(db());
+    if (!c.exec("COMMIT")) {
+        query_failed(c, error, "the records database did not commit");
+        rollback();
+        return false;
     }
-    *out += first ? "]\n" : "\n]\n";
+    impl_->in_transaction = false;
+    failure_ = Failure::none;
     return true;
 }
 
-// ------------------------------------------------------------------ standards and audit
+void Database::rollback() {
+    QSqlQuery r(db());
+    r.exec("ROLLBACK");
+    impl_->in_transaction = false;
+}
+
+// ------------------------------------------------------------------ statements kept for a connection
+
+QSqlQuery* Database::Impl::statement(const std::string& sql, std::string* error) {
+    auto it = statements.find(sql);
+    if (it != statements.end()) return it->second.get();
+    auto x = std::make_unique<QSqlQuery>(db());
+    if (!x->prepare(q(sql))) {
+        failed(*x, error, "the records database refused a statement");
+        return nullptr;
+    }
+    return statements.emplace(sql, std::move(x)).first->second.get();
+}
+
+// ------------------------------------------------------------------ the chain of the audit log
+
+bool Database::Impl::lock_chain(std::string* error) {
+    if (lite) return true;  // BEGIN IMMEDIATE: one writer already
+    QSqlQuery x(db());
+    if (x.exec("SELECT pg_advisory_xact_lock(7271705)")) return true;
+    return self->query_failed(x, error, "cannot lock the records' chain");
+}
+
+bool Database::Impl::head(const char* table, std::string* hash, std::string* error) {
+    QSqlQuery x(db());
+    if (!x.exec(QString("SELECT hash FROM %1 ORDER BY id DESC LIMIT 1").arg(table)))
+        return self->query_failed(x, error, std::string("cannot read the chain of ") + table);
+    *hash = x.next() ? s(x.value(0)) : std::string();
+    if (x.lastError().isValid()) return self->query_failed(x, error, std::string("cannot read the chain of ") + table);
+    return true;
+}
+
+Row Database::Impl::audit_row(const std::string& actor, const std::string& action, const std::string& subject,
+                              const std::string& detail, std::string* previous) {
+    Row r = {now_utc(), actor.empty() ? std::string("unknown") : actor,
+             self->bench_.empty() ? Value() : Value(self->bench_), action, subject, detail};
+    std::string bytes;
+    canonical("audit_log", r, &bytes);
+    *previous = chained(*previous, bytes);
+    r.push_back(*previous);
+    return r;
+}
+
+bool Database::audit(const std::string& actor, const std::string& action, const std::string& subject,
+                     const std::string& detail, std::string* error) {
+    const bool own = !impl_->in_transaction;
+    if (own && !begin(error)) return false;
+    std::string previous;
+    bool ok = impl_->lock_chain(error) && (impl_->schema < 3 || impl_->head("audit_log", &previous, error));
+    if (ok) {
+        Row r = impl_->audit_row(actor, action, subject, detail, &previous);
+        if (impl_->schema < 3) r.pop_back();  // before the chain (tests of the migrations)
+        ok = impl_->insert_rows("audit_log", impl_->schema < 3 ? audit_fields() : impl_->audit_columns(), {r}, error);
+    }
+    if (!ok) {
+        if (own) rollback();
+        return false;
+    }
+    return own ? commit(error) : true;
+}
+
+const std::vector<Column>& Database::Impl::audit_columns() {
+    static const std::vector<Column> c = [] {
+        std::vector<Column> v = audit_fields();
+        v.push_back({"hash", Kind::text});
+        return v;
+    }();
+    return c;
+}
+
+// ------------------------------------------------------------------ standards
 
 std::optional<long long> Database::add_standard(const Standard& st, const std::string& actor, std::string* error) {
+    auto valid_date = [](const std::string& d) {
+        return d.size() == 10 && QDate::fromString(q(d), "yyyy-MM-dd").isValid();
+    };
     if (st.model.empty() || st.serial.empty() || st.certificate.empty()) {
-        *error = "a reference standard needs a model, a serial number and a certificate number";
+        fail(Failure::failed, error, "a reference standard needs a model, a serial number and a certificate number");
         return std::nullopt;
     }
     if (!valid_date(st.calibrated) || !valid_date(st.due)) {
-        *error = "the calibration and due dates are written YYYY-MM-DD";
+        fail(Failure::failed, error, "the calibration and due dates are written YYYY-MM-DD");
         return std::nullopt;
     }
     if (st.due < st.calibrated) {
-        *error = "the due date comes before the calibration date";
+        fail(Failure::failed, error, "the due date comes before the calibration date");
         return std::nullopt;
     }
     if (!begin(error)) return std::nullopt;
     QSqlQuery x(db());
-    x.prepare("INSERT INTO reference_standard (model, serial, certificate, calibrated, due, added_utc) VALUES "
-              "(?, ?, ?, ?, ?, ?) RETURNING id");
+    if (!x.prepare("INSERT INTO reference_standard (model, serial, certificate, calibrated, due, added_utc) VALUES "
+              "(?, ?, ?, ?, ?, ?) RETURNING id"))
+    {
+        query_failed(x, error, "the standard was not added");
+        rollback();
+        return std::nullopt;
+    }
     for (const QVariant& v : {QVariant(q(st.model)), QVariant(q(st.serial)), QVariant(q(st.certificate)),
                               QVariant(q(st.calibrated)), QVariant(q(st.due)), QVariant(q(now_utc()))})
         x.addBindValue(v);
     if (!x.exec() || !x.next()) {
-        *error = "the standard was not added: " + x.lastError().text().trimmed().toStdString();
+        query_failed(x, error, "the standard was not added");
         rollback();
         return std::nullopt;
     }
@@ -711,33 +835,25 @@ std::optional<long long> Database::add_standard(const Standard& st, const std::s
     return id;
 }
 
-std::vector<Standard> Database::standards(bool with_retired) {
-    std::vector<Standard> out;
-    QSqlQuery x(db());
-    if (!x.exec(QString("SELECT id, model, serial, certificate, calibrated, due, retired_utc FROM reference_standard") +
-                (with_retired ? "" : " WHERE retired_utc IS NULL") + " ORDER BY due, id"))
-        return out;
-    while (x.next())
-        out.push_back({x.value(0).toLongLong(), s(x.value(1)), s(x.value(2)), s(x.value(3)), s(x.value(4)),
-                       s(x.value(5)), s(x.value(6))});
-    return out;
-}
-
 bool Database::retire_standard(long long id, const std::string& actor, std::string* error) {
     if (!begin(error)) return false;
     QSqlQuery x(db());
-    x.prepare("UPDATE reference_standard SET retired_utc = ? WHERE id = ? AND retired_utc IS NULL");
+    if (!x.prepare("UPDATE reference_standard SET retired_utc = ? WHERE id = ? AND retired_utc IS NULL"))
+    {
+        query_failed(x, error, "the standard was not retired");
+        rollback();
+        return false;
+    }
     x.addBindValue(q(now_utc()));
     x.addBindValue(id);
     if (!x.exec()) {
-        *error = x.lastError().text().toStdString();
+        query_failed(x, error, "the standard was not retired");
         rollback();
         return false;
     }
     if (x.numRowsAffected() != 1) {
-        *error = "no reference standard " + std::to_string(id) + " in use";
         rollback();
-        return false;
+        return fail(Failure::none, error, "no reference standard " + std::to_string(id) + " in use");
     }
     if (!audit(actor, "standard retired", "standard " + std::to_string(id), "", error)) {
         rollback();
@@ -746,72 +862,63 @@ bool Database::retire_standard(long long id, const std::string& actor, std::stri
     return commit(error);
 }
 
-std::vector<StandardCheck> Database::check_standards(
-    const std::vector<std::pair<std::string, std::string>>& model_serial, const QDate& day) {
-    std::vector<StandardCheck> out;
-    for (const auto& [model, serial] : model_serial) {
-        StandardCheck c;
-        c.model = model;
-        c.serial = serial;
-        QSqlQuery x(db());
-        // The entry in force on the day, else the latest of that standard.
-        x.prepare("SELECT id, model, serial, certificate, calibrated, due, retired_utc FROM reference_standard "
-                  "WHERE lower(serial) = lower(?) AND (? = '' OR lower(model) = lower(?)) ORDER BY due DESC, id DESC");
-        x.addBindValue(q(serial));
-        x.addBindValue(q(model));
-        x.addBindValue(q(model));
-        if (x.exec()) {
-            const std::string d = day.toString("yyyy-MM-dd").toStdString();
-            while (x.next()) {
-                Standard st{x.value(0).toLongLong(), s(x.value(1)), s(x.value(2)), s(x.value(3)),
-                            s(x.value(4)), s(x.value(5)), s(x.value(6))};
-                if (!c.entry) c.entry = st;
-                if (st.calibrated <= d && d <= st.due) {
-                    c.entry = st;
-                    break;
-                }
-            }
-        }
-        c.expired = c.entry && day.isValid() && c.entry->due < day.toString("yyyy-MM-dd").toStdString();
-        out.push_back(c);
-    }
-    return out;
-}
-
 bool Database::log_override(const std::string& model, const std::string& serial, const std::string& due,
                             const std::string& actor, const std::string& reason, std::string* error) {
-    if (reason.empty()) {
-        *error = "an override of an expired standard needs its reason";
-        return false;
-    }
+    if (reason.empty()) return fail(Failure::failed, error, "an override of an expired standard needs its reason");
     return audit(actor, "standard override", model + " " + serial, "due " + due + "; reason: " + reason, error);
 }
 
-bool Database::audit(const std::string& actor, const std::string& action, const std::string& subject,
-                     const std::string& detail, std::string* error) {
-    QSqlQuery x(db());
-    x.prepare("INSERT INTO audit_log (at_utc, actor, bench, action, subject, detail) VALUES (?, ?, ?, ?, ?, ?)");
-    for (const QVariant& v : {QVariant(q(now_utc())), QVariant(q(actor.empty() ? "unknown" : actor)),
-                              text_or_null(bench_), QVariant(q(action)), QVariant(q(subject)), QVariant(q(detail))})
-        x.addBindValue(v);
-    if (!x.exec()) {
-        *error = "the audit log refused the entry: " + x.lastError().text().toStdString();
-        return false;
+// ------------------------------------------------------------------ migration 3: the rows already there
+
+namespace {
+
+bool chain_existing(Database::Impl& d, std::string* error) {
+    QSqlDatabase db = d.db();
+    // The runs, window by window, with their rows, hashed in order.
+    std::string previous;
+    long long after = 0;
+    for (;;) {
+        std::vector<RunBytes> runs;
+        if (!d.read_runs(after, 200, /*old_layout=*/true, &runs, error)) return false;
+        if (runs.empty()) break;
+        QSqlQuery u(db);
+        if (!u.prepare("UPDATE run SET record_z = ?, hash = ? WHERE id = ?"))
+            return d.failed(u, error, "the chain could not be made");
+        for (RunBytes& r : runs) {
+            previous = chained(previous, r.canonical());
+            u.addBindValue(r.kept);
+            u.addBindValue(q(previous));
+            u.addBindValue(r.id);
+            if (!u.exec()) return d.failed(u, error, "cannot keep run " + std::to_string(r.id) + " compressed");
+            after = r.id;
+        }
+    }
+    previous.clear();
+    QSqlQuery a(db);
+    a.setForwardOnly(true);
+    if (!a.exec("SELECT id, at_utc, actor, bench, action, subject, detail FROM audit_log ORDER BY id"))
+        return d.failed(a, error, "cannot read the audit log");
+    std::vector<std::pair<long long, std::string>> hashes;
+    while (a.next()) {
+        Row r;
+        for (int i = 0; i < 6; ++i) r.push_back(value_of(a.value(i + 1), Kind::text));
+        std::string bytes;
+        canonical("audit_log", r, &bytes);
+        previous = chained(previous, bytes);
+        hashes.emplace_back(a.value(0).toLongLong(), previous);
+    }
+    if (a.lastError().isValid()) return d.failed(a, error, "cannot read the audit log");
+    QSqlQuery u(db);
+    if (!u.prepare("UPDATE audit_log SET hash = ? WHERE id = ?"))
+        return d.failed(u, error, "the chain could not be made");
+    for (const auto& [id, h] : hashes) {
+        u.addBindValue(q(h));
+        u.addBindValue(id);
+        if (!u.exec()) return d.failed(u, error, "cannot chain the audit log");
     }
     return true;
 }
 
-std::vector<AuditEntry> Database::audit_log(int last) {
-    std::vector<AuditEntry> out;
-    QSqlQuery x(db());
-    x.prepare("SELECT id, at_utc, actor, bench, action, subject, detail FROM (SELECT * FROM audit_log ORDER BY id DESC "
-              "LIMIT ?) a ORDER BY id");
-    x.addBindValue(last);
-    if (!x.exec()) return out;
-    while (x.next())
-        out.push_back({x.value(0).toLongLong(), s(x.value(1)), s(x.value(2)), s(x.value(3)), s(x.value(4)),
-                       s(x.value(5)), s(x.value(6))});
-    return out;
-}
+}  // namespace
 
 }  // namespace records

@@ -1,11 +1,16 @@
 // Plain parsers of the records library: locations, intervals, serial numbers.
 #include "records/records.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 
 namespace records {
 
@@ -57,6 +62,82 @@ constexpr IntervalUnit kUnits[] = {
 
 }  // namespace
 
+namespace {
+
+// What a location may pass to the server's client library, and how a value is checked.
+struct Parameter {
+    const char* name;
+    bool (*valid)(const std::string& value);
+    const char* expected;
+};
+
+bool any_value(const std::string& v) { return !v.empty(); }
+bool ssl_mode(const std::string& v) {
+    for (const char* m : {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"})
+        if (v == m) return true;
+    return false;
+}
+bool seconds(const std::string& v) {
+    int n = 0;
+    const auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+    return !v.empty() && r.ec == std::errc() && r.ptr == v.data() + v.size() && n >= 1 && n <= 3600;
+}
+
+constexpr Parameter kParameters[] = {
+    {"sslmode", ssl_mode, "disable, allow, prefer, require, verify-ca or verify-full"},
+    {"sslrootcert", any_value, "a file"},
+    {"sslcert", any_value, "a file"},
+    {"sslkey", any_value, "a file"},
+    {"application_name", any_value, "a name"},
+    {"connect_timeout", seconds, "a number of seconds from 1 to 3600"},
+    {"options", any_value, "server options"},
+};
+
+const char* const kNoPassword =
+    "no password in a records location: put it in the PostgreSQL password file (~/.pgpass or PGPASSFILE) "
+    "or in PGPASSWORD";
+
+// A part of the text fit to be repeated in a message: short, plain letters.
+std::string shown_name(std::string_view s) {
+    if (s.empty() || s.size() > 32) return {};
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.' && c != '+') return {};
+    return std::string(s);
+}
+
+std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
+
+// What describe() writes of a part: unreserved characters as they are, the others %XX.
+std::string encoded(const std::string& s, const char* also_plain = "") {
+    static const char* hex = "0123456789ABCDEF";
+    std::string r;
+    for (unsigned char c : s) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || (c && std::strchr(also_plain, c))) {
+            r += static_cast<char>(c);
+        } else {
+            r += '%';
+            r += hex[c >> 4];
+            r += hex[c & 15];
+        }
+    }
+    return r;
+}
+
+bool has_control(const std::string& s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return c == '\0'; });
+}
+
+}  // namespace
+
+const std::vector<std::string>& location_parameters() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const Parameter& p : kParameters) n.push_back(p.name);
+        return n;
+    }();
+    return names;
+}
+
 LocationParse parse_location(std::string_view text) {
     LocationParse r;
     const std::string t = trim(text);
@@ -67,86 +148,176 @@ LocationParse parse_location(std::string_view text) {
             r.error = "sqlite: needs the path of the database file (sqlite:PATH)";
             return r;
         }
+        if (has_control(path)) {
+            r.error = "the path of an SQLite database holds a NUL character";
+            return r;
+        }
         Location l;
         l.kind = Location::Kind::sqlite;
         l.path = path;
         r.location = l;
         return r;
     }
-    std::string_view rest;
-    if (starts_with(t, "postgresql://")) rest = std::string_view(t).substr(13);
-    else if (starts_with(t, "postgres://")) rest = std::string_view(t).substr(11);
-    else {
-        r.error = "a records location begins with sqlite: or postgresql:// (\"" + t + "\")";
+    // The text is not repeated: a mistyped scheme may be followed by a password.
+    const auto sep = t.find("://");
+    const std::string scheme = sep == std::string::npos ? std::string() : t.substr(0, sep);
+    std::string lower = scheme;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower != "postgresql" && lower != "postgres") {
+        const std::string name = shown_name(sep == std::string::npos ? t.substr(0, t.find(':')) : scheme);
+        r.error = "a records location begins with sqlite: or postgresql://" +
+                  (name.empty() ? std::string() : " (this one begins with \"" + name + ":\")");
+        return r;
+    }
+    if (QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())).toUtf8().toStdString() != t) {
+        r.error = "a postgresql:// location is UTF-8 text";
+        return r;
+    }
+    // The user part as written: a colon in it is a password, however encoded.
+    const std::string rest = t.substr(sep + 3);
+    const std::string authority = rest.substr(0, rest.find_first_of("/?#"));
+    const auto at = authority.rfind('@');
+    if (at != std::string::npos) {
+        std::string user_part = authority.substr(0, at), decoded;
+        if (user_part.find(':') != std::string::npos || !decode(user_part, &decoded) ||
+            decoded.find(':') != std::string::npos) {
+            r.error = kNoPassword;
+            return r;
+        }
+    }
+    const QUrl url(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())), QUrl::StrictMode);
+    if (!url.isValid()) {
+        r.error = "the postgresql:// location is not a valid address (a character of a part that must be written %XX?)";
+        return r;
+    }
+    if (!url.password().isEmpty()) {
+        r.error = kNoPassword;
+        return r;
+    }
+    if (url.hasFragment()) {
+        r.error = "a postgresql:// location has no # part";
         return r;
     }
     Location l;
     l.kind = Location::Kind::postgresql;
-    const auto slash = rest.find('/');
-    if (slash == std::string_view::npos || slash + 1 >= rest.size()) {
+    l.user = utf8(url.userName(QUrl::FullyDecoded));
+    l.host = utf8(url.host(QUrl::FullyDecoded));
+    if (l.host.empty()) l.host = "localhost";
+    const int port = url.port(5432);
+    if (port < 1 || port > 65535) {
+        r.error = "the port is a number from 1 to 65535";
+        return r;
+    }
+    l.port = port;
+    QString path = url.path(QUrl::FullyDecoded);
+    if (path.startsWith('/')) path.remove(0, 1);
+    l.database = utf8(path);
+    if (l.database.empty()) {
         r.error = "postgresql://USER@HOST:PORT/DB needs the database name after the /";
         return r;
     }
-    if (rest.find('?') != std::string_view::npos) {
-        r.error = "postgresql:// locations take no parameters after ?";
+    if (has_control(l.user) || has_control(l.host) || has_control(l.database)) {
+        r.error = "a part of the location holds a NUL character";
         return r;
     }
-    std::string_view authority = rest.substr(0, slash);
-    if (!decode(rest.substr(slash + 1), &l.database) || l.database.empty()) {
-        r.error = "the database name is not valid";
-        return r;
+    const QList<std::pair<QString, QString>> items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+    for (const auto& [key, value] : items) {
+        const std::string k = utf8(key), v = utf8(value);
+        if (k == "password" || k == "sslpassword") {
+            r.error = kNoPassword;
+            return r;
+        }
+        const Parameter* known = nullptr;
+        for (const Parameter& p : kParameters)
+            if (k == p.name) known = &p;
+        if (!known) {
+            // Not repeated: a mistyped name may be a password.
+            r.error = "a parameter after ? is not one a records location takes (sslmode, sslrootcert, sslcert, "
+                      "sslkey, application_name, connect_timeout, options)";
+            return r;
+        }
+        for (const auto& [other, unused] : l.parameters)
+            if (other == k) {
+                r.error = "the parameter " + k + " is given twice";
+                return r;
+            }
+        // The connection's options are separated by semicolons: a value cannot hold one.
+        if (!known->valid(v) || v.find(';') != std::string::npos || has_control(v)) {
+            r.error = "the parameter " + k + " takes " + known->expected + " (without a semicolon)";
+            return r;
+        }
+        l.parameters.emplace_back(k, v);
     }
-    const auto at = authority.rfind('@');
-    if (at != std::string_view::npos) {
-        const std::string_view user = authority.substr(0, at);
-        if (user.find(':') != std::string_view::npos) {
-            r.error = "no password in a records location: put it in the PostgreSQL password file "
-                      "(~/.pgpass or PGPASSFILE) or in PGPASSWORD";
-            return r;
-        }
-        if (!decode(user, &l.user)) {
-            r.error = "the user name is not valid";
-            return r;
-        }
-        authority = authority.substr(at + 1);
-    }
-    std::string_view host = authority;
-    if (!host.empty() && host.front() == '[') {
-        const auto close = host.find(']');
-        if (close == std::string_view::npos) {
-            r.error = "an IPv6 host is written [ADDRESS]";
-            return r;
-        }
-        l.host = std::string(host.substr(1, close - 1));
-        host = host.substr(close + 1);
-        if (!host.empty() && host.front() != ':') {
-            r.error = "a port follows the host after a colon";
-            return r;
-        }
-    } else {
-        const auto colon = host.find(':');
-        l.host = std::string(host.substr(0, colon));
-        host = colon == std::string_view::npos ? std::string_view() : host.substr(colon);
-    }
-    if (!host.empty()) {
-        const std::string_view p = host.substr(1);
-        int port = 0;
-        const auto e = std::from_chars(p.data(), p.data() + p.size(), port);
-        if (p.empty() || e.ec != std::errc() || e.ptr != p.data() + p.size() || port < 1 || port > 65535) {
-            r.error = "the port is a number from 1 to 65535";
-            return r;
-        }
-        l.port = port;
-    }
-    if (l.host.empty()) l.host = "localhost";
     r.location = l;
     return r;
 }
 
 std::string describe(const Location& l) {
-    if (l.kind == Location::Kind::sqlite) return "sqlite:" + l.path;
-    return "postgresql://" + (l.user.empty() ? std::string() : l.user + "@") + l.host + ":" + std::to_string(l.port) +
-           "/" + l.database;
+    // sqlite://PATH is read as sqlite:PATH: a path beginning // keeps its own.
+    if (l.kind == Location::Kind::sqlite) return (starts_with(l.path, "//") ? "sqlite://" : "sqlite:") + l.path;
+    std::string host = l.host;
+    if (host.find(':') != std::string::npos) host = "[" + host + "]";
+    else host = encoded(host);
+    std::string t = "postgresql://" + (l.user.empty() ? std::string() : encoded(l.user) + "@") + host + ":" +
+                    std::to_string(l.port) + "/" + encoded(l.database);
+    char sep = '?';
+    for (const auto& [k, v] : l.parameters) {
+        t += sep + encoded(k) + "=" + encoded(v, "/");
+        sep = '&';
+    }
+    return t;
+}
+
+std::string utc_of(const std::string& t) {
+    const QDateTime d = QDateTime::fromString(QString::fromStdString(t), Qt::ISODate);
+    if (!d.isValid() || t.size() < 20) return {};
+    return d.toUTC().toString("yyyy-MM-ddTHH:mm:ssZ").toStdString();
+}
+
+std::string printable(std::string_view t) {
+    static const char* hex = "0123456789abcdef";
+    std::string r;
+    r.reserve(t.size());
+    size_t i = 0;
+    while (i < t.size()) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        if (c < 0x80) {
+            if (c == '\n') r += "\\n";
+            else if (c == '\r') r += "\\r";
+            else if (c == '\t') r += "\\t";
+            else if (c < 0x20 || c == 0x7f) r += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+            else r += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // One UTF-8 sequence, checked; its code point.
+        const int n = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+        char32_t u = n == 4 ? c & 7 : n == 3 ? c & 15 : c & 31;
+        bool ok = n > 0 && i + n <= t.size();
+        for (int k = 1; ok && k < n; ++k) {
+            const unsigned char d = static_cast<unsigned char>(t[i + k]);
+            ok = (d & 0xC0) == 0x80;
+            u = (u << 6) | (d & 0x3F);
+        }
+        ok = ok && !(n == 3 && (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))) && !(n == 4 && (u < 0x10000 || u > 0x10FFFF));
+        if (!ok) {
+            r += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+            ++i;
+            continue;
+        }
+        const bool control = (u >= 0x80 && u <= 0x9F) || u == 0x061C || u == 0x200E || u == 0x200F ||
+                             (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x2028 ||
+                             u == 0x2029;
+        if (control) {
+            char e[12];
+            std::snprintf(e, sizeof e, "\\u%04x", static_cast<unsigned>(u));
+            r += e;
+        } else {
+            r.append(t.substr(i, static_cast<size_t>(n)));
+        }
+        i += static_cast<size_t>(n);
+    }
+    return r;
 }
 
 std::optional<Interval> parse_interval(std::string_view text) {

@@ -131,7 +131,7 @@ bool has_tolerance(const std::string& function) {
 
 }  // namespace
 
-bool parse_run(std::string_view bytes, ParsedRun* out, std::string* error) {
+bool parse_run(std::string_view bytes, ParsedRun* out, std::string* error, bool with_compact) {
     *out = ParsedRun{};
     json doc = json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (doc.is_discarded()) {
@@ -313,7 +313,7 @@ bool parse_run(std::string_view bytes, ParsedRun* out, std::string* error) {
     else if (repair) p.verdict = "repair needed";
     else if (adjusted) p.verdict = "adjusted";
     else p.verdict = p.outcome.empty() ? "unknown" : p.outcome;
-    p.compact = doc.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (with_compact) p.compact = doc.dump(-1, ' ', false, json::error_handler_t::replace);
     return true;
 }
 

@@ -63,11 +63,12 @@ struct ParsedRun {
     std::vector<ParsedWord> words;
     std::vector<ParsedInstrument> instruments;
     std::vector<ParsedOverride> overrides;
-    std::string compact;  // the record whole, without its layout blanks
+    std::string compact;  // the record whole, without its layout blanks (when asked for)
 };
 
 // false and *error (naming the field) when the bytes are not a run record
-// this program can read.
-bool parse_run(std::string_view bytes, ParsedRun* out, std::string* error);
+// this program can read. `with_compact`: also fill `compact` (an import
+// keeps the bytes as they came and does not need it).
+bool parse_run(std::string_view bytes, ParsedRun* out, std::string* error, bool with_compact = true);
 
 }  // namespace records

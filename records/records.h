@@ -6,15 +6,38 @@
 //
 // Where it lives, written as a location:
 //   sqlite:PATH                         one file, created on first use (one bench)
-//   postgresql://USER@HOST:PORT/DB      a server shared by the benches of a laboratory
-// A PostgreSQL password is never part of the location: the server's own
-// client rules find it (PGPASSWORD, the file named by PGPASSFILE, or
-// ~/.pgpass).
+//   postgresql://USER@HOST:PORT/DB?sslmode=verify-full&sslrootcert=CA.crt
+//                                       a server shared by the benches of a laboratory
+// A PostgreSQL password is never part of a location: the server's own client
+// rules find it (PGPASSWORD, the file named by PGPASSFILE, or ~/.pgpass).
+// The parameters after ? are those of location_parameters(), handed to the
+// server's client library as they are.
 //
-// The schema is versioned (table schema_version). Opening a database brings
-// an older schema up to date in one transaction and refuses a newer one.
-// Importing a record is one transaction and is idempotent: the same record
-// twice is one run (records are told apart by their run_id).
+// Who may do what (enforced by the server, see docs/laboratory-server.md):
+// - the owner of the database runs `migrate` (the only one that changes the
+//   schema) and `setup`, and keeps the register of standards;
+// - a bench role reads, and adds runs, audit entries and its decisions on
+//   standards; it changes nothing it did not add, and never runs DDL;
+// - a reader role reads (queries and exports).
+// A bench opens the database with Access::write: it finds the schema it
+// knows or refuses, naming the version (Failure::schema_older or newer).
+// An SQLite file has no roles: it is made with its schema at first use and
+// brought up to date when a bench opens it for writing.
+//
+// Tamper evidence: every run and every audit entry carries a SHA-256 chained
+// over the canonical bytes of what was stored (the run record as imported,
+// the run's rows) and the hash of the entry before it; verify() walks both
+// chains and names the first entry that no longer matches.
+//
+// Importing a record is idempotent: the same record twice is one run
+// (records are told apart by their run_id). A batch of records is written in
+// few transactions; each record is in the database whole or not at all.
+//
+// Errors: every query is checked, after its last row too. A query that
+// failed returns false with *error; "nothing found" is never a failure.
+// SQLite files are checked (PRAGMA quick_check) when opened for writing; a
+// damaged file is Failure::damaged, and so is a query the file's damage
+// stopped. A file deleted or replaced while open is noticed before a commit.
 //
 // Nothing here knows the procedures: the program hands over the record's
 // bytes (calib/registre.h is its seam), the command-line tool
@@ -23,18 +46,22 @@
 
 #include <QDate>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QSqlDatabase;
+class QSqlQuery;
 
 namespace records {
 
 // The schema this program writes; a database of a later one is refused.
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 // The newest run-record layout this program reads.
 constexpr int kRecordFormatVersion = 2;
 
@@ -45,14 +72,20 @@ struct Location {
     std::string path;  // sqlite
     std::string user, host, database;  // postgresql
     int port = 5432;
+    // After ?: name and value, in the order given (names from location_parameters()).
+    std::vector<std::pair<std::string, std::string>> parameters;
 };
 struct LocationParse {
     std::optional<Location> location;
-    std::string error;  // why the text is not a location
+    std::string error;  // why the text is not a location; never repeats a password
 };
+// The parameters a postgresql:// location may carry: sslmode, sslrootcert,
+// sslcert, sslkey, application_name, connect_timeout, options.
+const std::vector<std::string>& location_parameters();
 // Plain function of its input.
 LocationParse parse_location(std::string_view text);
-// The location as text, for messages (never a password).
+// The location as text: it reads back as the same location (what would end
+// a part is written %XX, a control character too), never with a password.
 std::string describe(const Location& location);
 
 // ------------------------------------------------------------------ plain parsers
@@ -71,6 +104,16 @@ std::optional<Interval> parse_interval(std::string_view text);
 // no quote, no control, no letter of another script. "" when it can, else why not.
 std::string serial_problem(std::string_view serial);
 
+// ISO 8601 with an offset ("2025-03-10T10:00:00+01:00") as UTC
+// ("2025-03-10T09:00:00Z"); "" when the text is not such a time.
+std::string utc_of(const std::string& iso_time);
+
+// A stored or outside text fit for a terminal or a line of a log: control
+// characters (C0, DEL, C1), bidirectional controls and line separators are
+// written as escapes (\n, \x1b, \u202e), bytes that are not UTF-8 as \xNN;
+// everything else as it is.
+std::string printable(std::string_view text);
+
 // ------------------------------------------------------------------ results
 struct RunSummary {
     long long id = 0;
@@ -79,7 +122,8 @@ struct RunSummary {
     std::string model;
     std::string procedure;
     std::string started;      // as the record has it (local time and offset)
-    std::string ended;
+    std::string started_utc;  // the same instant in UTC, ending in Z
+    std::string ended;        // as the record has it, "" when it has none
     std::string outcome;
     std::string verdict;      // satisfies, does not satisfy, adjusted, repair needed, or the outcome
     std::string operator_name;
@@ -93,7 +137,8 @@ struct PointHistory {
     std::optional<int> frequency;
     struct Entry {
         long long run_id;
-        std::string started;
+        std::string started;      // as the record has it
+        std::string started_utc;
         std::optional<double> reading;
         std::optional<double> error_percent_of_tolerance;  // (reading - value) / half-width x 100
         std::string verdict;
@@ -105,7 +150,7 @@ struct Due {
     std::string serial, model;
     std::string due;  // YYYY-MM-DD
     long long last_run_id = 0;
-    std::string last_started;
+    std::string last_started, last_started_utc;
     int days_left = 0;  // negative: overdue
 };
 
@@ -132,11 +177,19 @@ struct AuditEntry {
 struct ImportResult {
     // refused: the record cannot be imported as it is (corrupt, newer,
     // a serial it cannot have...); failed: the database did not take it
-    // (unreachable, lost connection): try again later.
+    // (unreachable, lost connection, a lock held too long, a file that
+    // vanished, a schema this program does not write): try again later.
     enum class Status { imported, already_there, refused, failed };
     Status status = Status::refused;
     long long run_id = 0;
     std::string message;  // for the technician: what was done, or why not
+};
+
+// One record to import: its bytes (UTF-8 JSON) and where they came from
+// (a file name, for the audit log and the messages).
+struct Incoming {
+    std::string_view bytes;
+    std::string source;
 };
 
 // What a location holds, looked at without changing it: no file made, no
@@ -153,14 +206,76 @@ struct ListFilter {
     std::optional<QDate> since;
 };
 
+// Why a database could not be opened or used.
+enum class Failure {
+    none,
+    unreachable,   // no connection (server down, refused, TLS refused, driver missing)
+    missing,       // an SQLite file that does not exist, opened for reading
+    damaged,       // an SQLite file whose check or a query found it damaged
+    vanished,      // the SQLite file was deleted or replaced while open
+    schema_older,  // no schema yet, or an older one: the owner runs migrate
+    schema_newer,  // written by a later version of the program
+    denied,        // the server refused a statement to this role
+    failed,        // any other error of a query
+};
+// The name of a failure, for messages and tests ("damaged"...).
+const char* failure_name(Failure f);
+
+// How a database is opened.
+enum class Access {
+    read,   // never creates, never changes the schema; an SQLite file read-only
+    write,  // a bench: adds runs, audit entries, standards
+};
+
+// Lock and statement time-outs of a connection: a bench never waits without
+// end on a table another connection holds.
+struct TimeLimits {
+    int lock_ms = 10000;        // waiting for a lock (PostgreSQL lock_timeout, SQLite busy time-out)
+    int statement_ms = 60000;   // one statement of a write (PostgreSQL statement_timeout)
+};
+
+// What verify() found.
+struct Verification {
+    bool intact = false;
+    long long runs = 0, audit_entries = 0;
+    std::string run_head, audit_head;  // hash of the last entry of each chain ("" when empty)
+    std::string broken;                // the first entry that no longer matches, and why
+};
+
+// What check() found: "" when the database holds together.
+struct Check {
+    bool sound = false;
+    std::vector<std::string> problems;
+};
+
+// What setup() makes: the role names (a bench role, and a reader role when not "").
+struct Roles {
+    std::string bench, reader;
+};
+
 // ------------------------------------------------------------------ the database
 class Database {
 public:
-    // Opens (and creates, for SQLite) the database, bringing its schema up
-    // to date. nullptr and *error when it cannot be reached or is refused.
-    static std::unique_ptr<Database> open(const Location& location, std::string* error);
-    // Opens a database at the first schema only (tests of the migrations).
+    // Opens the database. For writing: an SQLite file is made (with its
+    // folder) when missing, checked, and brought up to date; a PostgreSQL
+    // database must be at this program's schema. nullptr and *error (and
+    // *failure, when given) when it cannot be reached or is refused.
+    static std::unique_ptr<Database> open(const Location& location, std::string* error,
+                                          Access access = Access::write, Failure* failure = nullptr);
+    // Opens a database made at a given schema version (tests of the migrations).
     static std::unique_ptr<Database> open_at_version(const Location& location, int version, std::string* error);
+    // The owner's command: brings the schema up to date (to `target`), every
+    // statement told to `said` as it runs. false and *error when refused.
+    static bool migrate(const Location& location, std::string* error,
+                        const std::function<void(const std::string&)>& said = {}, int target = kSchemaVersion);
+    // The owner's command on a PostgreSQL server: the schema brought up to
+    // date, the roles made when missing (without a password) and their
+    // grants; every statement told to `said`. Running it again changes nothing.
+    static bool setup(const Location& owner, const Roles& roles, std::string* error,
+                      const std::function<void(const std::string&)>& said = {});
+    // The statements of setup() for these roles, as the documentation gives
+    // them (after the migrations). Empty and *error when a name cannot be a role.
+    static std::vector<std::string> setup_statements(const Roles& roles, std::string* error);
     // Looks at a location without changing it. false and *error when it
     // cannot be reached.
     static bool probe(const Location& location, Probe* out, std::string* error);
@@ -168,37 +283,53 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    // 0 when it cannot be read.
     int schema_version();
     const Location& location() const { return location_; }
+    Access access() const { return access_; }
+    // The failure of the last operation that failed (Failure::none after a success).
+    Failure last_failure() const { return failure_; }
+    void set_time_limits(const TimeLimits& limits);
 
     // One run record's bytes (UTF-8 JSON). `source` names where they came
     // from (a file name) for the audit log. Nothing changes unless imported.
     ImportResult import_record(std::string_view bytes, const std::string& source);
+    // Many records, in few transactions; one result each, in their order.
+    // A record refused does not stop the others; a database failure fails
+    // the records not yet committed.
+    std::vector<ImportResult> import_records(const std::vector<Incoming>& records);
 
-    std::vector<RunSummary> list(const ListFilter& filter);
-    // By number or by run_id.
-    std::optional<RunSummary> run(const std::string& id_or_uid);
-    // The record of a run, whole (as imported).
-    std::optional<std::string> record(long long run_id);
+    // Queries: false and *error when the database failed them.
+    bool list(const ListFilter& filter, std::vector<RunSummary>* out, std::string* error);
+    // By number or by run_id; *out empty when there is none.
+    bool run(const std::string& id_or_uid, std::optional<RunSummary>* out, std::string* error);
+    // The record of a run, whole (as imported); *out empty when there is none.
+    bool record(long long run_id, std::optional<std::string>* out, std::string* error);
     // The run of a serial before the given one (latest when 0).
-    std::optional<RunSummary> previous_run(const std::string& serial, long long before_run_id = 0);
+    bool previous_run(const std::string& serial, long long before_run_id, std::optional<RunSummary>* out,
+                      std::string* error);
     // As-found error of each point over the runs of a serial.
-    std::vector<PointHistory> history(const std::string& serial);
+    bool history(const std::string& serial, std::vector<PointHistory>* out, std::string* error);
     // Meters whose next calibration falls on or before today + days (overdue included).
-    std::vector<Due> due(int days, const QDate& today);
+    bool due(int days, const QDate& today, std::vector<Due>* out, std::string* error);
 
-    // Exports: every run (filter applies), CSV one line per point result
-    // with a heading line, JSON an array of the records whole.
-    bool export_csv(const ListFilter& filter, std::string* out, std::string* error);
-    bool export_json(const ListFilter& filter, std::string* out, std::string* error);
+    // Exports, written piece by piece to `sink` (which returns false to
+    // stop): every run (filter applies), CSV one line per point result with
+    // a heading line, JSON an array of the records whole. Memory does not
+    // grow with the number of runs. CSV text cells that a spreadsheet would
+    // take for a formula (= + - @, a tab or a carriage return first) begin
+    // with an apostrophe; numbers are written as numbers.
+    using Sink = std::function<bool(std::string_view)>;
+    bool export_csv(const ListFilter& filter, const Sink& sink, std::string* error);
+    bool export_json(const ListFilter& filter, const Sink& sink, std::string* error);
 
     // Register of reference standards.
     std::optional<long long> add_standard(const Standard& s, const std::string& actor, std::string* error);
-    std::vector<Standard> standards(bool with_retired);
+    bool standards(bool with_retired, std::vector<Standard>* out, std::string* error);
     bool retire_standard(long long id, const std::string& actor, std::string* error);
     // The register's view of standards named for a run on a day.
-    std::vector<StandardCheck> check_standards(const std::vector<std::pair<std::string, std::string>>& model_serial,
-                                               const QDate& day);
+    bool check_standards(const std::vector<std::pair<std::string, std::string>>& model_serial, const QDate& day,
+                         std::vector<StandardCheck>* out, std::string* error);
     // The technician keeps an expired standard: the decision goes into the
     // audit log ("standard override"), when it is taken. A run imported with
     // an override in its record adds "run with a standard override" (the
@@ -209,24 +340,38 @@ public:
     // The audit log, newest last; append only.
     bool audit(const std::string& actor, const std::string& action, const std::string& subject,
                const std::string& detail, std::string* error);
-    std::vector<AuditEntry> audit_log(int last = 100);
+    bool audit_log(int last, std::vector<AuditEntry>* out, std::string* error);
+
+    // Walks the chains of runs and of audit entries.
+    bool verify(Verification* out, std::string* error);
+    // The whole database read back: SQLite's integrity check, every table
+    // read to its end on a server.
+    bool check(Check* out, std::string* error);
 
     // The bench name written into the audit log.
     void set_bench(const std::string& bench) { bench_ = bench; }
 
+    struct Impl;
+
 private:
-    Database(const Location& location, const std::string& connection);
-    // read_only: an SQLite file is opened as it is, never made.
-    bool connect(std::string* error, bool read_only = false);
-    bool migrate(int target, std::string* error);
+    Database(const Location& location, const std::string& connection, Access access);
+    bool connect(std::string* error);
     bool begin(std::string* error);
     bool commit(std::string* error);
     void rollback();
     QSqlDatabase db() const;
+    bool fail(Failure f, std::string* error, const std::string& text);
+    bool query_failed(const QSqlQuery& q, std::string* error, const std::string& what);
+    bool write_batch_(const void* batch, size_t n, const std::vector<Incoming>& in, std::vector<ImportResult>* results,
+                      std::string* error, bool* duplicate);
 
     Location location_;
     std::string connection_;
+    Access access_;
     std::string bench_;
+    Failure failure_ = Failure::none;
+    TimeLimits limits_;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace records

@@ -121,6 +121,37 @@ int rt_ecrire_fichier_nouveau(const std::string& path, const std::string& bytes,
     return 0;
 }
 
+int rt_ecrire_fichier_flux(const std::string& path, const std::function<bool(const rt_ecrire_morceau&)>& produire,
+                           bool remplacer) {
+    if (path.empty()) return -1;
+    const QString cible = rt_chemin_vers_qt(path);
+    if (!remplacer && QFileInfo::exists(cible)) return RT_FICHIER_EXISTE;
+    static int compteur = 0;
+    const QString ecrit = remplacer ? cible
+                                    : rt_chemin_vers_qt(path + ".part" +
+                                                        std::to_string(QCoreApplication::applicationPid()) + "-" +
+                                                        std::to_string(++compteur));
+    QSaveFile f(ecrit);
+    f.setDirectWriteFallback(false);
+    if (!f.open(QIODevice::WriteOnly)) return -1;
+    const bool fait = produire([&f](std::string_view morceau) {
+        return f.write(morceau.data(), static_cast<qint64>(morceau.size())) == static_cast<qint64>(morceau.size());
+    });
+    // As above: flushed and synced here, each result checked, before the rename.
+    if (!fait || !f.flush() || f.error() != QFileDevice::NoError || !synchroniser(f)) {
+        f.cancelWriting();
+        return -1;
+    }
+    if (!f.commit()) return -1;
+    if (!remplacer && !QFile::rename(ecrit, cible)) {
+        const bool existe = QFileInfo::exists(cible);
+        QFile::remove(ecrit);
+        return existe ? RT_FICHIER_EXISTE : -1;
+    }
+    synchroniser_repertoire(cible);
+    return 0;
+}
+
 bool rt_lire_fichier(const std::string& path, std::string* bytes) {
     QFile f(rt_chemin_vers_qt(path));
     if (!f.open(QIODevice::ReadOnly)) return false;

@@ -7,7 +7,9 @@
 // Paths are in the file system's encoding (UTF-8 on Linux and Windows).
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 enum {
     RT_ECRITURE_BINAIRE = 0,  // bytes as given
@@ -24,6 +26,16 @@ int rt_ecrire_fichier(const std::string& path, const std::string& bytes, int mod
 // the file could not be written.
 constexpr int RT_FICHIER_EXISTE = 1;
 int rt_ecrire_fichier_nouveau(const std::string& path, const std::string& bytes, int mode = RT_ECRITURE_TEXTE);
+
+// The same for a file written piece by piece (an export as long as a
+// database, that memory need not hold): `produire` is handed a writer of one
+// piece (false when the piece could not be written) and returns false to give
+// up. The target appears, or is replaced, only once every piece is on the
+// disk. remplacer false: a file already there is left as it was and
+// RT_FICHIER_EXISTE returned. 0, or -1 when it could not be written.
+using rt_ecrire_morceau = std::function<bool(std::string_view)>;
+int rt_ecrire_fichier_flux(const std::string& path, const std::function<bool(const rt_ecrire_morceau&)>& produire,
+                           bool remplacer);
 
 // The whole content of a file; false when it cannot be read.
 bool rt_lire_fichier(const std::string& path, std::string* bytes);

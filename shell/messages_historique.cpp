@@ -98,6 +98,19 @@ const char* const msg_registre_essai_vide[NB_LANGUES] = {
     "%s\nBase vide : le programme y cr\xE9" "era ses tables (version %d) au premier passage.",
     "%s\nAn empty database: the program will make its tables (version %d) at the first run.",
     "", ""};
+// A server's schema is its owner's to make and to bring up to date.
+const char* const msg_registre_essai_serveur_vide[NB_LANGUES] = {
+    "%s\nPas encore de sch\xE9ma : le propri\xE9taire de la base le cr\xE9" "e (qxtorv2-records migrate, version %d) ; "
+    "d'ici l\xE0 les passages attendent.",
+    "%s\nNo schema yet: the database's owner makes it (qxtorv2-records migrate, version %d); until then the "
+    "runs wait.",
+    "", ""};
+const char* const msg_registre_essai_serveur_ancien[NB_LANGUES] = {
+    "%s\nSch\xE9ma version %d, %lld passage(s) : le propri\xE9taire de la base le met \xE0 jour "
+    "(qxtorv2-records migrate, version %d) ; d'ici l\xE0 les passages attendent.",
+    "%s\nSchema version %d, %lld run(s): the database's owner brings it up to date (qxtorv2-records migrate, "
+    "version %d); until then the runs wait.",
+    "", ""};
 const char* const msg_registre_essai_absent[NB_LANGUES] = {
     "%s\nLe fichier n'existe pas encore : il sera cr\xE9\xE9 au premier passage.",
     "%s\nThe file does not exist yet: the first run will make it.",
@@ -333,6 +346,8 @@ const MsgEntry msg_historique_catalogue[] = {
     {"msg_registre_essai_ancien", msg_registre_essai_ancien},
     {"msg_registre_essai_recent", msg_registre_essai_recent},
     {"msg_registre_essai_vide", msg_registre_essai_vide},
+    {"msg_registre_essai_serveur_vide", msg_registre_essai_serveur_vide},
+    {"msg_registre_essai_serveur_ancien", msg_registre_essai_serveur_ancien},
     {"msg_registre_essai_absent", msg_registre_essai_absent},
     {"msg_registre_essai_echec", msg_registre_essai_echec},
     {"msg_registre_champ_vide", msg_registre_champ_vide},

@@ -42,6 +42,8 @@ extern const char* const msg_registre_essai_ancien[NB_LANGUES];
 extern const char* const msg_registre_essai_recent[NB_LANGUES];
 // Test, no schema yet: %s location, %d the program's version.
 extern const char* const msg_registre_essai_vide[NB_LANGUES];
+extern const char* const msg_registre_essai_serveur_vide[NB_LANGUES];
+extern const char* const msg_registre_essai_serveur_ancien[NB_LANGUES];
 // Test, no SQLite file yet: %s location.
 extern const char* const msg_registre_essai_absent[NB_LANGUES];
 // Test, cannot be opened: %s the reason.

@@ -77,6 +77,11 @@ std::string location(std::string* pourquoi) {
     l.hote = champ(P_REGISTRE_SERVEUR);
     l.base = champ(P_REGISTRE_BASE);
     GetCtrlVal(panneau(), P_REGISTRE_PORT, &l.port);
+    // The server's TLS parameters have no field: those in force stay.
+    registre_lieu actuel;
+    std::string e;
+    if (l.serveur && registre_decomposer(registre_emplacement(), &actuel, &e) == 0 && actuel.serveur)
+        l.parametres = actuel.parametres;
     return registre_composer(l);
 }
 
@@ -177,12 +182,17 @@ int cf_button_registre_essayer(int, int, int event, void*, int, int) {
         return 0;
     }
     const int version = registre_version_schema();
+    // A bench makes or migrates an SQLite file, never a server's schema.
+    const bool serveur = uri.rfind("sqlite:", 0) != 0;
     if (!s.existe) std::snprintf(t, sizeof t, TS(msg_registre_essai_absent), lieu.c_str());
-    else if (s.version == 0) std::snprintf(t, sizeof t, TS(msg_registre_essai_vide), lieu.c_str(), version);
+    else if (s.version == 0)
+        std::snprintf(t, sizeof t, TS(serveur ? msg_registre_essai_serveur_vide : msg_registre_essai_vide),
+                      lieu.c_str(), version);
     else if (s.version > version)
         std::snprintf(t, sizeof t, TS(msg_registre_essai_recent), lieu.c_str(), s.version, version);
     else if (s.version < version)
-        std::snprintf(t, sizeof t, TS(msg_registre_essai_ancien), lieu.c_str(), s.version, s.passages, version);
+        std::snprintf(t, sizeof t, TS(serveur ? msg_registre_essai_serveur_ancien : msg_registre_essai_ancien),
+                      lieu.c_str(), s.version, s.passages, version);
     else std::snprintf(t, sizeof t, TS(msg_registre_essai_ok), lieu.c_str(), s.version, s.passages, s.etalons);
     resultat(t, s.existe && s.version > version);
     return 0;

@@ -2,81 +2,121 @@
 #include "calib/registre.h"
 #include "certificate/record.h"
 #include "records/records.h"
+#include "runtime/rt_cli.h"
 #include "runtime/rt_fichier.h"
 #include "runtime/rt_util.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
-#include <QGuiApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <clocale>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace {
 
-// Exit codes.
+// Exit statuses.
 constexpr int kOk = 0;           // done
-constexpr int kRefused = 1;      // some input refused, or nothing found
+constexpr int kNo = 1;           // nothing found, some input refused, the chain broken
 constexpr int kUsage = 2;        // wrong command line
-constexpr int kUnreachable = 3;  // the database cannot be opened, or is refused
+constexpr int kUnreachable = 3;  // the database does not exist, cannot be reached, or is refused
+constexpr int kDamaged = 4;      // the database is damaged
 
-const char* const kUsageText =
-    "usage: qxtorv2-records [--records URI] COMMAND\n"
+const char* const kDescription =
+    "The calibration records database from a terminal.\n"
     "\n"
+    "Commands:\n"
     "  import FILE...|DIR          import run records (a folder: every *.json in it and below)\n"
     "  list [--serial S] [--since YYYY-MM-DD] [--json]\n"
     "                              the runs, oldest first\n"
     "  show RUN [--json]           one run (its number or its run_id); --json: its record whole\n"
     "  history SERIAL [--json]     each point's as-found error, in % of its tolerance, run after run\n"
     "  due [--days N] [--json]     meters due for calibration within N days (30), overdue ones too\n"
-    "  export --format csv|json [--serial S] [--since YYYY-MM-DD] [-o FILE]\n"
-    "                              csv: one line per point result; json: the records whole\n"
+    "  export --format csv|json [--serial S] [--since YYYY-MM-DD] [-o FILE [--force]]\n"
+    "                              csv: one line per point result (text cells that a spreadsheet\n"
+    "                              would take for a formula begin with '); json: the records whole\n"
     "  standards add MODEL SERIAL CERTIFICATE CALIBRATED DUE [--by NAME]\n"
     "  standards list [--all] [--json]\n"
     "  standards retire ID [--by NAME]\n"
     "  audit [--last N]            the audit log, newest last\n"
-    "  certificate RUN -o FILE.pdf [--language fr|en]\n"
+    "  certificate RUN -o FILE.pdf [--force] [--language fr|en]\n"
     "                              the calibration certificate of a run, from its record\n"
     "                              (the laboratory's laboratory.ini beside the program)\n"
+    "  verify                      walks the chain of runs and of audit entries: names the first\n"
+    "                              one whose stored bytes no longer match their hash\n"
+    "  check                       reads the whole database back (SQLite's integrity check)\n"
+    "  migrate                     the database's owner brings its schema up to date (prints the SQL)\n"
+    "  setup --bench ROLE [--reader ROLE]\n"
+    "                              the owner makes a server's roles and grants (prints the SQL;\n"
+    "                              running it again changes nothing)\n"
     "\n"
-    "URI: sqlite:PATH or postgresql://USER@HOST:PORT/DB (the password from ~/.pgpass,\n"
-    "PGPASSFILE or PGPASSWORD). Without --records: the program's own database (records.ini\n"
-    "beside qx_torv2.ini, else records.sqlite in the program's folder).\n"
+    "Locations: sqlite:PATH, or postgresql://USER@HOST:PORT/DB with sslmode, sslrootcert,\n"
+    "sslcert, sslkey, application_name, connect_timeout or options after ?; the password\n"
+    "from ~/.pgpass, PGPASSFILE or PGPASSWORD, never in the location. Without --records: the\n"
+    "program's own database (records.ini beside qx_torv2.ini, else records.sqlite beside it).\n"
+    "Commands that read open the database read-only and never create it.\n"
     "\n"
-    "exit codes: 0 done, 1 some input refused or nothing found, 2 wrong usage,\n"
-    "3 the database cannot be opened or is of a newer schema\n";
+    "Times are printed in UTC (2025-03-10T09:00:00Z). Texts from the database are printed\n"
+    "with their control characters escaped (\\n, \\x1b, \\u202e).\n"
+    "\n"
+    "Exit status: 0 done; 1 nothing found, some input refused, or the chain broken;\n"
+    "2 wrong usage; 3 the database does not exist, cannot be reached, or is of another\n"
+    "schema; 4 the database is damaged.";
 
-int usage(const char* why = nullptr) {
-    if (why) std::fprintf(stderr, "qxtorv2-records: %s\n\n", why);
-    std::fputs(kUsageText, stderr);
-    return kUsage;
-}
+// What a command needs of the database.
+enum class Needs { read, write, owner };
 
 struct Args {
     std::vector<std::string> words;
-    std::string serial, since, format, output, by, language;
+    std::string serial, since, format, output, by, language, bench, reader;
     int days = 30, last = 50;
-    bool json = false, all = false;
+    bool json = false, all = false, force = false;
 };
 
-bool take_value(int& i, int argc, char** argv, std::string* out) {
-    if (i + 1 >= argc) return false;
-    *out = argv[++i];
-    return true;
+using Handler = int (*)(records::Database& db, const Args& a);
+
+struct Command {
+    const char* name;
+    int min_words, max_words;  // after the command's name (-1: no limit)
+    std::vector<const char*> options;
+    Needs needs;
+    Handler run;  // nullptr: the owner's commands, run on the location itself
+    const char* synopsis;
+};
+
+std::string shown(const std::string& t) { return records::printable(t); }
+
+void say(std::FILE* f, const std::string& line) {
+    const std::string t = line + "\n";
+    std::fwrite(t.data(), 1, t.size(), f);
+}
+
+// One time form for everything printed: UTC, ending in Z.
+std::string utc(const std::string& iso) {
+    if (iso.empty()) return "-";
+    const std::string u = records::utc_of(iso);
+    return u.empty() ? shown(iso) : u;
 }
 
 std::string fixed(double v, int decimals) {
@@ -91,18 +131,45 @@ std::string number(double v) {
     return t;
 }
 
-QJsonObject run_json(const records::RunSummary& r) {
-    return QJsonObject{{"id", static_cast<double>(r.id)},      {"run_id", QString::fromStdString(r.uid)},
-                       {"serial", QString::fromStdString(r.serial)}, {"model", QString::fromStdString(r.model)},
-                       {"procedure", QString::fromStdString(r.procedure)},
-                       {"started", QString::fromStdString(r.started)}, {"ended", QString::fromStdString(r.ended)},
-                       {"outcome", QString::fromStdString(r.outcome)}, {"verdict", QString::fromStdString(r.verdict)},
-                       {"operator", QString::fromStdString(r.operator_name)},
-                       {"bench", QString::fromStdString(r.bench)},
-                       {"next_due", r.next_due.empty() ? QJsonValue() : QJsonValue(QString::fromStdString(r.next_due))}};
+std::string pad(const std::string& t, size_t width) { return t.size() >= width ? t : t + std::string(width - t.size(), ' '); }
+std::string lpad(const std::string& t, size_t width) { return t.size() >= width ? t : std::string(width - t.size(), ' ') + t; }
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+QJsonValue utc_json(const std::string& iso) {
+    if (iso.empty()) return QJsonValue();
+    const std::string u = records::utc_of(iso);
+    return qs(u.empty() ? iso : u);
 }
 
 void print_json(const QJsonDocument& d) { std::fputs(d.toJson(QJsonDocument::Indented).constData(), stdout); }
+
+// The exit status of a database's failure.
+int status_of(records::Failure f) {
+    if (f == records::Failure::damaged) return kDamaged;
+    return kUnreachable;
+}
+
+int failed(records::Database& db, const std::string& error) {
+    say(stderr, "qxtorv2-records: " + shown(error));
+    return status_of(db.last_failure());
+}
+
+int usage(const std::string& why) { return rt_cli_usage_error(qs(why)); }
+
+QJsonObject run_json(const records::RunSummary& r) {
+    return QJsonObject{{"id", static_cast<double>(r.id)},
+                       {"run_id", qs(r.uid)},
+                       {"serial", qs(r.serial)},
+                       {"model", qs(r.model)},
+                       {"procedure", qs(r.procedure)},
+                       {"started", qs(r.started_utc)},
+                       {"ended", utc_json(r.ended)},
+                       {"outcome", qs(r.outcome)},
+                       {"verdict", qs(r.verdict)},
+                       {"operator", qs(r.operator_name)},
+                       {"bench", qs(r.bench)},
+                       {"next_due", r.next_due.empty() ? QJsonValue() : QJsonValue(qs(r.next_due))}};
+}
 
 std::vector<std::string> record_files(const std::vector<std::string>& names, bool* missing) {
     std::vector<std::string> out;
@@ -117,7 +184,7 @@ std::vector<std::string> record_files(const std::vector<std::string>& names, boo
         } else if (f.isFile()) {
             out.push_back(n);
         } else {
-            std::fprintf(stderr, "%s: no such file or folder\n", n.c_str());
+            say(stderr, shown(n) + ": no such file or folder");
             *missing = true;
         }
     }
@@ -125,142 +192,177 @@ std::vector<std::string> record_files(const std::vector<std::string>& names, boo
 }
 
 int import(records::Database& db, const Args& a) {
-    if (a.words.size() < 2) return usage("import needs files or a folder");
     bool missing = false;
     const auto files = record_files({a.words.begin() + 1, a.words.end()}, &missing);
-    int imported = 0, already = 0, refused = 0, failed = 0;
-    for (const std::string& f : files) {
-        QFile in(QString::fromLocal8Bit(f.c_str()));
-        if (!in.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "%s: cannot be read\n", f.c_str());
-            ++refused;
-            continue;
+    int imported = 0, already = 0, refused = 0, failed_ = 0;
+#ifndef _WIN32
+    const bool terminal = isatty(2);
+#else
+    const bool terminal = false;
+#endif
+    // Read and handed over some thousand at a time: memory holds those files.
+    size_t at = 0;
+    while (at < files.size()) {
+        std::vector<std::string> texts;
+        std::vector<records::Incoming> batch;
+        size_t bytes = 0;
+        size_t end = at;
+        while (end < files.size() && texts.size() < 2000 && bytes < (64u << 20)) {
+            std::string t;
+            if (!rt_lire_fichier(files[end], &t)) {
+                say(stderr, shown(files[end]) + ": cannot be read");
+                ++refused;
+                ++end;
+                continue;
+            }
+            bytes += t.size();
+            texts.push_back(std::move(t));
+            batch.push_back({{}, files[end]});
+            ++end;
         }
-        const QByteArray bytes = in.readAll();
-        const auto r = db.import_record(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), f);
-        switch (r.status) {
-        case records::ImportResult::Status::imported: ++imported; break;
-        case records::ImportResult::Status::already_there: ++already; break;
-        case records::ImportResult::Status::refused: ++refused; break;
-        case records::ImportResult::Status::failed: ++failed; break;
+        for (size_t k = 0; k < batch.size(); ++k) batch[k].bytes = texts[k];
+        for (const records::ImportResult& r : db.import_records(batch)) {
+            switch (r.status) {
+            case records::ImportResult::Status::imported: ++imported; break;
+            case records::ImportResult::Status::already_there: ++already; break;
+            case records::ImportResult::Status::refused: ++refused; break;
+            case records::ImportResult::Status::failed: ++failed_; break;
+            }
+            if (r.status != records::ImportResult::Status::imported) say(stderr, shown(r.message));
         }
-        if (r.status != records::ImportResult::Status::imported) std::fprintf(stderr, "%s\n", r.message.c_str());
+        at = end;
+        if (terminal && files.size() > 1000)
+            std::fprintf(stderr, "  %zu of %zu records read\n", at, files.size());
     }
-    std::printf("%d imported, %d already there, %d refused, %d failed\n", imported, already, refused, failed);
-    if (failed) return kUnreachable;
-    return refused || missing ? kRefused : kOk;
+    std::printf("%d imported, %d already there, %d refused, %d failed\n", imported, already, refused, failed_);
+    if (failed_) return status_of(db.last_failure());
+    return refused || missing ? kNo : kOk;
 }
 
-std::optional<QDate> date_of(const std::string& s, bool* bad) {
+std::optional<QDate> date_of(const std::string& s) {
     if (s.empty()) return std::nullopt;
-    const QDate d = QDate::fromString(QString::fromStdString(s), "yyyy-MM-dd");
-    if (!d.isValid()) *bad = true;
-    return d;
+    return QDate::fromString(qs(s), "yyyy-MM-dd");
 }
 
 int list(records::Database& db, const Args& a) {
-    bool bad = false;
-    const records::ListFilter f{a.serial, date_of(a.since, &bad)};
-    if (bad) return usage("--since takes a date YYYY-MM-DD");
-    const auto runs = db.list(f);
+    std::vector<records::RunSummary> runs;
+    std::string error;
+    if (!db.list({a.serial, date_of(a.since)}, &runs, &error)) return failed(db, error);
     if (a.json) {
         QJsonArray arr;
         for (const auto& r : runs) arr.append(run_json(r));
         print_json(QJsonDocument(arr));
-        return kOk;
+        return runs.empty() ? kNo : kOk;
     }
     if (runs.empty()) {
-        std::printf("no run\n");
-        return kOk;
+        say(stdout, "no run");
+        return kNo;
     }
-    std::printf("%6s  %-25s  %-16s  %-27s  %s\n", "RUN", "STARTED", "SERIAL", "PROCEDURE", "VERDICT");
+    say(stdout, lpad("RUN", 6) + "  " + pad("STARTED", 20) + "  " + pad("SERIAL", 16) + "  " + pad("PROCEDURE", 27) +
+                    "  VERDICT");
     for (const auto& r : runs)
-        std::printf("%6lld  %-25s  %-16s  %-27s  %s\n", r.id, r.started.c_str(), r.serial.c_str(), r.procedure.c_str(),
-                    r.verdict.c_str());
-    std::printf("%zu run(s)\n", runs.size());
+        say(stdout, lpad(std::to_string(r.id), 6) + "  " + pad(r.started_utc, 20) + "  " + pad(shown(r.serial), 16) +
+                        "  " + pad(shown(r.procedure), 27) + "  " + shown(r.verdict));
+    say(stdout, std::to_string(runs.size()) + " run(s)");
+    return kOk;
+}
+
+// The run named on the command line; kNo when there is none.
+int find_run(records::Database& db, const std::string& id, std::optional<records::RunSummary>* r,
+             std::optional<std::string>* record) {
+    std::string error;
+    if (!db.run(id, r, &error)) return failed(db, error);
+    if (!*r) {
+        say(stderr, "no run " + shown(id));
+        return kNo;
+    }
+    if (record && !db.record((*r)->id, record, &error)) return failed(db, error);
     return kOk;
 }
 
 int show(records::Database& db, const Args& a) {
-    if (a.words.size() != 2) return usage("show needs one run (its number or its run_id)");
-    const auto r = db.run(a.words[1]);
-    if (!r) {
-        std::fprintf(stderr, "no run %s\n", a.words[1].c_str());
-        return kRefused;
-    }
-    const auto rec = db.record(r->id);
+    std::optional<records::RunSummary> r;
+    std::optional<std::string> rec;
+    if (const int s = find_run(db, a.words[1], &r, &rec); s != kOk) return s;
     if (a.json) {
-        std::printf("%s\n", rec ? rec->c_str() : "null");
+        say(stdout, rec ? *rec : "null");
         return kOk;
     }
-    std::printf("run %lld (%s)\n  meter      %s %s\n  procedure  %s\n  started    %s\n  ended      %s\n"
-                "  outcome    %s\n  verdict    %s\n  operator   %s\n  bench      %s\n  next due   %s\n",
-                r->id, r->uid.c_str(), r->model.c_str(), r->serial.c_str(), r->procedure.c_str(), r->started.c_str(),
-                r->ended.c_str(), r->outcome.c_str(), r->verdict.c_str(), r->operator_name.c_str(), r->bench.c_str(),
-                r->next_due.empty() ? "-" : r->next_due.c_str());
+    const auto line = [](const char* k, const std::string& v) { say(stdout, std::string("  ") + pad(k, 11) + v); };
+    say(stdout, "run " + std::to_string(r->id) + " (" + shown(r->uid) + ")");
+    line("meter", shown(r->model) + " " + shown(r->serial));
+    line("procedure", shown(r->procedure));
+    line("started", r->started_utc);
+    line("ended", utc(r->ended));
+    line("outcome", shown(r->outcome));
+    line("verdict", shown(r->verdict));
+    line("operator", shown(r->operator_name));
+    line("bench", shown(r->bench));
+    line("next due", r->next_due.empty() ? "-" : shown(r->next_due));
     if (!rec) return kOk;
     const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(*rec)).object();
+    const auto t = [](const QJsonValue& v) { return shown(v.toString().toStdString()); };
     for (const QJsonValue& ph : o["verifications"].toArray()) {
-        std::printf("\n  %s\n", ph.toObject()["phase"].toString().toUtf8().constData());
+        say(stdout, "\n  " + t(ph.toObject()["phase"]));
         for (const QJsonValue& v : ph.toObject()["points"].toArray()) {
             const QJsonObject p = v.toObject();
-            const QString reading = p["reading"].isNull() ? (p["overload"].toBool() ? "OL" : "-")
-                                                          : QString::number(p["reading"].toDouble(), 'g', 8);
-            std::printf("    %-16s %-14s %10s %-5s -> %10s  %s\n", p["function"].toString().toUtf8().constData(),
-                        p["range"].toString().toUtf8().constData(),
-                        p["value"].isNull() ? "" : QString::number(p["value"].toDouble(), 'g', 8).toUtf8().constData(),
-                        p["unit"].toString().toUtf8().constData(), reading.toUtf8().constData(),
-                        p["verdict"].toString().toUtf8().constData());
+            const std::string reading = p["reading"].isNull() ? (p["overload"].toBool() ? "OL" : "-")
+                                                              : number(p["reading"].toDouble());
+            say(stdout, "    " + pad(t(p["function"]), 16) + " " + pad(t(p["range"]), 14) + " " +
+                            lpad(p["value"].isNull() ? "" : number(p["value"].toDouble()), 10) + " " +
+                            pad(t(p["unit"]), 5) + " -> " + lpad(reading, 10) + "  " + t(p["verdict"]));
         }
     }
     if (o["adjustment"].isObject()) {
-        std::printf("\n  adjustment\n");
+        say(stdout, "\n  adjustment");
         for (const QJsonValue& v : o["adjustment"].toObject()["rows"].toArray()) {
             const QJsonObject l = v.toObject();
             if (l["time"].isNull()) continue;
-            std::printf("    row %2d %-14s %s\n", l["row"].toInt(), l["label"].toString().trimmed().toUtf8().constData(),
-                        l["result"].toString().toUtf8().constData());
+            say(stdout, "    row " + lpad(std::to_string(l["row"].toInt()), 2) + " " +
+                            pad(shown(l["label"].toString().trimmed().toStdString()), 14) + " " + t(l["result"]));
         }
     }
     return kOk;
 }
 
 int history(records::Database& db, const Args& a) {
-    if (a.words.size() != 2) return usage("history needs a serial number");
-    if (const std::string why = records::serial_problem(a.words[1]); !why.empty()) {
-        std::fprintf(stderr, "\"%s\": %s\n", a.words[1].c_str(), why.c_str());
-        return kRefused;
+    const std::string& serial = a.words[1];
+    if (const std::string why = records::serial_problem(serial); !why.empty()) {
+        say(stderr, "\"" + shown(serial) + "\": " + why);
+        return kNo;
     }
-    const auto h = db.history(a.words[1]);
+    std::vector<records::PointHistory> h;
+    std::string error;
+    if (!db.history(serial, &h, &error)) return failed(db, error);
     if (a.json) {
         QJsonArray arr;
         for (const auto& p : h) {
             QJsonArray runs;
             for (const auto& e : p.runs)
                 runs.append(QJsonObject{{"run", static_cast<double>(e.run_id)},
-                                        {"started", QString::fromStdString(e.started)},
+                                        {"started", qs(e.started_utc)},
                                         {"reading", e.reading ? QJsonValue(*e.reading) : QJsonValue()},
                                         {"error_percent_of_tolerance", e.error_percent_of_tolerance
                                                                            ? QJsonValue(*e.error_percent_of_tolerance)
                                                                            : QJsonValue()},
-                                        {"verdict", QString::fromStdString(e.verdict)}});
-            arr.append(QJsonObject{{"function", QString::fromStdString(p.function)},
-                                   {"range", QString::fromStdString(p.range)},
-                                   {"unit", QString::fromStdString(p.unit)},
+                                        {"verdict", qs(e.verdict)}});
+            arr.append(QJsonObject{{"function", qs(p.function)},
+                                   {"range", qs(p.range)},
+                                   {"unit", qs(p.unit)},
                                    {"value", p.value},
                                    {"frequency", p.frequency ? QJsonValue(*p.frequency) : QJsonValue()},
                                    {"runs", runs}});
         }
         print_json(QJsonDocument(arr));
-        return kOk;
+        return h.empty() ? kNo : kOk;
     }
     if (h.empty()) {
-        std::printf("no as-found result for %s\n", a.words[1].c_str());
-        return kRefused;
+        say(stdout, "no as-found result for " + shown(serial));
+        return kNo;
     }
     for (const auto& p : h) {
-        std::printf("%s %s  %s %s%s\n", p.function.c_str(), p.range.c_str(), number(p.value).c_str(), p.unit.c_str(),
-                    p.frequency ? ("  " + std::to_string(*p.frequency) + " Hz").c_str() : "");
+        say(stdout, shown(p.function) + " " + shown(p.range) + "  " + number(p.value) + " " + shown(p.unit) +
+                        (p.frequency ? "  " + std::to_string(*p.frequency) + " Hz" : ""));
         for (const auto& e : p.runs) {
             std::string bar;
             if (e.error_percent_of_tolerance) {
@@ -273,59 +375,82 @@ int history(records::Database& db, const Args& a) {
                 if (col >= 0 && col <= 20) bar[col] = '*';
                 else bar = col < 0 ? "<" + bar.substr(1) : bar.substr(0, 20) + ">";
             }
-            std::printf("  %-25s  %8s %%  [%s]  %s\n", e.started.c_str(),
-                        e.error_percent_of_tolerance ? fixed(*e.error_percent_of_tolerance, 1).c_str() : "-",
-                        bar.c_str(), e.verdict.c_str());
+            say(stdout, "  " + pad(e.started_utc, 20) + "  " +
+                            lpad(e.error_percent_of_tolerance ? fixed(*e.error_percent_of_tolerance, 1) : "-", 8) +
+                            " %  [" + bar + "]  " + shown(e.verdict));
         }
     }
     return kOk;
 }
 
 int due(records::Database& db, const Args& a) {
-    const auto d = db.due(a.days, QDate::currentDate());
+    std::vector<records::Due> d;
+    std::string error;
+    if (!db.due(a.days, QDate::currentDate(), &d, &error)) return failed(db, error);
     if (a.json) {
         QJsonArray arr;
         for (const auto& x : d)
-            arr.append(QJsonObject{{"serial", QString::fromStdString(x.serial)},
-                                   {"model", QString::fromStdString(x.model)},
-                                   {"due", QString::fromStdString(x.due)},
+            arr.append(QJsonObject{{"serial", qs(x.serial)},
+                                   {"model", qs(x.model)},
+                                   {"due", qs(x.due)},
                                    {"days_left", x.days_left},
                                    {"last_run", static_cast<double>(x.last_run_id)},
-                                   {"last_started", QString::fromStdString(x.last_started)}});
+                                   {"last_started", qs(x.last_started_utc)}});
         print_json(QJsonDocument(arr));
-        return kOk;
+        return d.empty() ? kNo : kOk;
     }
     if (d.empty()) {
-        std::printf("no meter due within %d days\n", a.days);
-        return kOk;
+        say(stdout, "no meter due within " + std::to_string(a.days) + " days");
+        return kNo;
     }
-    std::printf("%-16s  %-10s  %9s  %s\n", "SERIAL", "DUE", "DAYS", "LAST RUN");
+    say(stdout, pad("SERIAL", 16) + "  " + pad("DUE", 10) + "  " + lpad("DAYS", 9) + "  LAST RUN");
     for (const auto& x : d)
-        std::printf("%-16s  %-10s  %9s  %lld (%s)\n", x.serial.c_str(), x.due.c_str(),
-                    x.days_left < 0 ? (std::to_string(-x.days_left) + " late").c_str()
-                                    : std::to_string(x.days_left).c_str(),
-                    x.last_run_id, x.last_started.c_str());
+        say(stdout, pad(shown(x.serial), 16) + "  " + pad(shown(x.due), 10) + "  " +
+                        lpad(x.days_left < 0 ? std::to_string(-x.days_left) + " late" : std::to_string(x.days_left),
+                             9) +
+                        "  " + std::to_string(x.last_run_id) + " (" + x.last_started_utc + ")");
     return kOk;
 }
 
 int export_runs(records::Database& db, const Args& a) {
-    if (a.format != "csv" && a.format != "json") return usage("export needs --format csv or --format json");
-    bool bad = false;
-    const records::ListFilter f{a.serial, date_of(a.since, &bad)};
-    if (bad) return usage("--since takes a date YYYY-MM-DD");
-    std::string out, error;
-    if (!(a.format == "csv" ? db.export_csv(f, &out, &error) : db.export_json(f, &out, &error))) {
-        std::fprintf(stderr, "export failed: %s\n", error.c_str());
-        return kUnreachable;
-    }
+    const records::ListFilter f{a.serial, date_of(a.since)};
+    std::string error;
+    const bool csv = a.format == "csv";
+    auto produce = [&](const records::Database::Sink& sink) {
+        return csv ? db.export_csv(f, sink, &error) : db.export_json(f, sink, &error);
+    };
     if (a.output.empty()) {
-        std::fwrite(out.data(), 1, out.size(), stdout);
+        bool written = true;
+        const bool ok = produce([&](std::string_view piece) {
+            return written = std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+        });
+        if (!ok && written) return failed(db, error);
+        if (std::fflush(stdout) != 0 || !ok) {
+            say(stderr, "qxtorv2-records: the export could not be written to standard output");
+            return kNo;
+        }
         return kOk;
     }
-    // Whole or not at all, as every file of the program.
-    if (rt_ecrire_fichier(a.output, out, RT_ECRITURE_BINAIRE) != 0) {
-        std::fprintf(stderr, "%s: cannot be written\n", a.output.c_str());
-        return kRefused;
+    // Whole or not at all, piece by piece into a temporary file renamed at the end.
+    bool database_failed = false;
+    const int w = rt_ecrire_fichier_flux(
+        a.output,
+        [&](const rt_ecrire_morceau& write) {
+            bool written = true;
+            const bool ok = produce([&](std::string_view piece) { return written = write(piece); });
+            database_failed = !ok && written;
+            return ok;
+        },
+        a.force);
+    if (w == RT_FICHIER_EXISTE) {
+        say(stderr, "qxtorv2-records: " + shown(a.output) + " exists: give --force to replace it");
+        return kNo;
+    }
+    if (database_failed) return failed(db, error);
+    if (w != 0) {
+        say(stderr, "qxtorv2-records: " + shown(a.output) + ": cannot be written" +
+                        (error.empty() ? "" : " (" + shown(error) + ")"));
+        return kNo;
     }
     return kOk;
 }
@@ -337,78 +462,93 @@ std::string who(const Args& a) {
 }
 
 int standards(records::Database& db, const Args& a) {
-    const std::string sub = a.words.size() > 1 ? a.words[1] : "";
+    const std::string& sub = a.words[1];
     std::string error;
     if (sub == "add") {
-        if (a.words.size() != 7) return usage("standards add MODEL SERIAL CERTIFICATE CALIBRATED DUE");
+        if (a.words.size() != 7) return usage("standards add takes MODEL SERIAL CERTIFICATE CALIBRATED DUE");
         const auto id = db.add_standard({0, a.words[2], a.words[3], a.words[4], a.words[5], a.words[6], ""}, who(a),
                                         &error);
         if (!id) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return kRefused;
+            say(stderr, "qxtorv2-records: " + shown(error));
+            return db.last_failure() == records::Failure::failed ? kNo : status_of(db.last_failure());
         }
-        std::printf("standard %lld added\n", *id);
+        say(stdout, "standard " + std::to_string(*id) + " added");
         return kOk;
     }
     if (sub == "retire") {
-        if (a.words.size() != 3 || a.words[2].find_first_not_of("0123456789") != std::string::npos)
-            return usage("standards retire ID");
+        if (a.words.size() != 3 || a.words[2].empty() || a.words[2].size() > 15 ||
+            a.words[2].find_first_not_of("0123456789") != std::string::npos)
+            return usage("standards retire takes the number of a standard");
         if (!db.retire_standard(std::stoll(a.words[2]), who(a), &error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return kRefused;
+            say(stderr, "qxtorv2-records: " + shown(error));
+            return db.last_failure() == records::Failure::none ? kNo : status_of(db.last_failure());
         }
-        std::printf("standard %s retired\n", a.words[2].c_str());
+        say(stdout, "standard " + a.words[2] + " retired");
         return kOk;
     }
-    if (sub != "list") return usage("standards add|list|retire");
-    const auto all = db.standards(a.all);
+    if (sub != "list" || a.words.size() != 2) return usage("standards takes add, list or retire");
+    std::vector<records::Standard> all;
+    if (!db.standards(a.all, &all, &error)) return failed(db, error);
     const std::string today = QDate::currentDate().toString("yyyy-MM-dd").toStdString();
     if (a.json) {
         QJsonArray arr;
         for (const auto& s : all)
             arr.append(QJsonObject{{"id", static_cast<double>(s.id)},
-                                   {"model", QString::fromStdString(s.model)},
-                                   {"serial", QString::fromStdString(s.serial)},
-                                   {"certificate", QString::fromStdString(s.certificate)},
-                                   {"calibrated", QString::fromStdString(s.calibrated)},
-                                   {"due", QString::fromStdString(s.due)},
+                                   {"model", qs(s.model)},
+                                   {"serial", qs(s.serial)},
+                                   {"certificate", qs(s.certificate)},
+                                   {"calibrated", qs(s.calibrated)},
+                                   {"due", qs(s.due)},
                                    {"expired", s.due < today},
-                                   {"retired", s.retired.empty() ? QJsonValue() : QJsonValue(QString::fromStdString(s.retired))}});
+                                   {"retired", s.retired.empty() ? QJsonValue() : QJsonValue(qs(s.retired))}});
         print_json(QJsonDocument(arr));
-        return kOk;
+        return all.empty() ? kNo : kOk;
     }
     if (all.empty()) {
-        std::printf("no reference standard in the register\n");
-        return kOk;
+        say(stdout, "no reference standard in the register");
+        return kNo;
     }
-    std::printf("%4s  %-16s  %-14s  %-14s  %-10s  %-10s  %s\n", "ID", "MODEL", "SERIAL", "CERTIFICATE", "CALIBRATED",
-                "DUE", "");
+    say(stdout, lpad("ID", 4) + "  " + pad("MODEL", 16) + "  " + pad("SERIAL", 14) + "  " + pad("CERTIFICATE", 14) +
+                    "  " + pad("CALIBRATED", 10) + "  " + pad("DUE", 10));
     for (const auto& s : all)
-        std::printf("%4lld  %-16s  %-14s  %-14s  %-10s  %-10s  %s\n", s.id, s.model.c_str(), s.serial.c_str(),
-                    s.certificate.c_str(), s.calibrated.c_str(), s.due.c_str(),
-                    !s.retired.empty() ? "retired" : s.due < today ? "EXPIRED" : "");
+        say(stdout, lpad(std::to_string(s.id), 4) + "  " + pad(shown(s.model), 16) + "  " + pad(shown(s.serial), 14) +
+                        "  " + pad(shown(s.certificate), 14) + "  " + pad(shown(s.calibrated), 10) + "  " +
+                        pad(shown(s.due), 10) + "  " +
+                        (!s.retired.empty() ? "retired " + shown(s.retired) : s.due < today ? "EXPIRED" : ""));
     return kOk;
 }
 
 int audit(records::Database& db, const Args& a) {
-    for (const auto& e : db.audit_log(a.last))
-        std::printf("%s  %-12s  %-18s  %s  %s\n", e.at.c_str(), e.actor.c_str(), e.action.c_str(), e.subject.c_str(),
-                    e.detail.c_str());
+    std::vector<records::AuditEntry> log;
+    std::string error;
+    if (!db.audit_log(a.last, &log, &error)) return failed(db, error);
+    if (log.empty()) {
+        say(stdout, "the audit log is empty");
+        return kNo;
+    }
+    for (const auto& e : log)
+        say(stdout, shown(e.at) + "  " + pad(shown(e.actor), 12) + "  " + pad(shown(e.action), 18) + "  " +
+                        shown(e.subject) + "  " + shown(e.detail));
     return kOk;
 }
 
 int certificate(records::Database& db, const Args& a) {
-    if (a.words.size() != 2 || a.output.empty()) return usage("certificate needs one run and -o FILE.pdf");
-    const auto r = db.run(a.words[1]);
-    const auto rec = r ? db.record(r->id) : std::nullopt;
+    if (a.output.empty()) return usage("certificate needs -o FILE.pdf");
+    std::optional<records::RunSummary> r;
+    std::optional<std::string> rec;
+    if (const int s = find_run(db, a.words[1], &r, &rec); s != kOk) return s;
     if (!rec) {
-        std::fprintf(stderr, "no run %s\n", a.words[1].c_str());
-        return kRefused;
+        say(stderr, "no record of run " + shown(a.words[1]));
+        return kNo;
+    }
+    if (!a.force && QFileInfo::exists(QString::fromLocal8Bit(a.output.c_str()))) {
+        say(stderr, "qxtorv2-records: " + shown(a.output) + " exists: give --force to replace it");
+        return kNo;
     }
     std::vector<std::string> problems;
     const auto sections = cert::laboratory_sections(rt_fichier_programme("laboratory.ini"), false, &problems);
-    for (const std::string& e : problems) std::fprintf(stderr, "qxtorv2-records: %s\n", e.c_str());
-    if (!sections) return kRefused;
+    for (const std::string& e : problems) say(stderr, "qxtorv2-records: " + shown(e));
+    if (!sections) return kNo;
     const cert::Language langue = a.language.empty() ? cert::record_language(*rec)
                                   : a.language == "fr" ? cert::Language::french
                                                        : cert::Language::english;
@@ -416,13 +556,79 @@ int certificate(records::Database& db, const Args& a) {
     const cert::Issued c =
         cert::issue_record_certificate(*rec, *sections, langue, {jour.year(), jour.month(), jour.day()}, a.output);
     if (!c.written) {
-        std::fprintf(stderr, "qxtorv2-records: %s\n", c.error.c_str());
-        return kRefused;
+        say(stderr, "qxtorv2-records: " + shown(c.error));
+        return kNo;
     }
-    std::printf("%s: certificate %s of run %lld, %d page%s%s\n", a.output.c_str(), c.number.c_str(), r->id, c.pages,
-                c.pages == 1 ? "" : "s", c.signature == cert::SignOutcome::signed_ok ? ", signed" : "");
+    say(stdout, shown(a.output) + ": certificate " + shown(c.number) + " of run " + std::to_string(r->id) + ", " +
+                    std::to_string(c.pages) + (c.pages == 1 ? " page" : " pages") +
+                    (c.signature == cert::SignOutcome::signed_ok ? ", signed" : ""));
     if (c.signature == cert::SignOutcome::failed)
-        std::fprintf(stderr, "qxtorv2-records: written without a signature: %s\n", c.signature_error.c_str());
+        say(stderr, "qxtorv2-records: written without a signature: " + shown(c.signature_error));
+    return kOk;
+}
+
+int verify(records::Database& db, const Args&) {
+    records::Verification v;
+    std::string error;
+    if (!db.verify(&v, &error)) return failed(db, error);
+    if (!v.intact) {
+        say(stdout, "the chain is broken at " + shown(v.broken));
+        return kNo;
+    }
+    say(stdout, "the chain holds: " + std::to_string(v.runs) + " run(s), " + std::to_string(v.audit_entries) +
+                    " audit entr" + (v.audit_entries == 1 ? "y" : "ies"));
+    say(stdout, "last run's hash         " + (v.run_head.empty() ? std::string("-") : v.run_head));
+    say(stdout, "last audit entry's hash " + (v.audit_head.empty() ? std::string("-") : v.audit_head));
+    return kOk;
+}
+
+int check(records::Database& db, const Args&) {
+    records::Check c;
+    std::string error;
+    if (!db.check(&c, &error)) return failed(db, error);
+    if (c.sound) {
+        say(stdout, "the records database " + shown(records::describe(db.location())) + " holds together");
+        return kOk;
+    }
+    say(stdout, "the records database " + shown(records::describe(db.location())) + " is damaged:");
+    for (const std::string& p : c.problems) say(stdout, "  " + shown(p));
+    say(stdout, "keep the file aside and restore the last backup");
+    return kDamaged;
+}
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> c = {
+        {"import", 1, -1, {}, Needs::write, import, "import FILE...|DIR"},
+        {"list", 0, 0, {"serial", "since", "json"}, Needs::read, list, "list"},
+        {"show", 1, 1, {"json"}, Needs::read, show, "show RUN"},
+        {"history", 1, 1, {"json"}, Needs::read, history, "history SERIAL"},
+        {"due", 0, 0, {"days", "json"}, Needs::read, due, "due"},
+        {"export", 0, 0, {"format", "serial", "since", "output", "force"}, Needs::read, export_runs, "export"},
+        {"standards", 1, 6, {"by", "all", "json"}, Needs::write, standards, "standards add|list|retire"},
+        {"audit", 0, 0, {"last"}, Needs::read, audit, "audit"},
+        {"certificate", 1, 1, {"output", "force", "language"}, Needs::read, certificate, "certificate RUN -o FILE.pdf"},
+        {"verify", 0, 0, {}, Needs::read, verify, "verify"},
+        {"check", 0, 0, {}, Needs::read, check, "check"},
+        {"migrate", 0, 0, {}, Needs::owner, nullptr, "migrate"},
+        {"setup", 0, 0, {"bench", "reader"}, Needs::owner, nullptr, "setup --bench ROLE [--reader ROLE]"},
+    };
+    return c;
+}
+
+int owner_command(const std::string& name, const records::Location& l, const Args& a) {
+    std::string error;
+    const auto print = [](const std::string& sql) { say(stdout, sql); };
+    bool ok;
+    if (name == "migrate") {
+        ok = records::Database::migrate(l, &error, print);
+    } else {
+        if (a.bench.empty()) return usage("setup needs --bench ROLE");
+        ok = records::Database::setup(l, {a.bench, a.reader}, &error, print);
+    }
+    if (!ok) {
+        say(stderr, "qxtorv2-records: " + shown(error));
+        return kUnreachable;
+    }
     return kOk;
 }
 
@@ -435,58 +641,97 @@ int main(int argc, char** argv) {
     if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app =
         gui ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName("qxtorv2-records");
+    QCoreApplication::setApplicationVersion(rt_cli_version());
     std::setlocale(LC_NUMERIC, "C");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(kDescription);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    const QList<QCommandLineOption> options = {
+        {"records", "The records database: sqlite:PATH or postgresql://USER@HOST:PORT/DB[?...].", "location"},
+        {"serial", "Only the runs of this meter (list, export).", "serial"},
+        {"since", "Only the runs started on or after this day (list, export).", "YYYY-MM-DD"},
+        {"format", "The export's format: csv or json.", "format"},
+        {{"o", "output"}, "The file written (export, certificate).", "file"},
+        {"force", "Replace the file named by -o when it exists."},
+        {"by", "Who adds or retires a standard (default: the login name).", "name"},
+        {"language", "The certificate's language: fr or en (default: the record's).", "language"},
+        {"days", "Meters due within this many days (due; default 30).", "N"},
+        {"last", "The last N entries of the audit log (default 50).", "N"},
+        {"json", "Output as JSON (list, show, history, due, standards list)."},
+        {"all", "Retired standards too (standards list)."},
+        {"bench", "The bench role that setup makes and grants.", "role"},
+        {"reader", "The reader role that setup makes and grants.", "role"},
+    };
+    parser.addOptions(options);
+    parser.addPositionalArgument("command", "One of the commands above, with its arguments.", "command [arguments]");
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    if (const auto done = rt_cli_parse(parser, args)) return *done;
+
     Args a;
-    std::string uri;
-    for (int i = 1; i < argc; ++i) {
-        const std::string w = argv[i];
-        bool ok = true;
-        if (w == "--records") ok = take_value(i, argc, argv, &uri);
-        else if (w == "--serial") ok = take_value(i, argc, argv, &a.serial);
-        else if (w == "--since") ok = take_value(i, argc, argv, &a.since);
-        else if (w == "--format") ok = take_value(i, argc, argv, &a.format);
-        else if (w == "-o" || w == "--output") ok = take_value(i, argc, argv, &a.output);
-        else if (w == "--by") ok = take_value(i, argc, argv, &a.by);
-        else if (w == "--language") ok = take_value(i, argc, argv, &a.language) && (a.language == "fr" || a.language == "en");
-        else if (w == "--days" || w == "--last") {
-            std::string n;
-            ok = take_value(i, argc, argv, &n) && !n.empty() && n.size() < 6 &&
-                 n.find_first_not_of("0123456789") == std::string::npos;
-            if (ok) (w == "--days" ? a.days : a.last) = std::stoi(n);
-        } else if (w == "--json") a.json = true;
-        else if (w == "--all") a.all = true;
-        else if (w == "--help" || w == "-h") {
-            std::fputs(kUsageText, stdout);
-            return kOk;
-        } else if (w.size() > 1 && w[0] == '-' && w[1] == '-') return usage(("unknown option " + w).c_str());
-        else a.words.push_back(w);
-        if (!ok) return usage(("missing or bad value after " + w).c_str());
+    for (const QString& w : parser.positionalArguments()) a.words.push_back(w.toLocal8Bit().toStdString());
+    if (a.words.empty()) return usage("a command is needed");
+    const Command* c = nullptr;
+    for (const Command& k : commands())
+        if (a.words[0] == k.name) c = &k;
+    if (!c) return usage("unknown command '" + shown(a.words[0]) + "'");
+    const int n = static_cast<int>(a.words.size()) - 1;
+    if (n < c->min_words || (c->max_words >= 0 && n > c->max_words))
+        return usage(std::string(c->name) + " is written: " + c->synopsis);
+    // An option that means nothing to the command is a mistake, said as such.
+    for (const QString& o : parser.optionNames()) {
+        const QString name = o == "o" ? QStringLiteral("output") : o;
+        if (name == "records") continue;
+        if (std::none_of(c->options.begin(), c->options.end(), [&](const char* k) { return name == k; }))
+            return usage("--" + name.toStdString() + " does not apply to " + c->name);
     }
-    if (a.words.empty()) return usage();
-    const std::string& c = a.words[0];
-    if (c != "import" && c != "list" && c != "show" && c != "history" && c != "due" && c != "export" &&
-        c != "standards" && c != "audit" && c != "certificate")
-        return usage(("unknown command " + c).c_str());
+    const auto value = [&](const char* k) { return parser.value(k).toStdString(); };
+    a.serial = value("serial");
+    a.since = value("since");
+    a.format = value("format");
+    a.output = parser.value("output").toLocal8Bit().toStdString();
+    a.by = value("by");
+    a.language = value("language");
+    a.bench = value("bench");
+    a.reader = value("reader");
+    a.json = parser.isSet("json");
+    a.all = parser.isSet("all");
+    a.force = parser.isSet("force");
+    if (parser.isSet("days")) {
+        const auto d = rt_cli_integer(parser, "days", 0, 36500);
+        if (!d) return kUsage;
+        a.days = static_cast<int>(*d);
+    }
+    if (parser.isSet("last")) {
+        const auto l = rt_cli_integer(parser, "last", 1, 1000000);
+        if (!l) return kUsage;
+        a.last = static_cast<int>(*l);
+    }
+    if (!a.since.empty() && !date_of(a.since)->isValid())
+        return usage("--since takes a date YYYY-MM-DD, not '" + shown(a.since) + "'");
+    if (!a.language.empty() && a.language != "fr" && a.language != "en")
+        return usage("--language takes fr or en, not '" + shown(a.language) + "'");
+    if (c->name == std::string("export") && a.format != "csv" && a.format != "json")
+        return usage("export needs --format csv or --format json");
+    if (c->name == std::string("standards") && a.words[1] == "list" && a.by.size())
+        return usage("--by does not apply to standards list");
+
+    std::string uri = parser.value("records").toStdString();
     if (uri.empty()) uri = registre_emplacement();
     const records::LocationParse l = records::parse_location(uri);
-    if (!l.location) {
-        std::fprintf(stderr, "qxtorv2-records: %s\n", l.error.c_str());
-        return kUsage;
-    }
+    if (!l.location) return usage("--records: " + l.error);
+    if (c->needs == Needs::owner) return owner_command(c->name, *l.location, a);
+
     std::string error;
-    auto db = records::Database::open(*l.location, &error);
+    records::Failure why = records::Failure::none;
+    const bool reads = c->needs == Needs::read || (c->name == std::string("standards") && a.words[1] == "list");
+    auto db = records::Database::open(*l.location, &error, reads ? records::Access::read : records::Access::write, &why);
     if (!db) {
-        std::fprintf(stderr, "qxtorv2-records: %s\n", error.c_str());
-        return kUnreachable;
+        say(stderr, "qxtorv2-records: " + shown(error));
+        return status_of(why);
     }
     db->set_bench(registre_poste());
-    if (c == "import") return import(*db, a);
-    if (c == "list") return list(*db, a);
-    if (c == "show") return show(*db, a);
-    if (c == "history") return history(*db, a);
-    if (c == "due") return due(*db, a);
-    if (c == "export") return export_runs(*db, a);
-    if (c == "standards") return standards(*db, a);
-    if (c == "certificate") return certificate(*db, a);
-    return audit(*db, a);
+    return c->run(*db, a);
 }

@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,54 @@ inline ojson make_record(const RecordSpec& s, const std::string& uid = "") {
 
 inline std::string texte(const ojson& j) { return j.dump(2) + "\n"; }
 
+// Answers of queries that must succeed.
+inline std::vector<records::RunSummary> lister(records::Database& b, const records::ListFilter& f = {}) {
+    std::vector<records::RunSummary> v;
+    std::string e;
+    EXPECT_TRUE(b.list(f, &v, &e)) << e;
+    return v;
+}
+inline std::vector<records::PointHistory> historique(records::Database& b, const std::string& serial) {
+    std::vector<records::PointHistory> v;
+    std::string e;
+    EXPECT_TRUE(b.history(serial, &v, &e)) << e;
+    return v;
+}
+inline std::vector<records::Due> echeances(records::Database& b, int jours, const QDate& jour) {
+    std::vector<records::Due> v;
+    std::string e;
+    EXPECT_TRUE(b.due(jours, jour, &v, &e)) << e;
+    return v;
+}
+inline std::vector<records::Standard> etalons(records::Database& b, bool retires) {
+    std::vector<records::Standard> v;
+    std::string e;
+    EXPECT_TRUE(b.standards(retires, &v, &e)) << e;
+    return v;
+}
+inline std::vector<records::AuditEntry> journal(records::Database& b, int derniers = 100) {
+    std::vector<records::AuditEntry> v;
+    std::string e;
+    EXPECT_TRUE(b.audit_log(derniers, &v, &e)) << e;
+    return v;
+}
+inline std::optional<records::RunSummary> passage(records::Database& b, const std::string& id) {
+    std::optional<records::RunSummary> r;
+    std::string e;
+    EXPECT_TRUE(b.run(id, &r, &e)) << e;
+    return r;
+}
+// An export whole, in memory (the tests' exports are small).
+inline bool exporter(records::Database& b, bool csv, const records::ListFilter& f, std::string* out,
+                     std::string* error) {
+    out->clear();
+    const auto sink = [out](std::string_view piece) {
+        out->append(piece);
+        return true;
+    };
+    return csv ? b.export_csv(f, sink, error) : b.export_json(f, sink, error);
+}
+
 // The PostgreSQL server of the tests, or "" with the reason in *why.
 inline std::string serveur_postgresql(std::string* why) {
     const char* uri = std::getenv("QX_TEST_POSTGRESQL");
@@ -108,6 +157,37 @@ inline std::string serveur_postgresql(std::string* why) {
            "(bash .ci/run starts one and sets it)";
     return {};
 }
+
+// A connection of its own to a database, not through the library.
+inline QSqlDatabase connexion_directe_vers(const char* nom, const records::Location& location) {
+    QSqlDatabase d = QSqlDatabase::addDatabase(
+        location.kind == records::Location::Kind::sqlite ? "QSQLITE" : "QPSQL", nom);
+    if (location.kind == records::Location::Kind::sqlite) {
+        d.setDatabaseName(QString::fromStdString(location.path));
+    } else {
+        d.setHostName(QString::fromStdString(location.host));
+        d.setPort(location.port);
+        d.setDatabaseName(QString::fromStdString(location.database));
+        if (!location.user.empty()) d.setUserName(QString::fromStdString(location.user));
+    }
+    return d;
+}
+// The same on another database, as the user of its location.
+inline std::string executer_sur(const std::string& sql, const records::Location& location) {
+    std::string erreur;
+    {
+        QSqlDatabase d = connexion_directe_vers("qx-exec", location);
+        if (!d.open()) erreur = d.lastError().text().toStdString();
+        else {
+            QSqlQuery q(d);
+            if (!q.exec(QString::fromStdString(sql))) erreur = q.lastError().text().toStdString();
+        }
+        d.close();
+    }
+    QSqlDatabase::removeDatabase("qx-exec");
+    return erreur;
+}
+
 
 // One database for one test, on the backend of the parameter.
 class BaseDeTest : public ::testing::TestWithParam<const char*> {
@@ -140,6 +220,20 @@ protected:
     void TearDown() override {
         base.reset();
         if (!nom_base.empty()) sql_admin("DROP DATABASE IF EXISTS " + nom_base + " WITH (FORCE)");
+        for (const std::string& n : autres) sql_admin("DROP DATABASE IF EXISTS " + n + " WITH (FORCE)");
+    }
+    bool postgresql() const { return location.kind == records::Location::Kind::postgresql; }
+    // Another empty database of the same backend (one case of a table each).
+    records::Location autre_base(const std::string& nom) {
+        records::Location l = location;
+        if (!postgresql()) {
+            l.path = dossier.path().toStdString() + "/" + nom + ".sqlite";
+        } else {
+            l.database = nom_base + "_" + nom;
+            EXPECT_TRUE(sql_admin("CREATE DATABASE " + l.database));
+            autres.push_back(l.database);
+        }
+        return l;
     }
     bool sql_admin(const std::string& sql) {
         bool ok = false;
@@ -161,27 +255,19 @@ protected:
         QSqlDatabase::removeDatabase("qx-admin");
         return ok;
     }
+    // The database as a bench opens it; on a server, its owner has migrated it first.
     records::Database& ouvrir() {
         std::string error;
+        if (location.kind == records::Location::Kind::postgresql) {
+            EXPECT_TRUE(records::Database::migrate(location, &error)) << error;
+        }
         base = records::Database::open(location, &error);
         EXPECT_TRUE(base) << error;
         if (!base) throw std::runtime_error(error);
         return *base;
     }
     // A connection of its own to the database, not through the library.
-    QSqlDatabase connexion_directe(const char* nom) const {
-        QSqlDatabase d = QSqlDatabase::addDatabase(
-            location.kind == records::Location::Kind::sqlite ? "QSQLITE" : "QPSQL", nom);
-        if (location.kind == records::Location::Kind::sqlite) {
-            d.setDatabaseName(QString::fromStdString(location.path));
-        } else {
-            d.setHostName(QString::fromStdString(location.host));
-            d.setPort(location.port);
-            d.setDatabaseName(QString::fromStdString(location.database));
-            if (!location.user.empty()) d.setUserName(QString::fromStdString(location.user));
-        }
-        return d;
-    }
+    QSqlDatabase connexion_directe(const char* nom) const { return connexion_directe_vers(nom, location); }
     // A count straight from the database, not through the library.
     long long compter(const std::string& sql) {
         long long n = -1;
@@ -198,23 +284,12 @@ protected:
         return n;
     }
     // Runs a statement straight on the database; the error text, "" when it passed.
-    std::string executer(const std::string& sql) {
-        std::string erreur;
-        {
-            QSqlDatabase d = connexion_directe("qx-exec");
-            if (!d.open()) erreur = d.lastError().text().toStdString();
-            else {
-                QSqlQuery q(d);
-                if (!q.exec(QString::fromStdString(sql))) erreur = q.lastError().text().toStdString();
-            }
-            d.close();
-        }
-        QSqlDatabase::removeDatabase("qx-exec");
-        return erreur;
-    }
+    std::string executer(const std::string& sql) { return executer_sur(sql, location); }
+    static std::string executer(const std::string& sql, const records::Location& l) { return executer_sur(sql, l); }
 
     QTemporaryDir dossier;
     std::string uri, nom_base;
+    std::vector<std::string> autres;
     records::Location location, admin;
     std::unique_ptr<records::Database> base;
 };

@@ -35,17 +35,17 @@ TEST_P(Base, ARecordImportedTwiceIsOneRunKeptWhole) {
     EXPECT_EQ(b.import_record(texte(autre), "b.json").status, ImportResult::Status::refused);
 
     std::string out, error;
-    ASSERT_TRUE(b.export_json({}, &out, &error)) << error;
+    ASSERT_TRUE(exporter(b, false, {}, &out, &error)) << error;
     const ojson back = ojson::parse(out);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0], r);
-    const auto runs = b.list({});
+    const auto runs = lister(b);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].serial, "SN-100");
     EXPECT_EQ(runs[0].verdict, "satisfies");
     EXPECT_EQ(runs[0].next_due, "2026-03-10");
-    ASSERT_TRUE(b.run(runs[0].uid));
-    EXPECT_EQ(b.run(runs[0].uid)->id, a.run_id);
+    ASSERT_TRUE(passage(b, runs[0].uid));
+    EXPECT_EQ(passage(b, runs[0].uid)->id, a.run_id);
 }
 
 // Bad input: a clear message, and the database exactly as it was.
@@ -79,8 +79,8 @@ TEST_P(Base, BadInputIsRefusedWithItsReasonAndChangesNothing) {
         EXPECT_NE(r.message.find("bad.json"), std::string::npos) << r.message;
     }
     // A serial meant to break a query is only a serial that is not there.
-    EXPECT_TRUE(b.history("x' OR '1'='1").empty());
-    EXPECT_TRUE(b.list({"x' OR '1'='1", {}}).empty());
+    EXPECT_TRUE(historique(b, "x' OR '1'='1").empty());
+    EXPECT_TRUE(lister(b, {"x' OR '1'='1", {}}).empty());
     EXPECT_EQ(compter("SELECT COUNT(*) FROM run"), runs);
     EXPECT_EQ(compter("SELECT COUNT(*) FROM audit_log"), audit);
     EXPECT_EQ(compter("SELECT COUNT(*) FROM meter"), meters);
@@ -109,7 +109,7 @@ TEST_P(Base, HistoryFollowsEachPointAndTheLastRunSetsTheDueDate) {
     autre.interval = "2 years";
     ASSERT_EQ(b.import_record(texte(make_record(autre)), "3").status, ImportResult::Status::imported);
 
-    const auto h = b.history("SN-100");
+    const auto h = historique(b, "SN-100");
     ASSERT_EQ(h.size(), 3u);
     EXPECT_EQ(h[0].value, 10.0);
     ASSERT_EQ(h[0].runs.size(), 3u);
@@ -122,48 +122,96 @@ TEST_P(Base, HistoryFollowsEachPointAndTheLastRunSetsTheDueDate) {
     EXPECT_NEAR(*h[2].runs[2].error_percent_of_tolerance, -80.0, 1e-9);
 
     const QDate jour(2025, 7, 1);
-    auto d = b.due(30, jour);
+    auto d = echeances(b, 30, jour);
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(d[0].serial, "SN-100");
     EXPECT_EQ(d[0].due, "2025-07-15");
     EXPECT_EQ(d[0].days_left, 14);
-    EXPECT_TRUE(b.due(13, jour).empty());
-    EXPECT_EQ(b.due(30, QDate(2027, 3, 1)).size(), 2u) << "overdue meters are due";
-    const auto avant = b.previous_run("SN-100");
+    EXPECT_TRUE(echeances(b, 13, jour).empty());
+    EXPECT_EQ(echeances(b, 30, QDate(2027, 3, 1)).size(), 2u) << "overdue meters are due";
+    std::optional<records::RunSummary> avant, encore;
+    std::string erreur;
+    ASSERT_TRUE(b.previous_run("SN-100", 0, &avant, &erreur)) << erreur;
     ASSERT_TRUE(avant);
     EXPECT_EQ(avant->started, "2025-01-15T09:00:00+01:00");
-    EXPECT_EQ(b.previous_run("SN-100", avant->id)->started, "2024-01-15T09:00:00+01:00");
+    EXPECT_EQ(avant->started_utc, "2025-01-15T08:00:00Z");
+    ASSERT_TRUE(b.previous_run("SN-100", avant->id, &encore, &erreur)) << erreur;
+    ASSERT_TRUE(encore);
+    EXPECT_EQ(encore->started, "2024-01-15T09:00:00+01:00");
 
     std::string out, error;
-    ASSERT_TRUE(b.export_csv({"SN-200", {}}, &out, &error)) << error;
+    ASSERT_TRUE(exporter(b, true, {"SN-200", {}}, &out, &error)) << error;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 4) << out;
     EXPECT_EQ(out.rfind("run,run_id,serial,", 0), 0u);
 }
 
-// A database at the first schema is brought up to date with its data kept;
-// one of a later schema is refused and left alone.
-TEST_P(Base, MigrationsBringTheFirstSchemaUpAndRefuseANewerOne) {
+// A database of an earlier schema, with a run and an audit entry as the
+// program of that schema wrote them: a bench of a server refuses it, naming
+// the owner's migrate; once migrated (an SQLite file by its bench) the run
+// and the entry are in the chain, the record compressed and given back whole.
+// A database of a later schema is refused and left alone.
+TEST_P(Base, MigrationsBringAnEarlierSchemaIntoTheChainAndRefuseANewerOne) {
     std::string error;
+    const ojson r = make_record({});
     {
-        auto v1 = records::Database::open_at_version(location, 1, &error);
-        ASSERT_TRUE(v1) << error;
-        EXPECT_EQ(v1->schema_version(), 1);
+        auto v2 = records::Database::open_at_version(location, 2, &error);
+        ASSERT_TRUE(v2) << error;
+        EXPECT_EQ(v2->schema_version(), 2);
         records::Standard st{0, "CAL-5500", "C-1", "CERT-1", "2024-01-01", "2025-01-01", ""};
-        ASSERT_TRUE(v1->add_standard(st, "Ana", &error)) << error;
+        ASSERT_TRUE(v2->add_standard(st, "Ana", &error)) << error;
     }
-    EXPECT_NE(executer("SELECT u_expanded FROM point_result"), "") << "the first schema has no uncertainty yet";
-    records::Database& b = ouvrir();
+    // The run as schema 2 kept it: its record whole in a text column.
+    ASSERT_EQ(executer("INSERT INTO meter (serial, model) VALUES ('SN-100', 'TORV II')"), "");
+    ASSERT_EQ(executer("INSERT INTO run (uid, meter_id, procedure, started, started_utc, verdict, imported_utc, "
+                       "format_version, record) VALUES ('" + r["run_id"].get<std::string>() +
+                       "', (SELECT id FROM meter), 'verification', '2025-03-10T10:00:00+01:00', "
+                       "'2025-03-10T09:00:00Z', 'satisfies', '2025-03-10T09:30:00Z', 1, '" + r.dump() + "')"),
+              "");
+    ASSERT_EQ(executer("INSERT INTO point_result (run_id, phase, state, seq, function, range_label, status, overload, "
+                       "verdict, reading) VALUES ((SELECT id FROM run), 'verification', 'as found', 0, 'VDC', '50 V', "
+                       "'measured', 0, 'in band', 10.2)"),
+              "");
+    EXPECT_NE(executer("SELECT hash FROM run"), "") << "schema 2 has no chain yet";
+
+    std::string pourquoi;
+    records::Failure echec = records::Failure::none;
+    if (location.kind == records::Location::Kind::postgresql) {
+        EXPECT_FALSE(records::Database::open(location, &pourquoi, records::Access::write, &echec));
+        EXPECT_EQ(echec, records::Failure::schema_older);
+        EXPECT_NE(pourquoi.find("schema version 2, older"), std::string::npos) << pourquoi;
+        EXPECT_NE(pourquoi.find("qxtorv2-records migrate"), std::string::npos) << pourquoi;
+        EXPECT_EQ(compter("SELECT MAX(version) FROM schema_version"), 2) << "a bench changed nothing";
+    }
+    EXPECT_FALSE(records::Database::open(location, &pourquoi, records::Access::read, &echec));
+    EXPECT_EQ(echec, records::Failure::schema_older) << "nothing read from a schema it does not know";
+
+    records::Database& b = ouvrir();  // migrates: the owner on a server, the bench on a file
     EXPECT_EQ(b.schema_version(), records::kSchemaVersion);
-    EXPECT_EQ(executer("SELECT u_expanded, zone FROM point_result"), "");
-    ASSERT_EQ(b.standards(false).size(), 1u);
-    EXPECT_EQ(b.audit_log().back().action, "standard added");
+    EXPECT_NE(executer("SELECT record FROM run"), "") << "the record is no longer kept as text";
+    records::Verification v;
+    ASSERT_TRUE(b.verify(&v, &error)) << error;
+    EXPECT_TRUE(v.intact) << v.broken;
+    EXPECT_EQ(v.runs, 1);
+    EXPECT_EQ(v.audit_entries, 1);
+    std::string out;
+    ASSERT_TRUE(exporter(b, false, {}, &out, &error)) << error;
+    EXPECT_EQ(ojson::parse(out)[0], r);
+    ASSERT_EQ(etalons(b, false).size(), 1u);
+    EXPECT_EQ(journal(b).back().action, "standard added");
     ASSERT_EQ(b.import_record(texte(make_record({})), "a").status, ImportResult::Status::imported);
+    ASSERT_TRUE(b.verify(&v, &error)) << error;
+    EXPECT_TRUE(v.intact) << v.broken;
+    EXPECT_EQ(v.runs, 2);
     base.reset();
 
     ASSERT_EQ(executer("INSERT INTO schema_version (version, applied_utc, description) VALUES (99, 'x', 'later')"), "");
-    EXPECT_FALSE(records::Database::open(location, &error));
-    EXPECT_NE(error.find("newer than this program knows"), std::string::npos) << error;
-    EXPECT_EQ(compter("SELECT COUNT(*) FROM run"), 1);
+    for (const auto access : {records::Access::read, records::Access::write}) {
+        EXPECT_FALSE(records::Database::open(location, &error, access, &echec));
+        EXPECT_EQ(echec, records::Failure::schema_newer);
+        EXPECT_NE(error.find("newer than this program knows"), std::string::npos) << error;
+    }
+    EXPECT_FALSE(records::Database::migrate(location, &error));
+    EXPECT_EQ(compter("SELECT COUNT(*) FROM run"), 2);
 }
 
 // An expired standard kept on the technician's word: refused by the check,
@@ -174,7 +222,9 @@ TEST_P(Base, OverrideOfAnExpiredStandardIsInTheAppendOnlyAuditLog) {
     std::string error;
     const auto id = b.add_standard({0, "CAL-5500", "C-1", "CERT-7", "2023-01-31", "2024-01-31", ""}, "Ana", &error);
     ASSERT_TRUE(id) << error;
-    const auto check = b.check_standards({{"CAL-5500", "C-1"}, {"CAL-9", "none"}}, QDate(2025, 3, 10));
+    std::vector<records::StandardCheck> check;
+    ASSERT_TRUE(b.check_standards({{"CAL-5500", "C-1"}, {"CAL-9", "none"}}, QDate(2025, 3, 10), &check, &error))
+        << error;
     ASSERT_EQ(check.size(), 2u);
     ASSERT_TRUE(check[0].entry);
     EXPECT_TRUE(check[0].expired);
@@ -185,7 +235,7 @@ TEST_P(Base, OverrideOfAnExpiredStandardIsInTheAppendOnlyAuditLog) {
     s.operator_name = "Bruno";
     ASSERT_EQ(b.import_record(texte(make_record(s)), "run.json").status, ImportResult::Status::imported);
     bool vu = false;
-    for (const records::AuditEntry& e : b.audit_log())
+    for (const records::AuditEntry& e : journal(b))
         if (e.action == "run with a standard override") {
             vu = true;
             EXPECT_EQ(e.actor, "Bruno");
@@ -204,8 +254,8 @@ TEST_P(Base, OverrideOfAnExpiredStandardIsInTheAppendOnlyAuditLog) {
     EXPECT_EQ(compter("SELECT COUNT(*) FROM audit_log WHERE actor = 'someone else'"), 0);
 
     ASSERT_TRUE(b.retire_standard(*id, "Ana", &error)) << error;
-    EXPECT_TRUE(b.standards(false).empty());
-    EXPECT_EQ(b.standards(true).size(), 1u);
+    EXPECT_TRUE(etalons(b, false).empty());
+    EXPECT_EQ(etalons(b, true).size(), 1u);
     EXPECT_FALSE(b.retire_standard(*id, "Ana", &error)) << "already retired";
 }
 

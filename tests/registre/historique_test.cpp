@@ -12,6 +12,7 @@
 #include "calib/releve.h"
 #include "runtime/rt_fichier.h"
 #include "records/records.h"
+#include "registre/reponses.h"
 #include "runtime/rt_derive.h"
 #include "shell/messages_historique.h"
 #include "shell/messages_registre.h"
@@ -31,6 +32,7 @@
 #include <optional>
 
 namespace {
+
 
 std::string sortie(const QStringList& args, int* code) {
     QProcess p;
@@ -383,10 +385,10 @@ TEST_F(Historique, OptionsRecordsTestsWritesAndPutsTheLocationInForce) {
     verification("2025-07-15 09:30:00", 1.0);
     auto b = base("sqlite:" + autre);
     ASSERT_TRUE(b);
-    const auto runs = b->list({});
+    const auto runs = runs_of(*b);
     ASSERT_EQ(runs.size(), 1u) << "the next run went to the new location";
     EXPECT_EQ(runs[0].bench, "Bench 3");
-    EXPECT_EQ(base(uri)->list({}).size(), 1u) << "the old one kept its run, and only it";
+    EXPECT_EQ(runs_of(*base(uri)).size(), 1u) << "the old one kept its run, and only it";
 }
 
 // records.ini as a laboratory writes it by hand: spaces around '=', a
@@ -402,7 +404,9 @@ TEST_F(Historique, RecordsIniWrittenByHandIsTakenAndARefusedLocationKeepsTheRuns
     EXPECT_EQ(registre_poste(), "Bench 7");
     releve_definir_poste(registre_poste());
     verification("2025-07-16 09:30:00", 1.0);
-    const auto runs = base("sqlite:" + partage)->list({});
+    std::vector<records::RunSummary> runs;
+    std::string erreur;
+    ASSERT_TRUE(base("sqlite:" + partage)->list({}, &runs, &erreur)) << erreur;
     ASSERT_EQ(runs.size(), 1u) << "the run went where records.ini says";
     EXPECT_EQ(runs[0].bench, "Bench 7");
 
@@ -507,11 +511,14 @@ TEST_F(Historique, OnAPostgresqlServerTheRunLandsThereAndInTheHistory) {
     SetCtrlVal(o(), P_REGISTRE_PORT, l.location->port);
     SetCtrlVal(o(), P_REGISTRE_BASE, l.location->database);
     cliquer(o(), P_REGISTRE_ESSAYER);
-    EXPECT_NE(texte(o(), P_REGISTRE_RESULTAT).find("An empty database"), std::string::npos)
+    EXPECT_NE(texte(o(), P_REGISTRE_RESULTAT).find("No schema yet: the database's owner makes it"), std::string::npos)
         << texte(o(), P_REGISTRE_RESULTAT);
     cliquer(o(), P_REGISTRE_OK);
     ASSERT_FALSE(rt_panel_visible(o()));
     EXPECT_EQ(registre_emplacement(), serveur);
+    // The laboratory's administrator makes the schema: a bench never does.
+    std::string e;
+    ASSERT_TRUE(records::Database::migrate(*l.location, &e)) << e;
 
     verification("2025-07-14 09:30:00", 1.02);
     EXPECT_FALSE(vu_texte("could not be written")) << "written on the server";
@@ -554,7 +561,7 @@ protected:
     }
     long long derogations() {
         long long n = 0;
-        for (const records::AuditEntry& e : base(uri)->audit_log(1000)) n += e.action == "standard override";
+        for (const records::AuditEntry& e : audit_of(*base(uri))) n += e.action == "standard override";
         return n;
     }
     // A run started from the panel, ended at once by Cancel.
@@ -651,7 +658,7 @@ TEST_F(Etalons, AnExpiredStandardIsRefusedUnlessKeptWithAReason) {
         EXPECT_EQ(d["due"], "2025-06-30");
         EXPECT_EQ(d["by"], "Ana");
         EXPECT_EQ(d["reason"], "only calibrator on site");
-        const auto journal = base(uri)->audit_log(1000);
+        const auto journal = audit_of(*base(uri));
         const auto e = std::find_if(journal.begin(), journal.end(),
                                     [](const records::AuditEntry& a) { return a.action == "standard override"; });
         ASSERT_NE(e, journal.end());

@@ -6,6 +6,7 @@
 
 #include "calib/registre.h"
 #include "records/records.h"
+#include "registre/reponses.h"
 #include "shell/messages_registre.h"
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,21 @@
 #include <cstdlib>
 
 namespace {
+
+std::vector<records::PointHistory> history_of(records::Database& b, const std::string& serial) {
+    std::vector<records::PointHistory> v;
+    std::string e;
+    EXPECT_TRUE(b.history(serial, &v, &e)) << e;
+    return v;
+}
+bool exported(records::Database& b, bool csv, std::string* out, std::string* error) {
+    out->clear();
+    const auto sink = [out](std::string_view piece) {
+        out->append(piece);
+        return true;
+    };
+    return csv ? b.export_csv({}, sink, error) : b.export_json({}, sink, error);
+}
 
 // What a program printed (its errors after, unless only the output is wanted).
 std::string sortie(const QString& programme, const QStringList& args, int* code, bool erreurs = true) {
@@ -51,6 +67,9 @@ protected:
             int code = 0;
             uri = sortie("bash", {kCluster, "start", grappe.path()}, &code);
             ASSERT_EQ(code, 0) << uri;
+            // The laboratory's administrator has made the schema: a bench never does.
+            std::string e;
+            ASSERT_TRUE(records::Database::migrate(*records::parse_location(uri).location, &e)) << e;
         } else {
             uri = "sqlite:" + repertoire() + "/db/records.sqlite";
         }
@@ -130,22 +149,22 @@ TEST_P(Registre, ACombinedRunLandsEqualToItsRecord) {
     auto b = base();
     ASSERT_TRUE(b);
     std::string out, error;
-    ASSERT_TRUE(b->export_json({}, &out, &error)) << error;
+    ASSERT_TRUE(exported(*b, false, &out, &error)) << error;
     const auto exporte = nlohmann::ordered_json::parse(out);
     ASSERT_EQ(exporte.size(), 1u);
     EXPECT_EQ(exporte[0], fichier) << "the record whole";
     EXPECT_EQ(exporte[0].dump(), fichier.dump()) << "the same texts of the numbers";
 
-    const auto runs = b->list({});
+    const auto runs = runs_of(*b);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].uid, fichier["run_id"]);
     EXPECT_EQ(runs[0].procedure, "verification and adjustment");
     EXPECT_EQ(runs[0].verdict, "satisfies");
-    ASSERT_TRUE(b->export_csv({}, &out, &error)) << error;
+    ASSERT_TRUE(exported(*b, true, &out, &error)) << error;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1 + 2 + 2) << out;
     EXPECT_NE(out.find("first verification,as found"), std::string::npos);
     EXPECT_NE(out.find("second verification,as left"), std::string::npos);
-    const auto h = b->history("SN-4711");
+    const auto h = history_of(*b, "SN-4711");
     ASSERT_EQ(h.size(), 2u);
     ASSERT_EQ(h[1].runs.size(), 1u);
     ASSERT_TRUE(h[1].runs[0].error_percent_of_tolerance);
@@ -172,12 +191,12 @@ TEST_P(Registre, ADatabaseLostDuringARunGetsTheRunAtTheNextStart) {
     EXPECT_EQ(lire(registre_fichier_attente()), "");
     auto b = base();
     ASSERT_TRUE(b);
-    const auto runs = b->list({});
+    const auto runs = runs_of(*b);
     ASSERT_EQ(runs.size(), 2u) << "nothing lost, nothing doubled";
     EXPECT_NE(runs[0].uid, runs[1].uid);
     // Importing the kept file by hand as well changes nothing.
     EXPECT_EQ(b->import_record(lire(second), "again").status, records::ImportResult::Status::already_there);
-    EXPECT_EQ(b->list({}).size(), 2u);
+    EXPECT_EQ(runs_of(*b).size(), 2u);
 }
 
 // qxtorv2-records on the program's database: the terminal's view and the
