@@ -1,6 +1,7 @@
 // qxtorv2-records: the calibration records database from a terminal.
 #include "calib/registre.h"
 #include "certificate/record.h"
+#include "records/pending.h"
 #include "records/records.h"
 #include "runtime/rt_fichier.h"
 #include "runtime/rt_util.h"
@@ -52,6 +53,8 @@ const char* const kUsageText =
     "  certificate RUN -o FILE.pdf [--language fr|en]\n"
     "                              the calibration certificate of a run, from its record\n"
     "                              (the laboratory's laboratory.ini beside the program)\n"
+    "  pending [--json]            the records waiting for their database, each with the\n"
+    "                              database it is for (opens no database)\n"
     "\n"
     "URI: sqlite:PATH or postgresql://USER@HOST:PORT/DB (the password from ~/.pgpass,\n"
     "PGPASSFILE or PGPASSWORD). Without --records: the program's own database (records.ini\n"
@@ -426,6 +429,57 @@ int certificate(records::Database& db, const Args& a) {
     return kOk;
 }
 
+// The program's waiting list as it stands; 1 when a line or a record of it
+// cannot be read (it stays in the list).
+int pending(const Args& a) {
+    const records::PendingList list(registre_fichier_attente(), nullptr);
+    std::vector<records::PendingLine> lines;
+    std::string error;
+    if (!list.read(&lines, &error)) {
+        std::fprintf(stderr, "qxtorv2-records: %s\n", error.c_str());
+        return kRefused;
+    }
+    auto database = [](const std::string& uri) {
+        if (uri.empty()) return std::string("the database in force");
+        const records::LocationParse l = records::parse_location(uri);
+        return l.location ? records::describe(*l.location) : "(a location that cannot be read)";
+    };
+    int faults = 0;
+    QJsonArray arr;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const records::PendingLine& l = lines[i];
+        if (!l.entry) {
+            ++faults;
+            if (a.json) arr.append(QJsonObject{{"line", static_cast<int>(i + 1)}, {"text", QString::fromStdString(l.text)},
+                                               {"problem", QString::fromStdString(l.problem)}});
+            else std::printf("line %zu cannot be read (%s), kept as it is:\n  %s\n", i + 1, l.problem.c_str(), l.text.c_str());
+            continue;
+        }
+        const records::PendingEntry& e = *l.entry;
+        const bool readable = QFileInfo(QString::fromLocal8Bit(e.record.c_str())).isReadable();
+        faults += readable ? 0 : 1;
+        if (a.json) {
+            arr.append(QJsonObject{{"record", QString::fromLocal8Bit(e.record.c_str())},
+                                   {"database", QString::fromStdString(database(e.database))},
+                                   {"run_id", QString::fromStdString(e.run_id)},
+                                   {"added", QString::fromStdString(e.added)},
+                                   {"attempts", e.attempts},
+                                   {"last_attempt", QString::fromStdString(e.last_attempt)},
+                                   {"reason", QString::fromStdString(e.reason)},
+                                   {"record_readable", readable}});
+            continue;
+        }
+        std::printf("%s\n  for %s%s%s\n  waiting since %s", e.record.c_str(), database(e.database).c_str(),
+                    e.run_id.empty() ? "" : ", run ", e.run_id.c_str(), e.added.empty() ? "(unknown)" : e.added.c_str());
+        if (e.attempts > 0)
+            std::printf(", %d attempt(s), the last at %s: %s", e.attempts, e.last_attempt.c_str(), e.reason.c_str());
+        std::printf("\n%s", readable ? "" : "  THE RECORD CANNOT BE READ\n");
+    }
+    if (a.json) print_json(QJsonDocument(arr));
+    else std::printf("%zu record(s) waiting in %s\n", lines.size(), registre_fichier_attente().c_str());
+    return faults ? kRefused : kOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -465,8 +519,9 @@ int main(int argc, char** argv) {
     if (a.words.empty()) return usage();
     const std::string& c = a.words[0];
     if (c != "import" && c != "list" && c != "show" && c != "history" && c != "due" && c != "export" &&
-        c != "standards" && c != "audit" && c != "certificate")
+        c != "standards" && c != "audit" && c != "certificate" && c != "pending")
         return usage(("unknown command " + c).c_str());
+    if (c == "pending") return pending(a);
     if (uri.empty()) uri = registre_emplacement();
     const records::LocationParse l = records::parse_location(uri);
     if (!l.location) {
