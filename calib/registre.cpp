@@ -310,6 +310,7 @@ int registre_demarrage() {
     std::string raison;
     std::vector<std::string> problemes;
     const int faits = registre_importer_en_attente(&restants, &raison, &problemes);
+    registre_dire_repris();
     char message[4096];
     if (restants > 0) {
         std::snprintf(message, sizeof message, T(msg_registre_en_attente), restants,
@@ -399,8 +400,14 @@ std::string moment_local(const std::string& utc) {
 
 }  // namespace
 
+namespace {
+// What the start has to tell of the runs left open, once they are safe.
+std::vector<std::string> g_avis_repris;
+}  // namespace
+
 int registre_reprendre_ouverts() {
-    std::vector<std::string> problemes, avis;
+    std::vector<std::string> problemes;
+    std::vector<std::string>& avis = g_avis_repris;
     const int n = records::recover_left_open(
         registre_dossier_journaux(),
         [&avis](const records::JournalEntry& e) {
@@ -448,11 +455,16 @@ int registre_reprendre_ouverts() {
     for (const std::string& p : problemes) std::fprintf(stderr, "qxtorv2c: a run left open: %s\n", p.c_str());
     // The killed program could not stand its calibrator by: first that.
     if (n > 0) calibrateur_attente_reprise();
-    // Told once each is safe and on the list, so that the technician's
-    // answer (or a stop while the box is up) can lose nothing.
-    for (const std::string& a : avis) MessagePopup(T(msg_registre_titre), a.c_str());
     g_repris = n;
     return n;
+}
+
+void registre_dire_repris() {
+    // Told once each is safe and handed on, so that the technician's answer
+    // (or a stop while the box is up) can lose nothing.
+    std::vector<std::string> avis;
+    avis.swap(g_avis_repris);
+    for (const std::string& a : avis) MessagePopup(T(msg_registre_titre), a.c_str());
 }
 
 int registre_passages_repris() { return g_repris; }

@@ -67,6 +67,9 @@ void registre_journal_fermer();
 int registre_reprendre_ouverts();
 // How many the start found.
 int registre_passages_repris();
+// Tells the technician of the runs found left open (registre_demarrage
+// does, once they are handed to their database).
+void registre_dire_repris();
 
 // ---------------------------------------------------------------- for the panels
 // What the panels ask of the database. Texts in and out are in the program's

@@ -233,6 +233,8 @@ int shell_demarrage(bool splash) {
     return 0;
 }
 
+void shell_installer_signaux() { rt_signaux_installer(signal_urgent, signal_fin); }
+
 int qx_main(int argc, char* argv[]) {
     bool simuler = false;
     int modele = -1;
@@ -312,7 +314,7 @@ int qx_main(int argc, char* argv[]) {
     // Qt takes the user's locale; files, the meter and the simulator always use a decimal point.
     std::setlocale(LC_NUMERIC, "C");
     // A signal from here on ends the run and the program as they should end.
-    rt_signaux_installer(signal_urgent, signal_fin);
+    shell_installer_signaux();
     Garde garde;
     g_demo = demo;
     if (demo) {
