@@ -103,6 +103,11 @@ public:
         if (arrete_) return;
         arrete_ = true;
         if (sans_personne_) rt_set_popup_responder(rt_repondeur_sans_personne("qxtorv2c"));
+        // The splash, when the start stopped before it went.
+        if (tab_fenetre[P_PRESENTATION] > 0) {
+            DiscardPanel(tab_fenetre[P_PRESENTATION]);
+            tab_fenetre[P_PRESENTATION] = 0;
+        }
         registre_fermer();
         // The calibrator's standby first (when used), then its link.
         calibrateur_fermer();
