@@ -108,25 +108,28 @@ bool g_capture_keys = false;
 bool g_saisie_coupee = false;
 std::deque<int> g_keys;
 
+// A click, a key or a wheel turn.
+bool saisie(QEvent::Type t) {
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride: return true;
+    default: return false;
+    }
+}
+
 // Drops user input aimed outside the modal panel; while the keyboard is
-// polled, takes every key press for the poll and drops all other input.
+// polled, takes every key press for the poll and drops all other input;
+// while input is cut, drops all of it and every close request.
 class ModalFilter : public QObject {
 public:
     bool eventFilter(QObject* obj, QEvent* ev) override {
-        if (g_saisie_coupee) {
-            switch (ev->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::Wheel:
-            case QEvent::Shortcut:
-            case QEvent::ShortcutOverride:
-            case QEvent::Close: return true;
-            default: break;
-            }
-        }
+        if (g_saisie_coupee && (saisie(ev->type()) || ev->type() == QEvent::Close)) return true;
         if (g_capture_keys) {
             switch (ev->type()) {
             case QEvent::KeyPress: {
