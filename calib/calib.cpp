@@ -444,12 +444,14 @@ int suite_verification(int panel) {
 
 // ---------------------------------------------------------------- Cancel
 
-int abandon_confirme() {
+// The phase ends as its Cancel ends it: an adjustment phase puts the 44
+// saved words back (each one in the record, outside any point), then the
+// record is written with the outcome.
+int terminer_phase(issue_releve issue, const std::string& detail) {
     const int p = panneau_calib();
     calibrateur_attente();
-    if (calib_phase_ajustage()) releve_ajustage_termine();
-    releve_fin("cancelled");
     if (!calib_phase_ajustage()) {
+        releve_fin(issue, detail);
         cesser_procedure();
         return 0;
     }
@@ -458,15 +460,20 @@ int abandon_confirme() {
     attente_on(T(msg_attente_ecriture_mem));
     for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i)
         calib_etalon[i].actif = MODE == 0 ? calib_etalon[i].actif_sauve : old_etalon[i];
+    releve_ajustage_termine();
+    releve_mots_hors_point(true);
     for (int i = 0; i < NB_MOTS_SAUVES; ++i) {
         if (calib_ecrire_mot(i, calib_data_eeprom[i]) != 0) {
             const int code = torv2_err;
+            // The record says which words went back: those it lists.
+            releve_fin(issue, detail);
             calib_affiche_erreur_fatale("torv2_write_eeprom (i,calib_data_eeprom[i])", code);
             attente_off();
             return code;
         }
         set_attente_pourc(100 * i / 43);
     }
+    releve_fin(issue, detail);
     if (const int r = calib_mesures_corrigees(); r != 0) {
         attente_off();
         return r;
@@ -476,6 +483,8 @@ int abandon_confirme() {
     attente_off();
     return 0;
 }
+
+int abandon_confirme() { return terminer_phase(ISSUE_ANNULEE, {}); }
 
 // The action button's label with a mnemonic of its own: the first letter
 // that Next, Again and Cancel do not already use.
@@ -711,7 +720,7 @@ int avant_P_CALIB() {
         if (r != 0) {
             // Nothing to adjust, or a point that could not be set up: the
             // procedure ends here, with the link closed.
-            releve_fin(r == FIN_AJUSTAGE ? "nothing to adjust" : "aborted");
+            releve_fin(r == FIN_AJUSTAGE ? ISSUE_RIEN_A_AJUSTER : ISSUE_ABANDON);
             HidePanel(p);
             desactive_menu(0);
             if (r == FIN_AJUSTAGE) torv2_close();
@@ -750,7 +759,7 @@ int avant_P_CALIB() {
     if (calib_mesures_corrigees() != 0) return 0;
     pt_mesure_courante = liste_courante;
     if (verif_verification_panel() != 0) {
-        releve_fin("aborted");
+        releve_fin(ISSUE_ABANDON);
         HidePanel(p);
         desactive_menu(0);
     }
@@ -802,6 +811,32 @@ int cf_button_calib_abandon(int, int, int event, void*, int, int) {
     fermer_modif();
     if (!confirmer(msg_attention_titre, T(question_abandon()))) return 0;
     return abandon_confirme();
+}
+
+bool calib_interrompre(const std::string& cause) {
+    fermer_modif();
+    // The information panel: nothing read or written yet.
+    if (rt_panel_visible(tab_fenetre[P_INFOS])) {
+        HidePanel(tab_fenetre[P_INFOS]);
+        desactive_menu(0);
+    }
+    if (rt_panel_visible(tab_fenetre[P_CONSTAT])) HidePanel(tab_fenetre[P_CONSTAT]);
+    if (!releve_ouvert()) {
+        arreter_boucle();
+        if (rt_panel_visible(panneau_calib())) cesser_procedure();
+        torv2_close();
+        return false;
+    }
+    arreter_boucle();
+    // An adjustment under way is put back; one at its end stage is done and kept.
+    if (calib_phase_ajustage() && suite_action == 0) {
+        terminer_phase(ISSUE_SIGNAL, cause);
+    } else {
+        releve_fin(ISSUE_SIGNAL, cause);
+        cesser_procedure();
+    }
+    torv2_close();
+    return true;
 }
 
 bool calib_abandon_pour_quitter() {

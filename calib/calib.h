@@ -80,6 +80,12 @@ constexpr int FIN_AJUSTAGE = -100;    // calib_calibration_panel: no active row 
 // Cancel button would (the phase's question, the meter's words written
 // back). False when the technician chose to go on with it.
 bool calib_abandon_pour_quitter();
+// The program is asked to stop (a signal), nobody to ask: the procedure
+// under way ends as its Cancel ends it (an adjustment phase under way puts
+// the meter's words back; one at its end stage keeps them), its record
+// written with the outcome "interrupted: " and the cause, the link closed.
+// True when a run was under way and its record was ended.
+bool calib_interrompre(const std::string& cause);
 
 // ---------------------------------------------------------------- menu commands and start
 void cf_menu_ajustage(int menuBar, int menuItem, void* callbackData, int panel);

@@ -164,7 +164,7 @@ int calib_suite_fin_ajustage() {
     ProcessSystemEvents();
     releve_ajustage_termine();
     if (nb_calib_effectue == 0) {
-        releve_fin("no adjustment done");
+        releve_fin(ISSUE_AUCUN_AJUSTAGE);
         if (MODE == 0) {
             MessagePopup("", T(msg_aucune_calib));
             desactive_menu(0);
@@ -193,7 +193,7 @@ int calib_suite_fin_ajustage() {
         GenericMessagePopup(T(msg_attention_titre), t, T(msg_calib_ok), "", "", 1, 1, 1);
     }
     if (MODE == 0) {
-        releve_fin("completed");
+        releve_fin(ISSUE_TERMINEE);
         desactive_menu(0);
         HidePanel(panneau_calib());
         return 0;
@@ -212,7 +212,7 @@ int calib_suite_fin_ajustage() {
     HidePanel(panneau_calib());
     if (compter_points_liste() == 0) {
         GenericMessagePopup(T(msg_verif_titre), T(msg_nb_verif_msg), T(msg_calib_ok), "", "", 1, 1, 1);
-        releve_fin("no verification point");
+        releve_fin(ISSUE_AUCUN_POINT);
         torv2_close();
         desactive_menu(0);
         return -1;
@@ -252,7 +252,7 @@ int calib_suite_fin_verification() {
     griser(P_CALIB_SUITE, 1);
     releve_verification_terminee();
     if (nb_verif == 0) {
-        releve_fin("no verification done");
+        releve_fin(ISSUE_AUCUNE_VERIFICATION);
         MessagePopup("", T(seconde_verification() ? msg_aucune_verif2 : msg_aucune_verif));
         torv2_close();
         fin_procedure();
@@ -339,7 +339,7 @@ void afficher_constat() {
 int calib_apres_constat() {
     releve_constat();
     if (!premiere_verification()) {
-        releve_fin("completed");
+        releve_fin(ISSUE_TERMINEE);
         fin_procedure();
         action_suite = 0;
         return 0;
@@ -347,10 +347,10 @@ int calib_apres_constat() {
     int n = 0;
     for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) n += tab_verif_calib[i] != 0;
     auto terminer = [&](message_groupe titre, message_groupe texte, message_groupe bouton) {
-        releve_fin(texte == msg_nb_verif1_msg2   ? "completed: no adjustment needed"
-                   : texte == msg_verif1_msg3    ? "adjustment refused: repair needed"
-                   : texte == msg_no_tracability_msg ? "aborted: no traceability"
-                                                 : "adjustment declined");
+        releve_fin(texte == msg_nb_verif1_msg2       ? ISSUE_AJUSTAGE_INUTILE
+                   : texte == msg_verif1_msg3        ? ISSUE_REPARATION
+                   : texte == msg_no_tracability_msg ? ISSUE_SANS_TRACABILITE
+                                                     : ISSUE_AJUSTAGE_DECLINE);
         torv2_close();
         if (texte) GenericMessagePopup(titre ? T(titre) : "", T(texte), T(bouton), "", "", 1, 1, 1);
         fin_procedure();
@@ -398,7 +398,7 @@ int calib_apres_constat() {
     const int r = calib_lire_mots_sauves();
     if (r != 0) return r;
     if (calib_sauvegarde_eeprom() != 0) {
-        releve_fin("aborted: the meter's words could not be saved");
+        releve_fin(ISSUE_MOTS_NON_SAUVES);
         return -1;
     }
     return avant_P_CALIB() != 0 ? 1 : 0;

@@ -22,6 +22,7 @@ bool g_a_la_main = false;  // this procedure goes on by hand after a failure
 bool g_abandon = false;    // the last procedure was cancelled from a failure
 std::string g_identite;    // what the calibrator on a link answered at the start
 bool g_utilise = false;    // a procedure of this run has talked to the driven calibrator
+bool g_arret = false;      // the program is stopping: the output stays off
 
 struct signal_ligne {
     grandeur_calibrateur grandeur;
@@ -125,7 +126,7 @@ int appliquer_pilote(const consigne_calibrateur& c) {
 }
 
 int appliquer(const consigne_calibrateur& c) {
-    if (!g_calibrateur || !g_calibrateur->appliquer) return 0;
+    if (!g_calibrateur || !g_calibrateur->appliquer || g_arret) return 0;
     if (!calibrateur_pilote()) {
         g_calibrateur->appliquer(c);
         return 0;
@@ -139,6 +140,7 @@ void calib_calibrateur_installer(const calibrateur* c) {
     g_calibrateur = c;
     g_a_la_main = false;
     g_utilise = false;
+    g_arret = false;
     if (tab_fenetre[P_CALIB] > 0 && !calibrateur_pilote())
         SetCtrlAttribute(tab_fenetre[P_CALIB], P_CALIB_CALIBRATEUR, ATTR_VISIBLE, 0);
 }
@@ -269,7 +271,8 @@ int calibrateur_point_verification() {
 }
 
 void calibrateur_attente() {
-    if (!g_calibrateur || !g_calibrateur->attente) return;
+    // Once stopping, the standby has been done (or told to have failed).
+    if (!g_calibrateur || !g_calibrateur->attente || g_arret) return;
     if (!calibrateur_pilote()) {
         g_calibrateur->attente();
         return;
@@ -298,6 +301,33 @@ void calibrateur_fermer() {
     if (g_calibrateur->fermer) g_calibrateur->fermer();
 }
 
+int calibrateur_arret_urgence() {
+    const bool deja = g_arret;
+    g_arret = true;
+    if (deja || !g_calibrateur || !g_calibrateur->attente) return 0;
+    if (!calibrateur_pilote()) {
+        g_calibrateur->attente();
+        return 0;
+    }
+    if (!g_utilise) return 0;
+    if (g_calibrateur->attente() == 0) {
+        std::fprintf(stderr, "qxtorv2c: the calibrator is in standby (%s)\n", g_calibrateur->sortie());
+        return 0;
+    }
+    std::fprintf(stderr, "qxtorv2c: THE CALIBRATOR DID NOT GO TO STANDBY: %s; switch its output off by hand\n",
+                 g_calibrateur->erreur());
+    return -1;
+}
+
 void calib_commutateur_operateur(void (*tourner)(int position)) { g_operateur = tourner; }
 
 bool calibrateur_abandon() { return g_abandon; }
+
+int calibrateur_attente_reprise() {
+    if (!calibrateur_pilote()) return 0;
+    const int r = g_calibrateur->attente();
+    if (r == 0) std::fprintf(stderr, "qxtorv2c: a run was left open: the calibrator is put in standby\n");
+    else std::fprintf(stderr, "qxtorv2c: a run was left open and the calibrator does not answer (%s): check that its "
+                              "output is off\n", g_calibrateur->erreur());
+    return r == 0 ? 0 : -1;
+}

@@ -95,6 +95,17 @@ void calibrateur_attente();
 void calibrateur_commutateur(int position);
 // Quit: output off (when a procedure of this run used the calibrator), link let go.
 void calibrateur_fermer();
+// The program is asked to stop (a signal): output off at once, even where
+// the procedure went on by hand after a failure (when a procedure of this
+// run used it), and nothing switched on again until the program ends. The
+// outcome is written on standard error. 0 in standby (or nothing to do), -1
+// when the calibrator did not confirm it.
+int calibrateur_arret_urgence();
+// A run was left open by a program that could not stand its calibrator by
+// (killed, a crash, a power cut): the calibrator on a link to standby now,
+// once, said on standard error. 0 in standby or none attached, -1 when it
+// did not answer.
+int calibrateur_attente_reprise();
 // An unattended operator's hand on the meter's rotary switch (the
 // demonstration, the benchmark), used when the calibrator cannot turn it.
 void calib_commutateur_operateur(void (*tourner)(int position));

@@ -37,7 +37,7 @@ void calib_affiche_erreur_fatale(const char* step, int code) {
         torv2_une_tentative = 0;
         torv2_err = erreur;
     }
-    releve_fin((std::string("link failure: ") + calib_texte_erreur_fatale).c_str());
+    releve_fin(ISSUE_LIAISON, calib_texte_erreur_fatale);
     attente_off();
     set_attente_pourc(100);
     HidePanel(tab_fenetre[P_CALIB]);

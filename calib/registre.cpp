@@ -1,8 +1,11 @@
 // The records database from the program's side.
 #include "calib/registre.h"
 
+#include "calib/calibrateur.h"
 #include "calib/releve.h"
 #include "inifile/inifile.h"
+#include "records/journal.h"
+#include "records/pending.h"
 #include "records/records.h"
 #include "runtime/rt_fichier.h"
 #include "runtime/rt_ui.h"
@@ -11,12 +14,17 @@
 #include "shell/messages.h"
 #include "shell/messages_registre.h"
 
+#include <nlohmann/json.hpp>
+
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cctype>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -25,8 +33,6 @@ namespace {
 
 std::string g_force;
 bool g_actif = false;
-std::unique_ptr<records::Database> g_base;
-std::string g_base_uri;
 
 // A location that is refused is kept all the same: the runs then wait for
 // it to be corrected (and say so), never going silently into a local file.
@@ -65,46 +71,55 @@ std::string reglage_poste() {
     return registre_lire_reglages(t).poste;
 }
 
-std::vector<std::string> en_attente() {
-    std::vector<std::string> r;
-    std::string t;
-    if (!rt_lire_fichier(registre_fichier_attente(), &t)) return r;
-    std::istringstream in(t);
-    std::string ligne;
-    while (std::getline(in, ligne))
-        if (!ligne.empty()) r.push_back(ligne);
-    return r;
+bool ecrire_entier(const std::string& chemin, const std::string& octets) {
+    return rt_ecrire_fichier(chemin, octets, RT_ECRITURE_BINAIRE) == 0;
 }
 
-bool ecrire_attente(const std::vector<std::string>& chemins) {
-    std::string t;
-    for (const std::string& c : chemins) t += c + "\n";
-    if (chemins.empty() && !QFileInfo::exists(rt_chemin_vers_qt(registre_fichier_attente()))) return true;
-    return rt_ecrire_fichier(registre_fichier_attente(), t, RT_ECRITURE_BINAIRE) == 0;
+records::PendingList liste_attente() { return records::PendingList(registre_fichier_attente(), ecrire_entier); }
+
+// The run's journal, while a run is under way.
+std::unique_ptr<records::RunJournal> g_journal;
+int g_repris = 0;  // runs left open found at the start
+bool g_journal_signale = false;  // its failure told once a run
+
+// A path that another working directory still finds.
+std::string chemin_absolu(const std::string& chemin) {
+    return rt_chemin_de_qt(QDir::toNativeSeparators(QFileInfo(rt_chemin_vers_qt(chemin)).absoluteFilePath()));
 }
 
-// The database, opened once and kept while it answers.
-records::Database* base(std::string* erreur) {
-    const std::string uri = registre_emplacement();
-    if (g_base && g_base_uri == uri) return g_base.get();
-    g_base.reset();
+std::string champ(const std::string& texte, const char* cle) {
+    const nlohmann::json r = nlohmann::json::parse(texte, nullptr, false);
+    if (!r.is_object()) return {};
+    const auto it = r.find(cle);
+    return it != r.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The databases, each opened once and kept while it answers: the one in
+// force, and those that runs waiting in the list are for.
+std::map<std::string, std::unique_ptr<records::Database>> g_bases;
+
+records::Database* base_de(const std::string& uri, std::string* erreur) {
+    if (auto it = g_bases.find(uri); it != g_bases.end() && it->second) return it->second.get();
+    g_bases.erase(uri);
     const records::LocationParse l = records::parse_location(uri);
     if (!l.location) {
         *erreur = l.error;
         return nullptr;
     }
-    g_base = records::Database::open(*l.location, erreur);
-    if (!g_base) return nullptr;
-    g_base_uri = uri;
-    g_base->set_bench(registre_poste());
-    return g_base.get();
+    std::unique_ptr<records::Database> b = records::Database::open(*l.location, erreur);
+    if (!b) return nullptr;
+    b->set_bench(registre_poste());
+    return (g_bases[uri] = std::move(b)).get();
 }
 
-records::ImportResult importer(const std::string& texte, const std::string& source) {
+// The database in force.
+records::Database* base(std::string* erreur) { return base_de(registre_emplacement(), erreur); }
+
+records::ImportResult importer(const std::string& uri, const std::string& texte, const std::string& source) {
     records::ImportResult r;
     for (int essai = 0; essai < 2; ++essai) {
         std::string erreur;
-        records::Database* b = base(&erreur);
+        records::Database* b = base_de(uri, &erreur);
         if (!b) {
             r.status = records::ImportResult::Status::failed;
             r.message = erreur;
@@ -115,10 +130,15 @@ records::ImportResult importer(const std::string& texte, const std::string& sour
         const bool disparu = b->last_failure() == records::Failure::vanished;
         // A connection lost since the last run: once more on a new one
         // (not in a file made anew where the database vanished).
-        g_base.reset();
+        g_bases.erase(uri);
         if (disparu) return r;
     }
     return r;
+}
+
+bool engage(const records::ImportResult& r) {
+    return r.status == records::ImportResult::Status::imported ||
+           r.status == records::ImportResult::Status::already_there;
 }
 
 std::string cp1252(const std::string& utf8) { return rt_to_cp1252(QString::fromStdString(utf8)); }
@@ -134,11 +154,11 @@ records::Database* base_pour_question(std::string* erreur) {
     records::Database* b = base(erreur);
     if (!b) return nullptr;  // once is enough for a server that does not answer
     if (b->schema_version() > 0) return b;
-    g_base.reset();
+    g_bases.erase(registre_emplacement());
     b = base(erreur);
     if (b && b->schema_version() <= 0) {
         *erreur = "the records database " + registre_emplacement() + " does not answer";
-        g_base.reset();
+        g_bases.erase(registre_emplacement());
         return nullptr;
     }
     return b;
@@ -217,68 +237,272 @@ int registre_ecrire_reglages(const std::string& uri, const std::string& poste, s
     }
     // In force now: the next run goes there, under that bench name.
     g_force.clear();
-    g_base.reset();
+    g_bases.clear();
     releve_definir_poste(poste);
     return 0;
 }
 
 int registre_enregistrer(const std::string& chemin, const std::string& texte) {
-    const records::ImportResult r = importer(texte, QFileInfo(rt_chemin_vers_qt(chemin)).fileName().toStdString());
-    if (r.status == records::ImportResult::Status::imported || r.status == records::ImportResult::Status::already_there)
+    // On the list before the first attempt: a stop during the connection
+    // leaves the entry, never nothing.
+    const std::string absolu = chemin_absolu(chemin);
+    const std::string uri = registre_emplacement();
+    records::PendingEntry entree;
+    entree.record = absolu;
+    entree.database = uri;
+    entree.run_id = champ(texte, "run_id");
+    std::string erreur_liste;
+    records::PendingList liste = liste_attente();
+    const bool inscrit = liste.add(entree, &erreur_liste);
+    const records::ImportResult r = importer(uri, texte, QFileInfo(rt_chemin_vers_qt(chemin)).fileName().toStdString());
+    char message[4096];
+    if (engage(r)) {
+        std::string e;
+        // Committed: the entry goes. Left there, the next start finds the run already in.
+        if (inscrit && !liste.remove(absolu, uri, &e)) std::fprintf(stderr, "qxtorv2c: %s\n", e.c_str());
         return 0;
-    char message[2048];
+    }
+    std::string e;
+    if (inscrit) liste.note_failure(absolu, uri, r.message, &e);
     if (r.status == records::ImportResult::Status::refused) {
-        std::snprintf(message, sizeof message, T(msg_registre_refuse), chemin.c_str(), cp1252(r.message).c_str());
+        std::snprintf(message, sizeof message, T(msg_registre_refuse), absolu.c_str(), cp1252(r.message).c_str());
         MessagePopup(T(msg_registre_titre), message);
         return -1;
     }
-    std::vector<std::string> liste = en_attente();
-    if (std::find(liste.begin(), liste.end(), chemin) == liste.end()) liste.push_back(chemin);
-    ecrire_attente(liste);
-    std::snprintf(message, sizeof message, T(msg_registre_injoignable), cp1252(registre_emplacement()).c_str(),
-                  cp1252(r.message).c_str(), chemin.c_str());
+    if (inscrit)
+        std::snprintf(message, sizeof message, T(msg_registre_injoignable), cp1252(uri).c_str(),
+                      cp1252(r.message).c_str(), absolu.c_str());
+    else
+        std::snprintf(message, sizeof message, T(msg_registre_liste_echec), registre_fichier_attente().c_str(),
+                      cp1252(erreur_liste).c_str(), absolu.c_str());
     MessagePopup(T(msg_registre_titre), message);
     return 1;
 }
 
-int registre_importer_en_attente(int* restants, std::string* raison) {
-    std::vector<std::string> garder;
-    int faits = 0;
-    for (const std::string& c : en_attente()) {
-        std::string texte;
-        // A record moved or deleted since is no longer waited for.
-        if (!rt_lire_fichier(c, &texte)) continue;
-        const records::ImportResult r = importer(texte, QFileInfo(rt_chemin_vers_qt(c)).fileName().toStdString());
-        if (r.status == records::ImportResult::Status::failed) {
-            garder.push_back(c);
-            if (raison) *raison = r.message;
-        } else if (r.status != records::ImportResult::Status::refused) {
-            ++faits;
-        }
+int registre_importer_en_attente(int* restants, std::string* raison, std::vector<std::string>* problemes) {
+    records::PendingList liste = liste_attente();
+    std::vector<records::PendingLine> lignes;
+    std::string erreur;
+    int faits = 0, attente = 0;
+    if (!liste.read(&lignes, &erreur)) {
+        if (problemes) problemes->push_back(erreur);
+        if (restants) *restants = 0;
+        return 0;
     }
-    ecrire_attente(garder);
-    if (restants) *restants = static_cast<int>(garder.size());
+    // A database that did not answer is not asked again in this pass.
+    std::map<std::string, std::string> injoignables;
+    for (const records::PendingLine& l : lignes) {
+        if (!l.entry) {
+            if (problemes) problemes->push_back(l.text + ": " + l.problem);
+            continue;
+        }
+        const records::PendingEntry& e = *l.entry;
+        // An entry of an older list is for the database in force.
+        const std::string uri = e.database.empty() ? registre_emplacement() : e.database;
+        std::string texte;
+        if (!rt_lire_fichier(e.record, &texte)) {
+            const std::string pourquoi = "the record cannot be read";
+            liste.note_failure(e.record, e.database, pourquoi, &erreur);
+            if (problemes) problemes->push_back(e.record + ": " + pourquoi);
+            continue;
+        }
+        records::ImportResult r;
+        if (const auto it = injoignables.find(uri); it != injoignables.end()) {
+            r.status = records::ImportResult::Status::failed;
+            r.message = it->second;
+        } else {
+            r = importer(uri, texte, QFileInfo(rt_chemin_vers_qt(e.record)).fileName().toStdString());
+        }
+        if (engage(r)) {
+            if (liste.remove(e.record, e.database, &erreur)) ++faits;
+            else if (problemes) problemes->push_back(erreur);
+            continue;
+        }
+        liste.note_failure(e.record, e.database, r.message, &erreur);
+        if (r.status == records::ImportResult::Status::refused) {
+            if (problemes) problemes->push_back(e.record + ": " + r.message);
+            continue;
+        }
+        injoignables[uri] = r.message;
+        ++attente;
+        if (raison) *raison = r.message;
+    }
+    if (restants) *restants = attente;
     return faits;
+}
+
+int registre_importer_en_attente(int* restants, std::string* raison) {
+    return registre_importer_en_attente(restants, raison, nullptr);
 }
 
 int registre_demarrage() {
     g_actif = true;
     releve_apres_ecriture(suite_releve);
     releve_definir_poste(registre_poste());
-    if (en_attente().empty()) return 0;
+    // Runs a stopped program left open first: they join the waiting list.
+    registre_reprendre_ouverts();
     int restants = 0;
     std::string raison;
-    const int faits = registre_importer_en_attente(&restants, &raison);
+    std::vector<std::string> problemes;
+    const int faits = registre_importer_en_attente(&restants, &raison, &problemes);
+    registre_dire_repris();
+    char message[4096];
     if (restants > 0) {
-        char message[2048];
         std::snprintf(message, sizeof message, T(msg_registre_en_attente), restants,
                       cp1252(registre_emplacement()).c_str(), cp1252(raison).c_str());
+        std::fprintf(stderr, "qxtorv2c: %d record(s) wait for the records database: %s\n", restants, raison.c_str());
+        MessagePopup(T(msg_registre_titre), message);
+    }
+    if (!problemes.empty()) {
+        std::string lignes;
+        for (const std::string& p : problemes) lignes += (lignes.empty() ? "" : "\n") + p;
+        std::fprintf(stderr, "qxtorv2c: records of the waiting list that cannot be handed on:\n%s\n", lignes.c_str());
+        std::snprintf(message, sizeof message, T(msg_registre_attente_problemes), static_cast<int>(problemes.size()),
+                      registre_fichier_attente().c_str(), cp1252(lignes).c_str());
         MessagePopup(T(msg_registre_titre), message);
     }
     return faits;
 }
 
-void registre_fermer() { g_base.reset(); }
+void registre_fermer() { g_bases.clear(); }
+
+// ---------------------------------------------------------------- the run under way
+
+std::string registre_dossier_journaux() { return MakePathname(rt_dossier_ecriture(), "runs-open"); }
+
+void registre_journal_ouvrir(const std::string& uid) {
+    // A journal still held (a record that could not be written) stays on
+    // the disk for the next start.
+    g_journal = std::make_unique<records::RunJournal>(registre_dossier_journaux(), uid, ecrire_entier);
+    g_journal_signale = false;
+    if (!g_journal->ok()) std::fprintf(stderr, "qxtorv2c: the journal of the run cannot be held in %s\n",
+                                       registre_dossier_journaux().c_str());
+}
+
+void registre_journal_ecrire(const std::string& dossier, const std::string& radical, const std::string& texte) {
+    if (!g_journal) return;
+    records::JournalHeader h;
+    h.folder = chemin_absolu(dossier.empty() ? std::string(".") : dossier);
+    h.stem = radical;
+    h.database = g_actif ? registre_emplacement() : std::string();
+    h.written = records::pending_now_utc();
+    std::string erreur;
+    if (!g_journal->write(h, texte, &erreur) && !g_journal_signale) {
+        g_journal_signale = true;
+        std::fprintf(stderr, "qxtorv2c: %s: a crash now would lose the run\n", erreur.c_str());
+    }
+}
+
+void registre_journal_fermer() {
+    if (!g_journal) return;
+    std::string erreur;
+    if (!g_journal->close(&erreur)) std::fprintf(stderr, "qxtorv2c: %s\n", erreur.c_str());
+    g_journal.reset();
+}
+
+namespace {
+
+// The record of a run left open, where its files are (never over another
+// run's file; the one already there when it is this run's), else in the
+// data folder. "" when it cannot be written anywhere.
+std::string ecrire_repris(const records::JournalEntry& e, bool* deja) {
+    *deja = false;
+    const std::string id = e.header.run_id;
+    for (const std::string& dossier : {e.header.folder, rt_dossier_ecriture()}) {
+        for (int n = 1; n < 1000; ++n) {
+            const std::string c =
+                MakePathname(dossier, e.header.stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".json");
+            std::string la;
+            if (rt_lire_fichier(c, &la)) {
+                if (champ(la, "run_id") == id) {
+                    *deja = true;
+                    return c;
+                }
+                continue;
+            }
+            const int r = rt_ecrire_fichier_nouveau(c, e.record, RT_ECRITURE_BINAIRE);
+            if (r == 0) return c;
+            if (r != RT_FICHIER_EXISTE) break;  // this folder does not take it
+        }
+    }
+    return {};
+}
+
+std::string moment_local(const std::string& utc) {
+    const QDateTime t = QDateTime::fromString(QString::fromStdString(utc), Qt::ISODate);
+    return t.isValid() ? t.toLocalTime().toString("yyyy-MM-dd HH:mm:ss").toStdString() : utc;
+}
+
+}  // namespace
+
+namespace {
+// What the start has to tell of the runs left open, once they are safe.
+std::vector<std::string> g_avis_repris;
+}  // namespace
+
+int registre_reprendre_ouverts() {
+    std::vector<std::string> problemes;
+    std::vector<std::string>& avis = g_avis_repris;
+    const int n = records::recover_left_open(
+        registre_dossier_journaux(),
+        [&avis](const records::JournalEntry& e) {
+            bool deja = false;
+            const std::string chemin = ecrire_repris(e, &deja);
+            if (chemin.empty()) {
+                std::fprintf(stderr, "qxtorv2c: the run %s left open cannot be written into %s nor %s\n",
+                             e.header.run_id.c_str(), e.header.folder.c_str(), rt_dossier_ecriture().c_str());
+                return false;
+            }
+            if (!e.header.database.empty()) {
+                records::PendingEntry p;
+                p.record = chemin_absolu(chemin);
+                p.database = e.header.database;
+                p.run_id = e.header.run_id;
+                std::string erreur;
+                // Without its entry the journal stays, for the next start.
+                if (!liste_attente().add(p, &erreur)) {
+                    std::fprintf(stderr, "qxtorv2c: %s\n", erreur.c_str());
+                    return false;
+                }
+            }
+            if (deja) return true;  // the program had ended it: only its hand-over was left
+            const nlohmann::json r = nlohmann::json::parse(e.record, nullptr, false);
+            auto texte = [&r](const char* a, const char* b = nullptr) {
+                const nlohmann::json* v = &r;
+                for (const char* k : {a, b}) {
+                    if (!k) break;
+                    if (!v->is_object() || !v->contains(k)) return std::string();
+                    v = &(*v)[k];
+                }
+                return v->is_string() ? v->get<std::string>() : std::string();
+            };
+            std::fprintf(stderr, "qxtorv2c: a run left open (%s of %s, started %s) is written to %s as interrupted\n",
+                         texte("procedure").c_str(), texte("meter", "serial_number").c_str(),
+                         texte("started").c_str(), chemin.c_str());
+            char message[4096];
+            std::snprintf(message, sizeof message, T(msg_registre_passage_ouvert), cp1252(texte("procedure")).c_str(),
+                          cp1252(texte("meter", "serial_number")).c_str(), cp1252(texte("started")).c_str(),
+                          moment_local(e.header.written).c_str(), chemin.c_str());
+            avis.push_back(message);
+            return true;
+        },
+        &problemes);
+    for (const std::string& p : problemes) std::fprintf(stderr, "qxtorv2c: a run left open: %s\n", p.c_str());
+    // The killed program could not stand its calibrator by: first that.
+    if (n > 0) calibrateur_attente_reprise();
+    g_repris = n;
+    return n;
+}
+
+void registre_dire_repris() {
+    // Told once each is safe and handed on, so that the technician's answer
+    // (or a stop while the box is up) can lose nothing.
+    std::vector<std::string> avis;
+    avis.swap(g_avis_repris);
+    for (const std::string& a : avis) MessagePopup(T(msg_registre_titre), a.c_str());
+}
+
+int registre_passages_repris() { return g_repris; }
 
 bool registre_actif() { return g_actif; }
 

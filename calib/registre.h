@@ -16,7 +16,9 @@
 #include <utility>
 #include <vector>
 
-// The records settings file and the list of records waiting for the database.
+// The records settings file and the list of records waiting for the database
+// (records/pending.h: each entry names its record by an absolute path and the
+// database it is for, and leaves only once the run is committed there).
 std::string registre_fichier_reglages();
 // What records.ini holds (the syntax of inifile/inifile.h; keys: location,
 // bench), with the problems of its lines. A location refused is kept as it
@@ -36,18 +38,49 @@ std::string registre_poste();
 // Writes the records settings file (UTF-8) and puts it in force at once (the
 // location of --records gives way to it); 0, or -1 with *erreur.
 int registre_ecrire_reglages(const std::string& uri, const std::string& poste, std::string* erreur);
-// At start-up: the records go to the database after their file, and those
-// left waiting by an earlier run are written now (the technician is told
-// when some still wait). Returns how many were written.
+// At start-up: the records go to the database after their file; the runs
+// a stopped program left open are written and join the waiting list, and
+// the records waiting are written now, each into its own database (the
+// technician is told of runs left open, of records that still wait and of
+// those that cannot be handed on). Returns how many were written.
 int registre_demarrage();
-// Writes the records waiting; how many were written, *restants the others.
+// Writes the records waiting; how many were written, *restants those whose
+// database did not answer, *problemes (when given) the entries that cannot
+// be handed on (a record that cannot be read, or is refused, a line of the
+// list that cannot be read), which stay in the list.
+int registre_importer_en_attente(int* restants, std::string* raison, std::vector<std::string>* problemes);
 int registre_importer_en_attente(int* restants, std::string* raison);
-// The record of a run just written (path and bytes) into the database, in
-// one transaction; on failure the record waits and the technician is told.
-// 0 written (or there already), 1 left waiting, -1 refused.
+// The record of a run just written (path and bytes) into the database in
+// force, in one transaction. Its entry is on the waiting list before the
+// attempt and leaves it once the run is committed; on failure the record
+// waits and the technician is told. 0 written (or there already), 1 left
+// waiting, -1 refused (it stays on the list, with the reason).
 int registre_enregistrer(const std::string& chemin, const std::string& texte);
-// Closes the connection kept between runs.
+// Closes the connections kept between runs.
 void registre_fermer();
+
+// ---------------------------------------------------------------- the run under way
+// The record of the run under way is kept as a journal (records/journal.h)
+// in runs-open beside the settings, rewritten after each step of the run,
+// for the database in force (none while the program keeps none).
+std::string registre_dossier_journaux();
+void registre_journal_ouvrir(const std::string& run_id);
+// The record as it stands (releve_instantane), its folder and stem.
+void registre_journal_ecrire(const std::string& dossier, const std::string& radical, const std::string& texte);
+// Its record is written and handed on: the journal leaves.
+void registre_journal_fermer();
+// The runs left open by a program that stopped without ending them: each
+// record written where the run's files are (never over another run's file),
+// with the outcome "interrupted", put on the waiting list of its database;
+// then the calibrator attached goes to standby (the stopped program could
+// not do it) and the technician is told. Returns how many
+// (registre_demarrage calls it).
+int registre_reprendre_ouverts();
+// How many the start found.
+int registre_passages_repris();
+// Tells the technician of the runs found left open (registre_demarrage
+// does, once they are handed to their database).
+void registre_dire_repris();
 
 // ---------------------------------------------------------------- for the panels
 // What the panels ask of the database. Texts in and out are in the program's

@@ -9,6 +9,7 @@
 #include "calib/constat.h"
 #include "calib/incertitude.h"
 #include "calib/liste.h"
+#include "calib/registre.h"
 #include "reports/rapport_texte.h"
 #include "runtime/rt_fichier.h"
 #include "runtime/rt_time.h"
@@ -100,6 +101,7 @@ struct etat_releve {
     bool phase_close = false;  // the phase under way is already in the record
     json decision;             // the rule of the run; null for an adjustment alone
     std::string copie_eeprom;  // path of the run's copy of the words
+    bool hors_point = false;   // words put back: outside any point
     std::string fin, issue;
 } g;
 
@@ -368,16 +370,20 @@ json point_verification(int index, const pt_mesure* p) {
 }
 
 // The verification phase under way, as it stands.
-void clore_verification(bool terminee) {
+json phase_verification(bool terminee) {
     json points = json::array();
     int index = 0;
     for (const pt_mesure* p = liste_courante; p; p = p->suivant) points.push_back(point_verification(index++, p));
-    g.verifications.push_back(json{{"phase", nom_phase_verification()},
-                                   {"started", g.debut_phase.empty() ? json(nullptr) : json(g.debut_phase)},
-                                   {"ended", maintenant()},
-                                   {"completed", terminee},
-                                   {"threshold_percent", calib_seuil},
-                                   {"points", points}});
+    return json{{"phase", nom_phase_verification()},
+                {"started", g.debut_phase.empty() ? json(nullptr) : json(g.debut_phase)},
+                {"ended", maintenant()},
+                {"completed", terminee},
+                {"threshold_percent", calib_seuil},
+                {"points", points}};
+}
+
+void clore_verification(bool terminee) {
+    g.verifications.push_back(phase_verification(terminee));
     g.points.clear();
     g.etapes.clear();
     g.ignores.clear();
@@ -397,127 +403,19 @@ std::string nom_fichier(const std::string& chemin) {
     return coupure == std::string::npos ? chemin : chemin.substr(coupure + 1);
 }
 
-}  // namespace
-
-void releve_debut() {
-    g = etat_releve{};
-    g.en_cours = true;
-    g.uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
-    g.debut = maintenant();
-    g.radical = radical_du_moment();
-    g.mode = MODE;
-    // A procedure that verifies starts with its (first) verification.
-    if (MODE != 0) g.debut_phase = g.debut;
-    incertitude_debut();
-    g.decision = decision_json();
-}
-
-void releve_definir_poste(const std::string& nom) { g_poste = nom; }
-
-void releve_apres_ecriture(void (*suite)(const std::string&, const std::string&)) { g_suite = suite; }
-
-std::string releve_radical() {
-    if (g.radical.empty()) g.radical = radical_du_moment();
-    return g.radical;
-}
-
-int releve_ecrire_fichier(const char* extension, const std::string& octets, int mode, std::string* chemin) {
-    // The kinds of file a run leaves, so that its stem is free for all of them.
-    static const char* const kExtensions[] = {".eeprom", ".json"};
-    const std::string dossier = rapport_dossier_releves();
-    const std::string base = releve_radical();
-    // Another run's file of the same stem (two runs in one second, or a
-    // folder shared by benches) is never replaced: the next free number is
-    // taken, for this file and the run's later ones.
-    for (int n = 1; n < 1000; ++n) {
-        const std::string radical = n == 1 ? base : base + "-" + std::to_string(n);
-        bool pris = false;
-        if (!g.radical_fixe)
-            for (const char* e : kExtensions)
-                pris = pris || QFileInfo::exists(rt_chemin_vers_qt(MakePathname(dossier, radical + e)));
-        if (pris) continue;
-        const std::string c = MakePathname(dossier, radical + extension);
-        const int r = rt_ecrire_fichier_nouveau(c, octets, mode);
-        if (r == RT_FICHIER_EXISTE) continue;
-        if (chemin) *chemin = c;
-        if (r != 0) return -1;
-        g.radical = radical;
-        g.radical_fixe = true;
-        if (std::string(extension) == ".eeprom") g.copie_eeprom = c;
-        return 0;
-    }
-    if (chemin) *chemin = MakePathname(dossier, base + extension);
-    return -1;
-}
-
-void releve_mots_remis(int ligne, const std::vector<int>& adresses) {
-    if (g.en_cours && !adresses.empty()) g.remis.push_back({ligne, adresses});
-}
-
-int calib_ecrire_mot(int adresse, const char* mot) {
-    const int r = torv2_write_eeprom(adresse, mot);
-    if (r == 0 && g.en_cours) {
-        const bool point = calib_phase_ajustage() && calib_indice >= 0 && calib_indice < NB_POINTS_AJUSTAGE;
-        g.ecrits.push_back({adresse, mot ? mot : "", point ? calib_indice : -1});
-    }
-    return r;
-}
-
-void releve_point_ajuste(bool impossible) {
-    if (!g.en_cours || calib_indice < 0 || calib_indice >= NB_POINTS_AJUSTAGE) return;
-    const point_etalon& p = calib_etalon[calib_indice];
-    g.actions[calib_indice] = {maintenant(), torv2_smeasure, p.fenetre_min, p.fenetre_max, impossible};
-}
-
-void releve_point_enregistre(const pt_mesure* p, bool dans_bande) {
-    if (!g.en_cours || !p) return;
-    ouvrir_phase_verification();
-    point_decide d;
-    d.moment = maintenant();
-    d.texte = torv2_smeasure;
-    float v = 0.0f;
-    d.surcharge = !nombre_lecture(d.texte, &v);
-    d.mesure = p->mesure;
-    d.limite_min = p->limite_min;
-    d.limite_max = p->limite_max;
-    d.bande_min = seuil_min_calib;
-    d.bande_max = seuil_max_calib;
-    d.dans_bande = dans_bande;
-    d.tolere = !d.surcharge && p->mesure >= p->limite_min && p->mesure <= p->limite_max;
-    if (const incertitude_point* i = incertitude_du_point(p)) d.incertitude = *i;
-    g.points[p] = d;
-    g.ignores.erase(p);
-}
-
-void releve_test_ligne_etape(const pt_mesure* p, int etape, int bruit, int crete, int bruit_attendu,
-                             int crete_attendu) {
-    if (!g.en_cours || !p) return;
-    ouvrir_phase_verification();
-    g.etapes[p][etape] = {maintenant(), bruit, crete, bruit_attendu, crete_attendu};
-}
-
-void releve_point_ignore(const pt_mesure* p, const char* raison) {
-    if (!g.en_cours || !p) return;
-    ouvrir_phase_verification();
-    g.ignores[p] = raison ? raison : "";
-}
-
-void releve_derogation_etalon(const char* modele, const char* numero, const char* echeance, const char* qui,
-                              const char* raison) {
-    if (!g.en_cours) return;
-    g.derogations.push_back(json{{"model", utf8(modele)}, {"serial", utf8(numero)}, {"due", utf8(echeance)},
-                                 {"by", utf8(qui)}, {"reason", utf8(raison)}, {"time", maintenant()}});
-}
-
-void releve_ajustage_termine() {
-    if (!g.en_cours) return;
-    // The words read before the phase (the last phase's, in a combined run).
-    g.mots_avant = json::object();
+// The words read before the adjustment phase.
+json mots_avant_json() {
+    json mots = json::object();
     for (int i = 0; i < NB_MOTS_SAUVES; ++i) {
         char a[8];
         std::snprintf(a, sizeof a, "%02d", i);
-        g.mots_avant[a] = utf8(calib_data_eeprom[i]);
+        mots[a] = utf8(calib_data_eeprom[i]);
     }
+    return mots;
+}
+
+// The adjustment phase as it stands: its rows and the repair verdict.
+json ajustage_json() {
     json lignes = json::array();
     for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) {
         const point_etalon& p = calib_etalon[i];
@@ -552,19 +450,239 @@ void releve_ajustage_termine() {
         rangs.push_back(json{{"row", n->row},
                              {"label", n->row >= 0 && n->row < NB_POINTS_ETALON ? utf8(calib_etalon[n->row].libelle)
                                                                                  : std::string()}});
+    return json{{"ended", maintenant()},
+                {"rows", lignes},
+                {"repair", json{{"needed", repare == 1}, {"problem_rows", rangs}}}};
+}
+
+// An adjustment phase has its words and is not yet in the record.
+bool ajustage_en_cours() { return calib_phase_ajustage() && !g.copie_eeprom.empty() && g.ajustage.is_null(); }
+
+json document(const json& mots_avant, const json& ajustage, const json& verifications, const std::string& fin,
+              const std::string& issue) {
+    static const char* const langues[] = {"fr", "en", "de", "es"};
+    json eeprom = nullptr;
+    if (!g.copie_eeprom.empty())
+        eeprom = json{{"name", chemin_utf8(nom_fichier(g.copie_eeprom))}, {"path", chemin_utf8(g.copie_eeprom)}};
+    json ecrits = json::array();
+    for (const mot_ecrit& m : g.ecrits)
+        ecrits.push_back(json{{"address", m.adresse}, {"word", utf8(m.mot)},
+                              {"row", m.ligne >= 0 ? json(m.ligne) : json(nullptr)}});
+    return json{
+        {"format", "qxtorv2-run-record"},
+        {"format_version", RELEVE_FORMAT_VERSION},
+        {"program", "QX-TORV2 C"},
+        {"run_id", g.uid},
+        {"bench", g_poste.empty() ? QSysInfo::machineHostName().toStdString() : g_poste},
+        {"procedure", nom_procedure(g.mode)},
+        {"started", g.debut},
+        {"ended", fin.empty() ? json(nullptr) : json(fin)},
+        {"outcome", fin.empty() ? json(nullptr) : json(issue)},
+        {"language", langues[calib_langue % NB_LANGUES]},
+        {"meter", appareil()},
+        {"information", informations()},
+        {"decision", g.decision},
+        {"standard_overrides", g.derogations},
+        {"eeprom_before", mots_avant},
+        {"words_written", ecrits},
+        {"adjustment", ajustage},
+        {"verifications", verifications},
+        {"statements", g.constats},
+        {"files", json{{"reports", g.rapports}, {"eeprom_copy", eeprom}}},
+    };
+}
+
+std::string texte_document(const json& r) { return r.dump(2, ' ', false, json::error_handler_t::replace) + "\n"; }
+
+// The run as it stands, on disk: what a crash leaves for the next start.
+void journal() {
+    if (!g.en_cours) return;
+    registre_journal_ecrire(rapport_dossier_releves(), releve_radical(), releve_instantane());
+}
+
+}  // namespace
+
+const texte_issue t_issues_releve[] = {
+    {ISSUE_TERMINEE, "completed", false},
+    {ISSUE_AJUSTAGE_INUTILE, "completed: no adjustment needed", false},
+    {ISSUE_ANNULEE, "cancelled", false},
+    {ISSUE_RIEN_A_AJUSTER, "nothing to adjust", false},
+    {ISSUE_AUCUN_AJUSTAGE, "no adjustment done", false},
+    {ISSUE_AUCUN_POINT, "no verification point", false},
+    {ISSUE_AUCUNE_VERIFICATION, "no verification done", false},
+    {ISSUE_REPARATION, "adjustment refused: repair needed", false},
+    {ISSUE_SANS_TRACABILITE, "aborted: no traceability", false},
+    {ISSUE_AJUSTAGE_DECLINE, "adjustment declined", false},
+    {ISSUE_MOTS_NON_SAUVES, "aborted: the meter's words could not be saved", false},
+    {ISSUE_ABANDON, "aborted", false},
+    {ISSUE_LIAISON, "link failure", true},
+    {ISSUE_SIGNAL, "interrupted", true},
+    {ISSUE_LAISSEE_OUVERTE, "interrupted", false},
+};
+
+std::string releve_texte_issue(issue_releve issue, const std::string& detail) {
+    for (const texte_issue& t : t_issues_releve)
+        if (t.issue == issue) return t.detail && !detail.empty() ? std::string(t.texte) + ": " + detail : t.texte;
+    return "aborted";
+}
+
+bool releve_ouvert() { return g.en_cours; }
+
+void releve_mots_hors_point(bool hors_point) { g.hors_point = hors_point; }
+
+std::string releve_instantane() {
+    json verifications = g.verifications;
+    if (phase_verification_ouverte() && !g.phase_close && !calib_phase_ajustage())
+        verifications.push_back(phase_verification(false));
+    const bool ajustage = ajustage_en_cours();
+    return texte_document(
+        document(ajustage ? mots_avant_json() : g.mots_avant, ajustage ? ajustage_json() : g.ajustage, verifications,
+                 maintenant(), releve_texte_issue(ISSUE_LAISSEE_OUVERTE)));
+}
+
+void releve_debut() {
+    g = etat_releve{};
+    g.en_cours = true;
+    g.uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    g.debut = maintenant();
+    g.radical = radical_du_moment();
+    g.mode = MODE;
+    // A procedure that verifies starts with its (first) verification.
+    if (MODE != 0) g.debut_phase = g.debut;
+    incertitude_debut();
+    g.decision = decision_json();
+    registre_journal_ouvrir(g.uid);
+    journal();
+}
+
+void releve_definir_poste(const std::string& nom) { g_poste = nom; }
+
+void releve_apres_ecriture(void (*suite)(const std::string&, const std::string&)) { g_suite = suite; }
+
+std::string releve_radical() {
+    if (g.radical.empty()) g.radical = radical_du_moment();
+    return g.radical;
+}
+
+int releve_ecrire_fichier(const char* extension, const std::string& octets, int mode, std::string* chemin) {
+    // The kinds of file a run leaves, so that its stem is free for all of them.
+    static const char* const kExtensions[] = {".eeprom", ".json"};
+    const std::string dossier = rapport_dossier_releves();
+    const std::string base = releve_radical();
+    // Another run's file of the same stem (two runs in one second, or a
+    // folder shared by benches) is never replaced: the next free number is
+    // taken, for this file and the run's later ones.
+    for (int n = 1; n < 1000; ++n) {
+        const std::string radical = n == 1 ? base : base + "-" + std::to_string(n);
+        bool pris = false;
+        if (!g.radical_fixe)
+            for (const char* e : kExtensions)
+                pris = pris || QFileInfo::exists(rt_chemin_vers_qt(MakePathname(dossier, radical + e)));
+        if (pris) continue;
+        const std::string c = MakePathname(dossier, radical + extension);
+        const int r = rt_ecrire_fichier_nouveau(c, octets, mode);
+        if (r == RT_FICHIER_EXISTE) continue;
+        if (chemin) *chemin = c;
+        if (r != 0) return -1;
+        g.radical = radical;
+        g.radical_fixe = true;
+        if (std::string(extension) == ".eeprom") {
+            g.copie_eeprom = c;
+            journal();
+        }
+        return 0;
+    }
+    if (chemin) *chemin = MakePathname(dossier, base + extension);
+    return -1;
+}
+
+void releve_mots_remis(int ligne, const std::vector<int>& adresses) {
+    if (g.en_cours && !adresses.empty()) {
+        g.remis.push_back({ligne, adresses});
+        journal();
+    }
+}
+
+int calib_ecrire_mot(int adresse, const char* mot) {
+    const int r = torv2_write_eeprom(adresse, mot);
+    if (r == 0 && g.en_cours) {
+        const bool point =
+            !g.hors_point && calib_phase_ajustage() && calib_indice >= 0 && calib_indice < NB_POINTS_AJUSTAGE;
+        g.ecrits.push_back({adresse, mot ? mot : "", point ? calib_indice : -1});
+        // Each word in the meter is in the record on the disk.
+        journal();
+    }
+    return r;
+}
+
+void releve_point_ajuste(bool impossible) {
+    if (!g.en_cours || calib_indice < 0 || calib_indice >= NB_POINTS_AJUSTAGE) return;
+    const point_etalon& p = calib_etalon[calib_indice];
+    g.actions[calib_indice] = {maintenant(), torv2_smeasure, p.fenetre_min, p.fenetre_max, impossible};
+    journal();
+}
+
+void releve_point_enregistre(const pt_mesure* p, bool dans_bande) {
+    if (!g.en_cours || !p) return;
+    ouvrir_phase_verification();
+    point_decide d;
+    d.moment = maintenant();
+    d.texte = torv2_smeasure;
+    float v = 0.0f;
+    d.surcharge = !nombre_lecture(d.texte, &v);
+    d.mesure = p->mesure;
+    d.limite_min = p->limite_min;
+    d.limite_max = p->limite_max;
+    d.bande_min = seuil_min_calib;
+    d.bande_max = seuil_max_calib;
+    d.dans_bande = dans_bande;
+    d.tolere = !d.surcharge && p->mesure >= p->limite_min && p->mesure <= p->limite_max;
+    if (const incertitude_point* i = incertitude_du_point(p)) d.incertitude = *i;
+    g.points[p] = d;
+    g.ignores.erase(p);
+    journal();
+}
+
+void releve_test_ligne_etape(const pt_mesure* p, int etape, int bruit, int crete, int bruit_attendu,
+                             int crete_attendu) {
+    if (!g.en_cours || !p) return;
+    ouvrir_phase_verification();
+    g.etapes[p][etape] = {maintenant(), bruit, crete, bruit_attendu, crete_attendu};
+    journal();
+}
+
+void releve_point_ignore(const pt_mesure* p, const char* raison) {
+    if (!g.en_cours || !p) return;
+    ouvrir_phase_verification();
+    g.ignores[p] = raison ? raison : "";
+    journal();
+}
+
+void releve_derogation_etalon(const char* modele, const char* numero, const char* echeance, const char* qui,
+                              const char* raison) {
+    if (!g.en_cours) return;
+    g.derogations.push_back(json{{"model", utf8(modele)}, {"serial", utf8(numero)}, {"due", utf8(echeance)},
+                                 {"by", utf8(qui)}, {"reason", utf8(raison)}, {"time", maintenant()}});
+    journal();
+}
+
+void releve_ajustage_termine() {
+    if (!g.en_cours) return;
+    // The words read before the phase (the last phase's, in a combined run).
+    g.mots_avant = mots_avant_json();
+    g.ajustage = ajustage_json();
     // The second verification of a combined run follows.
     if (MODE == 2) {
         g.debut_phase = maintenant();
         g.phase_close = false;
     }
-    g.ajustage = json{{"ended", maintenant()},
-                      {"rows", lignes},
-                      {"repair", json{{"needed", repare == 1}, {"problem_rows", rangs}}}};
+    journal();
 }
 
 void releve_verification_terminee() {
     if (!g.en_cours || g.phase_close) return;
     clore_verification(true);
+    journal();
 }
 
 void releve_constat() {
@@ -581,6 +699,7 @@ void releve_constat() {
                               {"to_be_scrapped", jugement[5] == 1},
                               {"other", jugement[6] == 1},
                               {"other_text", jugement[6] == 1 ? json(utf8(message_autre)) : json(nullptr)}});
+    journal();
 }
 
 void releve_fichier_rapport(const char* genre, const char* chemin) {
@@ -592,58 +711,37 @@ void releve_fichier_rapport(const char* genre, const char* chemin) {
     const char* phase = calib_phase_ajustage() ? "adjustment" : nom_phase_verification();
     g.rapports.push_back(json{{"kind", genre ? genre : ""}, {"phase", phase}, {"name", chemin_utf8(nom)},
                               {"path", chemin_utf8(c)}});
+    journal();
 }
 
-std::string releve_json() {
-    static const char* const langues[] = {"fr", "en", "de", "es"};
-    json eeprom = nullptr;
-    if (!g.copie_eeprom.empty())
-        eeprom = json{{"name", chemin_utf8(nom_fichier(g.copie_eeprom))}, {"path", chemin_utf8(g.copie_eeprom)}};
-    json ecrits = json::array();
-    for (const mot_ecrit& m : g.ecrits)
-        ecrits.push_back(json{{"address", m.adresse}, {"word", utf8(m.mot)},
-                              {"row", m.ligne >= 0 ? json(m.ligne) : json(nullptr)}});
-    json r{
-        {"format", "qxtorv2-run-record"},
-        {"format_version", RELEVE_FORMAT_VERSION},
-        {"program", "QX-TORV2 C"},
-        {"run_id", g.uid},
-        {"bench", g_poste.empty() ? QSysInfo::machineHostName().toStdString() : g_poste},
-        {"procedure", nom_procedure(g.mode)},
-        {"started", g.debut},
-        {"ended", g.fin.empty() ? json(nullptr) : json(g.fin)},
-        {"outcome", g.fin.empty() ? json(nullptr) : json(g.issue)},
-        {"language", langues[calib_langue % NB_LANGUES]},
-        {"meter", appareil()},
-        {"information", informations()},
-        {"decision", g.decision},
-        {"standard_overrides", g.derogations},
-        {"eeprom_before", g.mots_avant},
-        {"words_written", ecrits},
-        {"adjustment", g.ajustage},
-        {"verifications", g.verifications},
-        {"statements", g.constats},
-        {"files", json{{"reports", g.rapports}, {"eeprom_copy", eeprom}}},
-    };
-    return r.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-}
+std::string releve_json() { return texte_document(document(g.mots_avant, g.ajustage, g.verifications, g.fin, g.issue)); }
 
-void releve_fin(const char* issue) {
+void releve_fin(issue_releve issue, const std::string& detail) {
     if (!g.en_cours) return;
-    // A verification phase left before its end keeps what was measured.
+    // A verification phase left before its end keeps what was measured, an
+    // adjustment phase the rows done so far.
     if (phase_verification_ouverte() && !g.phase_close && !calib_phase_ajustage()) clore_verification(false);
+    if (ajustage_en_cours()) {
+        g.mots_avant = mots_avant_json();
+        g.ajustage = ajustage_json();
+    }
     g.en_cours = false;
+    g.hors_point = false;
     g.fin = maintenant();
-    g.issue = issue ? issue : "";
+    g.issue = releve_texte_issue(issue, detail);
     const std::string texte = releve_json();
     std::string chemin;
     if (releve_ecrire_fichier(".json", texte, RT_ECRITURE_BINAIRE, &chemin) == 0) {
         CopyString(releve_fichier, chemin.c_str());
         if (g_suite) g_suite(chemin, texte);
+        // The record is where it goes, and the waiting list has it when the
+        // database did not take it: the journal has done its work.
+        registre_journal_fermer();
         certificat_proposer(chemin, texte);
         return;
     }
-    // As for a report: the technician knows the record is missing.
+    // As for a report: the technician knows the record is missing. The
+    // journal stays: the next start writes the run from it.
     attente_off();
     char message[1024];
     std::snprintf(message, sizeof message, T(msg_releve_echec), chemin.c_str());

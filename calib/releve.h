@@ -55,10 +55,45 @@ void releve_constat();
 // "verification statement", and its path (the print file is not kept).
 void releve_fichier_rapport(const char* genre, const char* chemin);
 
+// How a run ends: the outcome its record says, one text each (the record's
+// own words, in English; docs/run-record.schema.json lists them). Those
+// with a detail take it after ": " (the failed exchange, the signal).
+enum issue_releve {
+    ISSUE_TERMINEE,              // "completed"
+    ISSUE_AJUSTAGE_INUTILE,      // "completed: no adjustment needed"
+    ISSUE_ANNULEE,               // "cancelled"
+    ISSUE_RIEN_A_AJUSTER,        // "nothing to adjust"
+    ISSUE_AUCUN_AJUSTAGE,        // "no adjustment done"
+    ISSUE_AUCUN_POINT,           // "no verification point"
+    ISSUE_AUCUNE_VERIFICATION,   // "no verification done"
+    ISSUE_REPARATION,            // "adjustment refused: repair needed"
+    ISSUE_SANS_TRACABILITE,      // "aborted: no traceability"
+    ISSUE_AJUSTAGE_DECLINE,      // "adjustment declined"
+    ISSUE_MOTS_NON_SAUVES,       // "aborted: the meter's words could not be saved"
+    ISSUE_ABANDON,               // "aborted": a point that could not be set up
+    ISSUE_LIAISON,               // "link failure: " and the failed exchange
+    ISSUE_SIGNAL,                // "interrupted: " and the signal (SIGTERM...)
+    ISSUE_LAISSEE_OUVERTE,       // "interrupted": found open at the next start
+};
+struct texte_issue {
+    issue_releve issue;
+    const char* texte;
+    bool detail;  // the text is followed by ": " and a detail
+};
+extern const texte_issue t_issues_releve[];
+// The outcome's text, with its detail where it takes one.
+std::string releve_texte_issue(issue_releve issue, const std::string& detail = {});
+
 // The procedure is over (completed, cancelled, link failure...): the record
 // is written once, beside the run's other files; the technician is told
-// when it cannot be. Nothing without a start.
-void releve_fin(const char* issue);
+// when it cannot be. Nothing without a start. Until then the record is kept
+// as a journal (calib/registre.h), rewritten after every step, which the
+// next start finds when the program stopped without ending the run.
+void releve_fin(issue_releve issue, const std::string& detail = {});
+// A run is under way (between releve_debut and releve_fin).
+bool releve_ouvert();
+// The words written from now on are outside a point (the words put back).
+void releve_mots_hors_point(bool hors_point);
 // Called once the record is on disk (path), to hand it on (the records
 // database). None by default.
 void releve_apres_ecriture(void (*suite)(const std::string& chemin, const std::string& texte));
@@ -76,5 +111,8 @@ void releve_mots_remis(int ligne, const std::vector<int>& adresses);
 void releve_definir_poste(const std::string& nom);
 // The record's text as it stands (tests).
 std::string releve_json();
+// The record as it would be if the run stopped now: ended now, the phase
+// under way in it, outcome "interrupted" (the journal's record).
+std::string releve_instantane();
 // The file last written, "" when none.
 extern char releve_fichier[260];

@@ -150,7 +150,7 @@ int ok_ajustage() {
     // The words Cancel writes back.
     if (const int code = calib_lire_mots_sauves()) return code;
     if (calib_sauvegarde_eeprom() != 0) {
-        releve_fin("aborted: the meter's words could not be saved");
+        releve_fin(ISSUE_MOTS_NON_SAUVES);
         return -1;
     }
     return avant_P_CALIB();

@@ -1,5 +1,7 @@
 #include "rt_time.h"
 
+#include "rt_signal.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEventLoop>
@@ -27,8 +29,10 @@ void rt_pump_draw_events() {
     // Only from the GUI thread: repaint, but deliver no user input, so a
     // handler that waits is not re-entered by a click.
     auto* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread())
+    if (app && QThread::currentThread() == app->thread()) {
+        RtPompe pompe;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    }
 }
 
 void Delay(double seconds) {

@@ -284,6 +284,14 @@ using PopupResponder = std::function<PopupAnswer(const PopupRequest&)>;
 void rt_popup_origine(const void* origine);
 // Installs a responder (empty = the Qt dialogs). Returns the previous one.
 PopupResponder rt_set_popup_responder(PopupResponder responder);
+// The Qt dialog of a request, for a responder that leaves some questions to
+// the person at the bench.
+PopupAnswer rt_popup_qt(const PopupRequest& request);
+// Nobody to answer (the demonstration, the tools, the end after a signal):
+// every popup takes its safe answer (a message its OK, a question its
+// Escape button, a file dialog no file, a line asked for Cancel), and the
+// question and the answer are written on standard error after "programme: ".
+PopupResponder rt_repondeur_sans_personne(const std::string& programme);
 
 // ---------------------------------------------------------------- event loop
 int RunUserInterface();

@@ -2,6 +2,7 @@
 // into callback events, the modal filter, the event loop, the idle callback,
 // keyboard polling, and what the tests use to act as the user.
 #include "rt_ui_interne.h"
+#include "rt_signal.h"
 
 #include "rt_time.h"
 
@@ -104,13 +105,31 @@ private:
 };
 
 bool g_capture_keys = false;
+bool g_saisie_coupee = false;
 std::deque<int> g_keys;
 
+// A click, a key or a wheel turn.
+bool saisie(QEvent::Type t) {
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride: return true;
+    default: return false;
+    }
+}
+
 // Drops user input aimed outside the modal panel; while the keyboard is
-// polled, takes every key press for the poll and drops all other input.
+// polled, takes every key press for the poll and drops all other input;
+// while input is cut, drops all of it and every close request.
 class ModalFilter : public QObject {
 public:
     bool eventFilter(QObject* obj, QEvent* ev) override {
+        if (g_saisie_coupee && (saisie(ev->type()) || ev->type() == QEvent::Close)) return true;
         if (g_capture_keys) {
             switch (ev->type()) {
             case QEvent::KeyPress: {
@@ -179,6 +198,11 @@ void ensure_modal_filter() {
     }
 }
 
+void couper_saisie(bool coupee) {
+    ensure_modal_filter();
+    g_saisie_coupee = coupee;
+}
+
 QObject* new_control_filter(int panel, int control) { return new ControlFilter(panel, control); }
 QObject* new_panel_filter(int panel) { return new PanelFilter(panel); }
 
@@ -215,6 +239,7 @@ int QuitUserInterface(int returnCode) {
 bool rt_quit_requested() { return g_quit_requested; }
 
 int ProcessSystemEvents() {
+    RtPompe pompe;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return 0;
 }
@@ -245,6 +270,7 @@ int SetIdleEventRate(int milliseconds) {
 MainCallbackPtr rt_installed_idle_callback() { return g_idle_fn; }
 
 int rt_step_idle() {
+    rt_signal_point_sur();
     if (!g_idle_fn) return -1;
     CallbackScope scope;
     return g_idle_fn(0, 0, EVENT_IDLE, g_idle_data, 0, 0);
@@ -254,6 +280,7 @@ int KeyHit() {
     if (!qApp) return 0;
     ensure_modal_filter();
     CallbackScope scope;  // no idle callback from inside the poll
+    RtPompe pompe;
     g_capture_keys = true;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     g_capture_keys = false;
@@ -271,6 +298,7 @@ int GetKey() {
 // ================================================================ test access
 
 int rt_send_event(int panel, int control, int event, int eventData1, int eventData2) {
+    rt_signal_point_sur();
     if (control == 0) return call_panel(panel_of(panel), event, eventData1, eventData2);
     Control* c = control_of(panel, control);
     if (!c) return 0;

@@ -121,6 +121,8 @@ bool input_allowed(QWidget* w);
 QObject* new_control_filter(int panel, int control);
 QObject* new_panel_filter(int panel);
 void ensure_modal_filter();
+// No click, key or close request reaches the program (the end after a signal).
+void couper_saisie(bool coupee);
 void stop_idle_callback();
 
 // ---------------------------------------------------------------- values and looks

@@ -2,6 +2,7 @@
 // responder or Qt's dialogs, and the mouse cursors.
 #include "rt_ui_interne.h"
 
+#include "rt_signal.h"
 #include "rt_util.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <memory>
 
 using namespace rt_interne;
@@ -232,12 +234,18 @@ struct PopupCursorScope {
 namespace rt_interne {
 
 PopupAnswer ask(const PopupRequest& demande) {
+    // Waiting on a person: a signal's end may come now, or while it waits.
+    RtAttenteSure attente;
     CallbackScope scope;  // no idle callback while a popup is up
     PopupCursorScope cursor;
     PopupRequest r = demande;
     r.origine = g_origine;
     g_origine = nullptr;
-    return g_responder ? g_responder(r) : qt_answer(r);
+    if (g_responder) return g_responder(r);
+    // A program without windows has no dialog to show: nobody is asked.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return rt_repondeur_sans_personne(QCoreApplication::applicationName().toStdString())(r);
+    return qt_answer(r);
 }
 
 void reset_cursors() {
@@ -255,6 +263,42 @@ PopupResponder rt_set_popup_responder(PopupResponder responder) {
     PopupResponder old = std::move(g_responder);
     g_responder = std::move(responder);
     return old;
+}
+
+PopupAnswer rt_popup_qt(const PopupRequest& request) { return qt_answer(request); }
+
+PopupResponder rt_repondeur_sans_personne(const std::string& programme) {
+    return [programme](const PopupRequest& r) {
+        PopupAnswer a;
+        std::string reponse;
+        switch (r.kind) {
+        case PopupRequest::Message:
+            a.button = 1;
+            reponse = "OK";
+            break;
+        case PopupRequest::Generic:
+            a.button = r.escapeButton >= 1 && r.escapeButton <= 3 ? r.escapeButton : 1;
+            reponse = r.buttons[a.button - 1];
+            break;
+        case PopupRequest::FileSelect:
+            a.button = VAL_NO_FILE_SELECTED;
+            reponse = "no file";
+            break;
+        case PopupRequest::Prompt:
+            a.button = 2;
+            reponse = r.buttons[1];
+            break;
+        }
+        auto texte = [](const std::string& t) {
+            QString q = rt_from_cp1252(t).simplified();
+            q.remove(QStringLiteral("__"));
+            return q.toLocal8Bit().toStdString();
+        };
+        std::fprintf(stderr, "%s: nobody to answer \"%s\": %s -> %s\n", programme.c_str(), texte(r.title).c_str(),
+                     texte(r.kind == PopupRequest::FileSelect ? r.fileSpec : r.text).c_str(), texte(reponse).c_str());
+        std::fflush(stderr);
+        return a;
+    };
 }
 
 int MessagePopup(const char* title, const char* message) {

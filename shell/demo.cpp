@@ -328,6 +328,7 @@ int demo_executer(const std::string& dossier, const std::string& quoi) {
     if (calib_texte_erreur_fatale[0]) std::printf("Failed exchange: %s\n", calib_texte_erreur_fatale);
     if (releve_fichier[0]) std::printf("Run record: %s\n", releve_fichier);
     std::printf("%s\n", reussi ? "Result: passed" : "Result: FAILED");
-    rt_set_popup_responder(nullptr);
+    // What comes after (the calibrator let go at the end) has nobody to ask either.
+    rt_set_popup_responder(rt_repondeur_sans_personne("qxtorv2c"));
     return reussi ? 0 : 1;
 }

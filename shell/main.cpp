@@ -13,11 +13,13 @@
 #include "calib/etalon.h"
 #include "calib/liste.h"
 #include "calib/registre.h"
+#include "calib/releve.h"
 #include "reports/impr.h"
 #include "resources/qx_torv2_ids.h"
 #include "records/records.h"
 #include "runtime/rt_messages_qt.h"
 #include "runtime/rt_serial.h"
+#include "runtime/rt_signal.h"
 #include "runtime/rt_time.h"
 #include "runtime/rt_util.h"
 #include "sim/sim_meter.h"
@@ -81,6 +83,73 @@ void demarrer_simulateur(bool banc, int port_controle) {
         std::fprintf(stderr,
                      "qxtorv2c: simulated TORV II meter on COM1 (%s); drive it with: nc 127.0.0.1 %d\n",
                      device.c_str(), port);
+}
+
+// What qx_main starts, stopped on every way out of it: a return, or the
+// end after a signal (which does not come back to qx_main).
+class Garde {
+public:
+    Garde() { s_active = this; }
+    ~Garde() {
+        arreter();
+        s_active = nullptr;
+    }
+    Garde(const Garde&) = delete;
+    Garde& operator=(const Garde&) = delete;
+
+    void simulateur() { simulateur_ = true; }
+    // Nobody at the bench: what the end still asks takes the safe answer.
+    void sans_personne() { sans_personne_ = true; }
+
+    void arreter() {
+        if (arrete_) return;
+        arrete_ = true;
+        if (sans_personne_) rt_set_popup_responder(rt_repondeur_sans_personne("qxtorv2c"));
+        // The splash, when the start stopped before it went.
+        if (tab_fenetre[P_PRESENTATION] > 0) {
+            DiscardPanel(tab_fenetre[P_PRESENTATION]);
+            tab_fenetre[P_PRESENTATION] = 0;
+        }
+        registre_fermer();
+        // The calibrator's standby first (when used), then its link.
+        calibrateur_fermer();
+        torv2_close();
+        if (simulateur_) {
+            sim_control_stop();
+            sim_stop();
+        }
+        std::fflush(stdout);
+    }
+
+    static Garde* active() { return s_active; }
+
+private:
+    bool simulateur_ = false;
+    bool sans_personne_ = false;
+    bool arrete_ = false;
+    static inline Garde* s_active = nullptr;
+};
+
+bool g_demo = false;
+
+// A signal: the calibrator to standby at once, wherever the program is.
+void signal_urgent(int n) {
+    std::fprintf(stderr, "qxtorv2c: %s: the calibrator to standby first, then the run ends as its Cancel ends it\n",
+                 rt_signal_nom(n));
+    std::fflush(stderr);
+    calibrateur_arret_urgence();
+}
+
+// Then, at a safe point: the run ended (words put back, record written and
+// handed on), what was started stopped, the conventional exit status.
+void signal_fin(int n) {
+    rt_set_popup_responder(rt_repondeur_sans_personne("qxtorv2c"));
+    if (calib_interrompre(rt_signal_nom(n)) && releve_fichier[0])
+        std::fprintf(stderr, "qxtorv2c: the run's record: %s\n", releve_fichier);
+    if (g_demo) std::printf("Result: interrupted (%s)\n", rt_signal_nom(n));
+    if (Garde* g = Garde::active()) g->arreter();
+    std::fprintf(stderr, "qxtorv2c: %s: stopped, exit status %d\n", rt_signal_nom(n), rt_signal_statut(n));
+    rt_signal_quitter(rt_signal_statut(n));
 }
 
 // The procedure panel or its statement is up (the information panel is
@@ -189,6 +258,8 @@ int shell_demarrage(bool splash) {
     return 0;
 }
 
+void shell_installer_signaux() { rt_signaux_installer(signal_urgent, signal_fin); }
+
 int qx_main(int argc, char* argv[]) {
     rt_filtrer_messages_qt();
     ArgumentsProgramme arguments;
@@ -210,7 +281,19 @@ int qx_main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // Qt takes the user's locale; files, the meter and the simulator always use a decimal point.
     std::setlocale(LC_NUMERIC, "C");
-    if (simuler) demarrer_simulateur(!calibrateur_donne, port_controle);
+    // A signal from here on ends the run and the program as they should end.
+    shell_installer_signaux();
+    Garde garde;
+    g_demo = demo;
+    if (demo) {
+        // Its lines as they come, whatever ends it.
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+        garde.sans_personne();
+    }
+    if (simuler) {
+        garde.simulateur();
+        demarrer_simulateur(!calibrateur_donne, port_controle);
+    }
     if (simuler && modele >= 0) sim_set_model(modele);
     if (demo) demo_preparer();
 
@@ -238,23 +321,10 @@ int qx_main(int argc, char* argv[]) {
     // waiting by an earlier run are written now.
     if (!registre.empty()) registre_forcer_emplacement(registre);
     if (!demo || !registre.empty()) registre_demarrage();
-    if (demo) {
-        const int r = demo_executer(demo_dossier, demo_quoi);
-        registre_fermer();
-        calibrateur_fermer();
-        torv2_close();
-        sim_control_stop();
-        sim_stop();
-        return r;
-    }
+    if (demo) return demo_executer(demo_dossier, demo_quoi);
 
     SetWaitCursor(0);
     RunUserInterface();
-    registre_fermer();
-    if (simuler) {
-        sim_control_stop();
-        sim_stop();
-    }
     return 0;
 }
 

@@ -24,6 +24,11 @@ void shell_register_callbacks();
 // start-up, without the splash wait and without the event loop). Returns 0,
 // or -1 when the resource file is missing (after the fatal popup).
 int shell_demarrage(bool splash);
+// SIGTERM, SIGINT, SIGHUP (and Windows' console and session events) from
+// now on: the calibrator to standby at once, then the run under way ended as
+// its Cancel ends it, its record written and handed on, what qx_main
+// started stopped, exit 128 + the signal (runtime/rt_signal.h).
+void shell_installer_signaux();
 
 void cf_menu_quitte(int menuBar, int menuItem, void* callbackData, int panel);
 int cf_quitte(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);

@@ -1163,7 +1163,10 @@ int main(int argc, char** argv) {
     const course c = derouler(article);
     rt_use_fake_clock(false);
     if (avec_calsim) {
+        // A calibrator gone silent is let go without anybody to ask.
+        rt_set_popup_responder(rt_repondeur_sans_personne("qxtorv2-bench_procedure"));
         calibrateur_fermer();
+        rt_set_popup_responder(repondre);
         QThread::msleep(100);
         calsim.arreter();
     }

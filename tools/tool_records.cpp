@@ -1,6 +1,7 @@
 // qxtorv2-records: the calibration records database from a terminal.
 #include "calib/registre.h"
 #include "certificate/record.h"
+#include "records/pending.h"
 #include "records/records.h"
 #include "runtime/rt_cli.h"
 #include "runtime/rt_fichier.h"
@@ -70,6 +71,8 @@ const char* const kDescription =
     "  setup --bench ROLE [--reader ROLE]\n"
     "                              the owner makes a server's roles and grants (prints the SQL;\n"
     "                              running it again changes nothing)\n"
+    "  pending [--json]            the records waiting for their database, each with the\n"
+    "                              database it is for (opens no database)\n"
     "\n"
     "Locations: sqlite:PATH, or postgresql://USER@HOST:PORT/DB with sslmode, sslrootcert,\n"
     "sslcert, sslkey, application_name, connect_timeout or options after ?; the password\n"
@@ -85,7 +88,8 @@ const char* const kDescription =
     "schema; 4 the database is damaged.";
 
 // What a command needs of the database.
-enum class Needs { read, write, owner };
+// none: the command opens no database (the waiting list).
+enum class Needs { none, read, write, owner };
 
 struct Args {
     std::vector<std::string> words;
@@ -611,6 +615,7 @@ const std::vector<Command>& commands() {
         {"check", 0, 0, {}, Needs::read, check, "check"},
         {"migrate", 0, 0, {}, Needs::owner, nullptr, "migrate"},
         {"setup", 0, 0, {"bench", "reader"}, Needs::owner, nullptr, "setup --bench ROLE [--reader ROLE]"},
+        {"pending", 0, 0, {"json"}, Needs::none, nullptr, "pending"},
     };
     return c;
 }
@@ -630,6 +635,59 @@ int owner_command(const std::string& name, const records::Location& l, const Arg
         return kUnreachable;
     }
     return kOk;
+}
+
+// The program's waiting list as it stands; 1 when a line or a record of it
+// cannot be read (it stays in the list).
+int pending(const Args& a) {
+    const records::PendingList list(registre_fichier_attente(), nullptr);
+    std::vector<records::PendingLine> lines;
+    std::string error;
+    if (!list.read(&lines, &error)) {
+        say(stderr, "qxtorv2-records: " + shown(error));
+        return kNo;
+    }
+    auto database = [](const std::string& uri) {
+        if (uri.empty()) return std::string("the database in force");
+        const records::LocationParse l = records::parse_location(uri);
+        return l.location ? records::describe(*l.location) : "(a location that cannot be read)";
+    };
+    int faults = 0;
+    QJsonArray arr;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const records::PendingLine& l = lines[i];
+        if (!l.entry) {
+            ++faults;
+            if (a.json) arr.append(QJsonObject{{"line", static_cast<int>(i + 1)}, {"text", QString::fromStdString(l.text)},
+                                               {"problem", QString::fromStdString(l.problem)}});
+            else say(stdout, "line " + std::to_string(i + 1) + " cannot be read (" + shown(l.problem) + "), kept as it is:\n  " + shown(l.text));
+            continue;
+        }
+        const records::PendingEntry& e = *l.entry;
+        const bool readable = QFileInfo(QString::fromLocal8Bit(e.record.c_str())).isReadable();
+        faults += readable ? 0 : 1;
+        if (a.json) {
+            arr.append(QJsonObject{{"record", QString::fromLocal8Bit(e.record.c_str())},
+                                   {"database", QString::fromStdString(database(e.database))},
+                                   {"run_id", QString::fromStdString(e.run_id)},
+                                   {"added", QString::fromStdString(e.added.empty() ? e.added : utc(e.added))},
+                                   {"attempts", e.attempts},
+                                   {"last_attempt", QString::fromStdString(e.last_attempt.empty() ? e.last_attempt : utc(e.last_attempt))},
+                                   {"reason", QString::fromStdString(e.reason)},
+                                   {"record_readable", readable}});
+            continue;
+        }
+        std::string t = shown(e.record) + "\n  for " + shown(database(e.database)) +
+                        (e.run_id.empty() ? "" : ", run " + shown(e.run_id)) + "\n  waiting since " +
+                        (e.added.empty() ? std::string("(unknown)") : utc(e.added));
+        if (e.attempts > 0)
+            t += ", " + std::to_string(e.attempts) + " attempt(s), the last at " + utc(e.last_attempt) + ": " + shown(e.reason);
+        if (!readable) t += "\n  THE RECORD CANNOT BE READ";
+        say(stdout, t);
+    }
+    if (a.json) print_json(QJsonDocument(arr));
+    else say(stdout, std::to_string(lines.size()) + " record(s) waiting in " + shown(registre_fichier_attente()));
+    return faults ? kNo : kOk;
 }
 
 }  // namespace
@@ -717,6 +775,8 @@ int main(int argc, char** argv) {
         return usage("export needs --format csv or --format json");
     if (c->name == std::string("standards") && a.words[1] == "list" && a.by.size())
         return usage("--by does not apply to standards list");
+
+    if (c->needs == Needs::none) return pending(a);
 
     std::string uri = parser.value("records").toStdString();
     if (uri.empty()) uri = registre_emplacement();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "common/suite_simulateur.h"
+#include "calib/registre.h"
 #include "calib/calib.h"
 #include "calib/convert.h"
 #include "calib/etalon.h"
@@ -99,6 +100,8 @@ protected:
 
     void TearDown() override {
         if (IsSkipped()) return;
+        // A run the test left open is not one for the program's next start.
+        registre_journal_fermer();
         sans_pauses();
         if (torv2_port != 0) torv2_close();
         rt_set_popup_responder(nullptr);

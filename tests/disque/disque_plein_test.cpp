@@ -159,7 +159,7 @@ TEST_F(FichiersProgramme, EachFileKindOnAFullDiskFailsLoudlyAndKeepsThePreviousO
              CopyString(calib_repertoire_pv, d.c_str());
              releve_debut();
              const int r = calib_sauvegarde_eeprom();
-             releve_fin("aborted");
+             releve_fin(ISSUE_ABANDON);
              return r;
          },
          [] { return T(msg_sauvegarde_eeprom_echec); }},
@@ -167,7 +167,7 @@ TEST_F(FichiersProgramme, EachFileKindOnAFullDiskFailsLoudlyAndKeepsThePreviousO
          [](const std::string& d) {
              CopyString(calib_repertoire_pv, d.c_str());
              releve_debut();
-             releve_fin("completed");
+             releve_fin(ISSUE_TERMINEE);
              return releve_fichier[0] && QFileInfo::exists(QString::fromStdString(releve_fichier)) ? 0 : -1;
          },
          [] { return T(msg_releve_echec); }},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/messages_historique.h"
+#include "shell/messages_registre.h"
 
 #include <string>
 
@@ -49,4 +50,23 @@ TEST(HistoriqueTexts, FrenchAndEnglishAreThereWithTheSameConversions) {
     }
     EXPECT_EQ(conversions(msg_etalon_echu[1]), "%d%s%s%s%s");
     EXPECT_EQ(conversions(msg_registre_essai_ok[0]), "%s%d%lld%lld");
+}
+
+// The texts the program shows of its records database at the end of a run
+// and at the start (waiting records, runs left open), by the same rules.
+TEST(RegistreTexts, FrenchAndEnglishAreThereWithTheSameConversions) {
+    ASSERT_GT(msg_registre_catalogue_count, 0);
+    for (int i = 0; i < msg_registre_catalogue_count; ++i) {
+        const MsgEntry& e = msg_registre_catalogue[i];
+        SCOPED_TRACE(e.name);
+        EXPECT_STRNE(e.texts[0], "") << "French";
+        EXPECT_STRNE(e.texts[1], "") << "English";
+        for (int l = 0; l < NB_LANGUES; ++l)
+            if (*e.texts[l]) {
+                EXPECT_EQ(conversions(e.texts[l]), conversions(e.texts[0])) << "language " << l;
+            }
+    }
+    EXPECT_EQ(conversions(msg_registre_passage_ouvert[1]), "%s%s%s%s%s");
+    EXPECT_EQ(conversions(msg_registre_liste_echec[0]), "%s%s%s");
+    EXPECT_EQ(conversions(msg_registre_attente_problemes[0]), "%d%s%s");
 }

@@ -5,9 +5,14 @@
 // the published schema (the bench's tear-down).
 #include "procedure/banc.h"
 #include "calib/calib_interne.h"
+#include "records/journal.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -234,4 +239,83 @@ TEST_F(Releve, CancelledVerificationKeepsWhatWasMeasured) {
     EXPECT_EQ(point(r, 0, 0)["status"].toString(), "measured");
     EXPECT_EQ(point(r, 0, 1)["status"].toString(), "not measured");
     EXPECT_TRUE(r["statements"].toArray().isEmpty());
+}
+
+// The record on the disk as the run goes: after each saved point, each
+// adjusted row (its words), each statement, the journal holds the run as it
+// would stand if the program stopped there; a whole run record, outcome
+// "interrupted", that the next start writes where the run's files are.
+// Once the run's record is written, the journal is gone.
+TEST_F(Releve, TheJournalHoldsTheRunAfterEachStep) {
+    auto journal = [this]() -> std::optional<records::JournalEntry> {
+        const QDir d(QString::fromStdString(chemin("runs-open")));
+        const QStringList j = d.entryList({"*.journal"}, QDir::Files);
+        if (j.size() != 1) return std::nullopt;
+        std::string e;
+        return records::parse_journal(lire(d.filePath(j[0]).toStdString()), &e);
+    };
+    auto record = [](const records::JournalEntry& j) {
+        return QJsonDocument::fromJson(QByteArray::fromStdString(j.record)).object();
+    };
+    QTemporaryDir copies;
+    int n = 0;
+    // Each state, checked against the schema as the record it would become.
+    auto garder = [&](const records::JournalEntry& j) {
+        QFile f(copies.filePath(QString("state-%1.json").arg(++n)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(j.record));
+    };
+    liste({{F_VDC, 1, 4.9f, 400}, {F_VDC, 2, 49.0f, 400}});
+    sim_set_range_error(SIM_R_5V, 1.02, 0.0);
+    demarrer(cf_menu_verifajust);
+    auto j = journal();
+    ASSERT_TRUE(j) << "opened with the run";
+    EXPECT_EQ(j->header.stem, releve_radical());
+    EXPECT_EQ(j->header.folder, QFileInfo(QString::fromStdString(repertoire())).absoluteFilePath().toStdString());
+    QJsonObject r = record(*j);
+    EXPECT_EQ(r["outcome"].toString(), "interrupted");
+    EXPECT_EQ(r["run_id"].toString().toStdString(), j->header.run_id);
+
+    boucles(3);
+    bouton(P_CALIB_ACTION);
+    r = record(*journal());
+    ASSERT_EQ(r["verifications"].toArray().size(), 1);
+    EXPECT_FALSE(r["verifications"][0].toObject()["completed"].toBool());
+    EXPECT_EQ(point(r, 0, 0)["status"].toString(), "measured") << "the point just saved";
+    EXPECT_EQ(point(r, 0, 1)["status"].toString(), "not measured");
+    garder(*journal());
+    bouton(P_CALIB_SUITE);
+    verifier_phase();
+    confirmer_constat();
+    r = record(*journal());
+    ASSERT_EQ(r["statements"].toArray().size(), 1) << "the statement confirmed";
+    EXPECT_TRUE(r["verifications"][0].toObject()["completed"].toBool());
+    garder(*journal());
+
+    ASSERT_TRUE(MODE == 2 && SOUS_MODE == 0);
+    r = record(*journal());
+    EXPECT_FALSE(r["files"].toObject()["eeprom_copy"].isNull()) << "the copy of the words, before any is written";
+    const int ligne = calib_indice;
+    boucles(3);
+    bouton(P_CALIB_ACTION);
+    r = record(*journal());
+    int mots = 0;
+    for (const QJsonValue& v : r["words_written"].toArray()) mots += v.toObject()["row"].toInt() == ligne;
+    EXPECT_GT(mots, 0) << "the row's words, as soon as they are in the meter";
+    bool vue = false;
+    for (const QJsonValue& v : r["adjustment"].toObject()["rows"].toArray())
+        if (v.toObject()["row"].toInt() == ligne) vue = v.toObject()["result"].toString() == "adjusted";
+    EXPECT_TRUE(vue) << "the adjusted row, in the phase under way";
+    EXPECT_FALSE(r["eeprom_before"].isNull());
+    garder(*journal());
+
+    bouton(P_CALIB_SUITE);
+    ajuster_phase();
+    verifier_phase();
+    confirmer_constat();
+    ASSERT_FALSE(procedure_ouverte());
+    EXPECT_FALSE(journal()) << "the record written, the journal gone";
+    EXPECT_TRUE(QDir(QString::fromStdString(chemin("runs-open"))).entryList({"*.journal"}).isEmpty());
+    EXPECT_EQ(json(releve_fichier)["outcome"].toString(), "completed");
+    EXPECT_EQ(schema_releves_dossier(copies.path()), "");
 }
