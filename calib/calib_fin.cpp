@@ -2,6 +2,7 @@
 // phase (named, written, printed), the statement panel after a
 // verification, and the hand-over between the phases of the combined
 // procedure.
+#include "calib/automatique.h"
 #include "calib/calib_interne.h"
 #include "calib/calibrateur.h"
 #include "calib/constat.h"
@@ -85,7 +86,8 @@ bool traiter_rapport(genre_rapport g, const std::string& chemin, short option) {
     if (!chemin.empty()) {
         const bool ecrit = ecrivain(g)(chemin.c_str()) == 0;
         if (option) imprimer_directement(chemin);
-        else imprimer(chemin.c_str());
+        // The hands-off bench asks no hardcopy question: the print option decides.
+        else if (!calib_auto_mains_libres()) imprimer(chemin.c_str());
         return ecrit;
     }
     if (option) {
@@ -152,16 +154,22 @@ int calib_fin_ajustage() {
     }
     message_calib(T(msg_ajustage_fin));
     desactive_droit(1);
+    effacer_point();
     griser(P_CALIB_SUITE, 0);
     SetActiveCtrl(panneau_calib(), P_CALIB_SUITE);
     eteindre_douilles();
     suite_action = 1;
+    calib_temps_point_passe();
+    // Between the phases of a combined run nobody need touch the leads.
+    if (MODE == 2 && calib_auto_mains_libres()) return calib_suite_fin_ajustage();
     return 0;
 }
 
 int calib_suite_fin_ajustage() {
     griser(P_CALIB_SUITE, 1);
     ProcessSystemEvents();
+    // The inputs were disconnected (not between the phases of a hands-off combined run).
+    if (MODE == 0 || !calib_auto_mains_libres()) calib_montage_nouveau();
     releve_ajustage_termine();
     if (nb_calib_effectue == 0) {
         releve_fin("no adjustment done");
@@ -198,7 +206,9 @@ int calib_suite_fin_ajustage() {
         HidePanel(panneau_calib());
         return 0;
     }
-    if (chemin.empty())
+    // The hands-off bench goes on without the box: the panel says the phase.
+    if (calib_auto_mains_libres()) {
+    } else if (chemin.empty())
         GenericMessagePopup(T(msg_verif_titre), T(msg_calib1_msg1), T(msg_calib_ok), "", "", 1, 1, 1);
     else
         GenericMessagePopup(T(msg_calib_titre), T(msg_calib1_msg1), T(msg_calib_oui), "", "", 1, 1, 1);
@@ -229,6 +239,7 @@ int calib_fin_verification() {
     if (action_suite == 1) return calib_suite_fin_verification();
     calibrateur_attente();
     ++nb_verif_effectue;
+    calib_temps_point_passe();
     avancement(nb_verif_effectue, nb_verification);
     if (calib_indice == LIGNE_TEST_LIGNE) {
         desactive_droit_test_line(1);
@@ -236,13 +247,17 @@ int calib_fin_verification() {
     } else {
         desactive_droit(1);
     }
+    effacer_point();
     griser(P_CALIB_REPRISE, 1);
-    griser(P_CALIB_ABANDON, 1);
+    // Cancel stays: nothing has been written to the meter, and the question says what is lost.
+    griser(P_CALIB_ABANDON, 0);
     eteindre_douilles();
     griser(P_CALIB_SUITE, 0);
     SetActiveCtrl(panneau_calib(), P_CALIB_SUITE);
     message_calib(T(msg_verification_fin));
     action_suite = 1;
+    // Between the phases of a combined run nobody need touch the leads.
+    if (premiere_verification() && calib_auto_mains_libres()) return calib_suite_fin_verification();
     return 0;
 }
 
@@ -250,6 +265,8 @@ int calib_suite_fin_verification() {
     // The first verification of the combined procedure keeps the link for the adjustment.
     if (!premiere_verification()) torv2_close();
     griser(P_CALIB_SUITE, 1);
+    griser(P_CALIB_ABANDON, 1);
+    if (!premiere_verification() || !calib_auto_mains_libres()) calib_montage_nouveau();
     releve_verification_terminee();
     if (nb_verif == 0) {
         releve_fin("no verification done");
@@ -263,7 +280,8 @@ int calib_suite_fin_verification() {
         const std::string chemin = demander_fichier(RAPPORT_MESURES, false);
         if (!chemin.empty()) {
             fichier_rapport_verif(chemin.c_str());
-            if (flag_rapport_verif) imprimer(chemin.c_str());
+            if (flag_rapport_verif && calib_auto_mains_libres()) imprimer_directement(chemin);
+            else if (flag_rapport_verif) imprimer(chemin.c_str());
         } else if (flag_rapport_verif) {
             imprimer_sans_fichier(fichier_rapport_verif, false);
         } else if (tracabilite == 0) {

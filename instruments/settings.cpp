@@ -19,11 +19,24 @@ bool seconds(std::string_view s, double* v) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(*v);
 }
 
+// A number between two bounds, for the line named.
+bool number_in(std::string_view value, double low, double high, double* v) {
+    return seconds(value, v) && *v >= low && *v <= high;
+}
+
+std::string number_text(double v) {
+    char t[32];
+    const std::to_chars_result r = std::to_chars(t, t + sizeof t, v, std::chars_format::fixed);
+    return std::string(t, r.ptr);
+}
+
 }  // namespace
 
 SettingsResult parse_calibrator_settings(std::string_view text) {
     CalibratorSettings s;
     bool uri = false, settle = false;
+    // Each of the steady-saving lines at most once.
+    bool autosave = false, readings = false, digits = false, timeout = false;
     int number = 0;
     while (!text.empty()) {
         ++number;
@@ -48,6 +61,30 @@ SettingsResult parse_calibrator_settings(std::string_view text) {
             if (!seconds(value, &v) || v < 1 || v > 600) return refuse(number, "settle is 1 to 600 seconds");
             s.settle_timeout = v;
             settle = true;
+        } else if (name == "autosave") {
+            if (autosave) return refuse(number, "autosave given twice");
+            if (value != "on" && value != "off") return refuse(number, "autosave is on or off");
+            s.steady.enabled = value == "on";
+            autosave = true;
+        } else if (name == "steady_readings") {
+            if (readings) return refuse(number, "steady_readings given twice");
+            double v = 0;
+            if (!number_in(value, 2, 20, &v) || v != static_cast<int>(v))
+                return refuse(number, "steady_readings is a whole number from 2 to 20");
+            s.steady.readings = static_cast<int>(v);
+            readings = true;
+        } else if (name == "steady_digits") {
+            if (digits) return refuse(number, "steady_digits given twice");
+            double v = 0;
+            if (!number_in(value, 0, 100, &v)) return refuse(number, "steady_digits is 0 to 100");
+            s.steady.digits = v;
+            digits = true;
+        } else if (name == "steady_timeout") {
+            if (timeout) return refuse(number, "steady_timeout given twice");
+            double v = 0;
+            if (!number_in(value, 5, 600, &v)) return refuse(number, "steady_timeout is 5 to 600 seconds");
+            s.steady.timeout = v;
+            timeout = true;
         }
     }
     if (!uri) return SettingsResult{std::nullopt, "no uri line"};
@@ -58,7 +95,9 @@ std::string format_calibrator_settings(const CalibratorSettings& s) {
     char t[32];
     const std::to_chars_result r = std::to_chars(t, t + sizeof t, s.settle_timeout, std::chars_format::fixed);
     return "# QX-TORV2 C calibrator\nuri=" + format_calibrator_uri(s.address) + "\nsettle=" + std::string(t, r.ptr) +
-           "\n";
+           "\nautosave=" + (s.steady.enabled ? "on" : "off") + "\nsteady_readings=" +
+           std::to_string(s.steady.readings) + "\nsteady_digits=" + number_text(s.steady.digits) +
+           "\nsteady_timeout=" + number_text(s.steady.timeout) + "\n";
 }
 
 }  // namespace instruments

@@ -67,6 +67,9 @@ int SetActivePanel(int panel);
 int GetActivePanel();
 int SetActiveCtrl(int panel, int control);
 int GetActiveCtrl(int panel);
+// Escape on the panel presses that button (when it is enabled and shown),
+// as a click would. 0, or -1 when the control is not a button.
+int rt_set_escape_button(int panel, int control);
 // Resets every control of the panel to its default value from the resource file.
 int DefaultPanel(int panel);
 int DefaultCtrl(int panel, int control);

@@ -19,6 +19,19 @@ TEST(CalibratorSettingsFile, ReadsTheAddressAndTheSettlingTime) {
     ASSERT_TRUE(plain.settings);
     EXPECT_EQ(plain.settings->address.kind, TransportKind::None);
     EXPECT_DOUBLE_EQ(plain.settings->settle_timeout, 30.0);
+    // Steady readings are saved without a person unless the file says otherwise.
+    EXPECT_EQ(plain.settings->steady, SteadySaving{});
+    EXPECT_TRUE(plain.settings->steady.enabled);
+}
+
+TEST(CalibratorSettingsFile, ReadsHowSteadyReadingsAreSaved) {
+    const auto r = parse_calibrator_settings(
+        "uri=none\nautosave=off\nsteady_readings=5\nsteady_digits=0.5\nsteady_timeout=45\n");
+    ASSERT_TRUE(r.settings) << r.error;
+    EXPECT_FALSE(r.settings->steady.enabled);
+    EXPECT_EQ(r.settings->steady.readings, 5);
+    EXPECT_DOUBLE_EQ(r.settings->steady.digits, 0.5);
+    EXPECT_DOUBLE_EQ(r.settings->steady.timeout, 45.0);
 }
 
 TEST(CalibratorSettingsFile, RefusedFilesNameTheLine) {
@@ -34,6 +47,15 @@ TEST(CalibratorSettingsFile, RefusedFilesNameTheLine) {
         {"uri=none\nsettle=0.5\n", "1 to 600"},
         {"uri=none\nsettle=1e3\n", "1 to 600"},
         {"uri=none\nsettle=30\nsettle=40\n", "line 3: settle given twice"},
+        {"uri=none\nautosave=yes\n", "line 2: autosave is on or off"},
+        {"uri=none\nautosave=on\nautosave=off\n", "line 3: autosave given twice"},
+        {"uri=none\nsteady_readings=1\n", "2 to 20"},
+        {"uri=none\nsteady_readings=3.5\n", "whole number"},
+        {"uri=none\nsteady_readings=21\n", "2 to 20"},
+        {"uri=none\nsteady_digits=-1\n", "0 to 100"},
+        {"uri=none\nsteady_digits=101\n", "0 to 100"},
+        {"uri=none\nsteady_timeout=4\n", "5 to 600"},
+        {"uri=none\nsteady_timeout=60\nsteady_timeout=60\n", "line 3: steady_timeout given twice"},
     };
     for (const auto& b : kBad) {
         SCOPED_TRACE(b.text);
@@ -49,6 +71,7 @@ TEST(CalibratorSettingsFile, WrittenTextReadsBackTheSame) {
         CalibratorSettings s;
         s.address = *parse_calibrator_uri(uri).address;
         s.settle_timeout = 7.25;
+        s.steady = SteadySaving{false, 7, 2.5, 12.5};
         const std::string text = format_calibrator_settings(s);
         const auto back = parse_calibrator_settings(text);
         ASSERT_TRUE(back.settings) << text << back.error;

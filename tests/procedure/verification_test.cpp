@@ -1,6 +1,8 @@
 // Whole verifications and combined procedures on the simulated bench.
 #include "banc.h"
 
+#include "reports/infos.h"
+
 #include <cmath>
 
 namespace {
@@ -466,23 +468,37 @@ TEST_F(Verification, AStatementPrintedWithoutAPrinterIsOfferedUnderItsOwnName) {
 
 // The panel says where the procedure stands: the phase, the point out of
 // how many, and once a point is behind the time left at that pace.
-TEST_F(Verification, ThePanelSaysThePhaseThePointAndTheTimeLeft) {
-    liste({{F_VDC, 1, 4.9f, 0}, {F_VDC, 1, 1.0f, 0}, {F_VDC, 1, 2.0f, 0}});
+// The time left comes from the points' own durations, kind by kind: a slow
+// point of one kind does not make the points of another kind look slow.
+TEST_F(Verification, ThePanelSaysThePhaseThePointTheRunAndTheTimeLeft) {
+    liste({{F_OHM, 2, 49.0f, 0}, {F_VDC, 1, 4.9f, 0}, {F_VDC, 1, 1.0f, 0}, {F_VDC, 1, 2.0f, 0}});
     demarrer(cf_menu_verifajust);
     ASSERT_TRUE(rt_panel_visible(calib()));
-    EXPECT_EQ(texte(calib(), P_CALIB_DEROULEMENT), "First verification\nPoint 1 of 3");
+    // The run: two verifications of the list and the adjustment points the selection holds.
+    const int run = 4 + infos_nb_calibration() + 4;
+    EXPECT_EQ(texte(calib(), P_CALIB_DEROULEMENT),
+              "First verification\nPoint 1 of 4 \x95 Run: point 1 of " + std::to_string(run));
+    auto point = [&](double attente) {
+        boucles(3);
+        rt_advance_clock(attente);
+        bouton(P_CALIB_ACTION);
+        boucles(2);
+        bouton(P_CALIB_SUITE);
+    };
+    // Nothing is known before a point is behind.
+    const double depart = Timer();
+    point(600.0);  // the ohm point, ten minutes
+    const double ohm = Timer() - depart;
+    std::string t = texte(calib(), P_CALIB_DEROULEMENT);
+    EXPECT_EQ(t.rfind("First verification\nPoint 2 of 4 \x95 Run: point 2 of " + std::to_string(run) + "\n", 0), 0u) << t;
+    // The three volts points, of a kind not timed yet, at the run's pace.
+    EXPECT_EQ(t.substr(t.rfind('\n') + 1), "About " + std::to_string(static_cast<int>(3 * ohm / 60.0 + 0.5)) + " min left")
+        << t;
     const double debut = Timer();
-    boucles(3);
-    bouton(P_CALIB_ACTION);
-    boucles(2);
-    bouton(P_CALIB_SUITE);
-    const double par_point = Timer() - debut;
-    ASSERT_GT(par_point, 0.0);
-    const std::string t = texte(calib(), P_CALIB_DEROULEMENT);
-    EXPECT_EQ(t.rfind("First verification\nPoint 2 of 3\n", 0), 0u) << t;
-    // Two points left at the pace of the first.
-    const int minutes = static_cast<int>(2 * par_point / 60.0 + 0.5);
-    EXPECT_EQ(t.substr(t.rfind('\n') + 1),
-              2 * par_point < 60.0 ? std::string("Less than a minute left")
-                                   : "About " + std::to_string(minutes) + " min left");
+    point(0.0);
+    const double volts = Timer() - debut;
+    ASSERT_LT(2 * volts, 60.0);
+    t = texte(calib(), P_CALIB_DEROULEMENT);
+    // Two volts points left, at the pace of the volts point: the slow ohm point does not count.
+    EXPECT_EQ(t.substr(t.rfind('\n') + 1), "Less than a minute left") << t;
 }
