@@ -31,6 +31,10 @@ bool g_pause = false;
 bool g_laisse = false;     // the current point is the technician's
 int g_gestes = 0;          // presses of the program under way (they nest: the RMS zero)
 int g_actions = 0;         // points saved by the program
+int g_laisses = 0;         // points left to the technician
+int g_pauses = 0;          // presses of Pause
+bool g_pilote_debut = false;  // the run's start: a calibrator on a link, the option on
+bool g_actif_debut = false;
 // The point the series belongs to.
 struct identite {
     int mode = -1, sous_mode = -1, ligne = -1, etape = -1;
@@ -144,6 +148,10 @@ void calib_auto_debut_procedure() {
     g_point = identite{};
     g_point_temps = identite{};
     g_actions = 0;
+    g_laisses = 0;
+    g_pauses = 0;
+    g_pilote_debut = calibrateur_pilote();
+    g_actif_debut = g_pilote_debut && g_reglages.enabled;
     g_chaque_point = laboratoire_chaque_point();
     g_confirme = false;
     g_annonce = false;
@@ -212,6 +220,7 @@ std::string calib_auto_texte_delai(const char* bouton) {
 }
 
 void calib_auto_laisser_point(const std::string& pourquoi) {
+    if (!g_laisse) ++g_laisses;
     g_laisse = true;
     const int p = panneau();
     std::string m;
@@ -269,6 +278,7 @@ bool calib_auto_en_pause() { return g_pause; }
 int cf_button_calib_auto(int panel, int, int event, void*, int, int) {
     if (event != EVENT_COMMIT) return 0;
     g_pause = !g_pause;
+    if (g_pause) ++g_pauses;
     if (!g_pause) {
         // Resumed: this point is the program's again, its readings counted afresh.
         g_laisse = false;
@@ -375,6 +385,19 @@ void calib_progression_procedure(int* fait, int* total) {
     else if (SOUS_MODE == 3) *total = 2 * nb_verification + infos_nb_calibration();
     else *total = 2 * nb_verification + nb_calibration;
     *total = std::max(*total, *fait);
+}
+
+calib_auto_bilan calib_auto_bilan_procedure() {
+    calib_auto_bilan b;
+    b.pilote = g_pilote_debut;
+    b.actif = g_actif_debut;
+    b.reglages = g_reglages;
+    b.confirmation_chaque_point = g_chaque_point;
+    b.enregistres = g_actions;
+    b.laisses = g_laisses;
+    b.pauses = g_pauses;
+    b.montages = g_montages;
+    return b;
 }
 
 void calib_auto_register_callbacks() { RegisterCtrlCallback("cf_button_calib_auto", cf_button_calib_auto); }

@@ -125,4 +125,17 @@ void calib_temps_point_passe();
 std::string calib_temps_restant();
 void calib_progression_procedure(int* fait, int* total);
 
+// ---------------------------------------------------------------- the run record
+struct calib_auto_bilan {
+    bool pilote = false;         // a calibrator on a link put out the standards
+    bool actif = false;          // and the option was on
+    instruments::SteadySaving reglages;
+    bool confirmation_chaque_point = false;
+    int enregistres = 0;         // points saved by the program
+    int laisses = 0;             // points left to the technician (time-out, a reading not acted on)
+    int pauses = 0;              // presses of Pause
+    int montages = 0;            // connection set-ups
+};
+calib_auto_bilan calib_auto_bilan_procedure();
+
 void calib_auto_register_callbacks();

@@ -685,6 +685,7 @@ void avant_infos() {
     SetCtrlAttribute(pi, P_INFOS_OK, ATTR_DIMMED, 0);
     SetCtrlAttribute(pi, P_INFOS_ABANDON, ATTR_DIMMED, 0);
     SetActiveCtrl(pi, P_INFOS_OK);
+    rt_set_escape_button(pi, P_INFOS_ABANDON);
     DisplayPanel(pi);
 }
 
@@ -693,6 +694,8 @@ int avant_P_CALIB() {
     DefaultPanel(p);
     droit_test_line_invisible(1);
     calib_auto_afficher();
+    // Escape is Cancel at every prompt of the panel.
+    rt_set_escape_button(p, P_CALIB_ABANDON);
     const int m = colonne_modele();
     static const char* const legendes[4][4] = {
         {"10 ADC", "500 mADC", "50 mADC", "5 mADC"},

@@ -342,6 +342,7 @@ void afficher_constat() {
     SetCtrlAttribute(p, P_CONSTAT_OK, ATTR_TOP, haut_boutons);
     SetCtrlAttribute(p, P_CONSTAT_ABANDON, ATTR_TOP, haut_boutons);
     SetActiveCtrl(p, P_CONSTAT_OK);
+    rt_set_escape_button(p, P_CONSTAT_ABANDON);
     int hp = 0, hc = 0, left = 0;
     GetPanelAttribute(tab_fenetre[P_PRINCIPAL], ATTR_HEIGHT, &hp);
     GetPanelAttribute(p, ATTR_HEIGHT, &hc);

@@ -3,6 +3,7 @@
 #include "calib/constat.h"
 #include "calib/releve.h"
 
+#include "calib/automatique.h"
 #include "calib/calib_interne.h"
 #include "reports/impr.h"
 #include "reports/rapport_texte.h"
@@ -99,7 +100,8 @@ int apres_CONSTAT() {
     if (!chemin.empty()) {
         fichier_constat_verif(chemin.c_str());
         if (flag_constat_verif == 1) imprimer_constat_sans_fichier(chemin);
-        else imprimer(chemin.c_str());
+        // The hands-off bench asks no hardcopy question: the print option decides.
+        else if (!calib_auto_mains_libres()) imprimer(chemin.c_str());
     } else if (flag_constat_verif == 1) {
         imprimer_constat_sans_fichier();
     }

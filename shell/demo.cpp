@@ -148,7 +148,10 @@ void compter_bouton(int control) {
     if (control == P_CALIB_SUITE && (calib_montage_en_attente() || fin)) ++g_mains.branchements;
     else ++g_mains.autres;
 }
+int grise(int control);
+// A hand presses what can be pressed: a dimmed button is not a press.
 void bouton(int control) {
+    if (grise(control) == 1) return;
     compter_bouton(control);
     rt_send_event(calib(), control, EVENT_COMMIT);
 }
@@ -195,6 +198,7 @@ void ajuster() {
     g_lignes_dites.clear();
     for (int garde = 0; garde < 5000 && ouverte() && calib_phase_ajustage(); ++garde) {
         dire_lignes(false);
+        if (rt_panel_visible(tab_fenetre[P_CONSTAT])) break;
         if (suite_action == 1 || flag_traitement == 0 || calib_indice >= NB_POINTS_AJUSTAGE) {
             bouton(P_CALIB_SUITE);
             continue;
@@ -245,6 +249,8 @@ void verifier(const char* titre) {
     g_points_dits.clear();
     for (int garde = 0; garde < 8000 && rt_panel_visible(calib()) && !calib_phase_ajustage(); ++garde) {
         dire_points();
+        // The statement is the technician's now.
+        if (rt_panel_visible(tab_fenetre[P_CONSTAT])) break;
         if (action_suite == 1 || flag_traitement == 0) {
             bouton(P_CALIB_SUITE);
             continue;
