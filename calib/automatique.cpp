@@ -30,7 +30,8 @@ pacing::SteadyWatch g_serie;
 bool g_pause = false;
 bool g_laisse = false;     // the current point is the technician's
 int g_gestes = 0;          // presses of the program under way (they nest: the RMS zero)
-int g_actions = 0;         // points saved by the program
+int g_actions = 0;         // actions of the program (each with its wait)
+int g_points = 0;          // points saved by the program (the line test's three stages are one)
 int g_laisses = 0;         // points left to the technician
 int g_pauses = 0;          // presses of Pause
 bool g_pilote_debut = false;  // the run's start: a calibrator on a link, the option on
@@ -148,6 +149,7 @@ void calib_auto_debut_procedure() {
     g_point = identite{};
     g_point_temps = identite{};
     g_actions = 0;
+    g_points = 0;
     g_laisses = 0;
     g_pauses = 0;
     g_pilote_debut = calibrateur_pilote();
@@ -219,7 +221,7 @@ std::string calib_auto_texte_delai(const char* bouton) {
     return t;
 }
 
-void calib_auto_laisser_point(const std::string& pourquoi) {
+void calib_auto_laisser_point(const std::string& pourquoi, int bouton) {
     if (!g_laisse) ++g_laisses;
     g_laisse = true;
     const int p = panneau();
@@ -227,11 +229,15 @@ void calib_auto_laisser_point(const std::string& pourquoi) {
     GetCtrlVal(p, P_CALIB_MESSAGE, &m);
     if (m.find(pourquoi) == std::string::npos) message_calib((m.empty() ? pourquoi : m + "\n" + pourquoi).c_str());
     calib_auto_afficher();
+    SetActiveCtrl(p, bouton);
 }
 
 int calib_auto_presser(int control) {
     ++g_gestes;
-    if (control == P_CALIB_ACTION) ++g_actions;
+    if (control == P_CALIB_ACTION) {
+        ++g_actions;
+        if (calib_phase_ajustage() || calib_indice != LIGNE_TEST_LIGNE || TL == 2) ++g_points;
+    }
     const int r = control == P_CALIB_ACTION
                       ? cf_button_calib_action(panneau(), control, EVENT_COMMIT, nullptr, 0, 0)
                       : cf_button_calib_suite(panneau(), control, EVENT_COMMIT, nullptr, 0, 0);
@@ -393,7 +399,7 @@ calib_auto_bilan calib_auto_bilan_procedure() {
     b.actif = g_actif_debut;
     b.reglages = g_reglages;
     b.confirmation_chaque_point = g_chaque_point;
-    b.enregistres = g_actions;
+    b.enregistres = g_points;
     b.laisses = g_laisses;
     b.pauses = g_pauses;
     b.montages = g_montages;

@@ -71,8 +71,9 @@ auto_suite calib_auto_lecture(bool presente, double valeur, const char* texte);
 // The line test: the meter's two indications.
 auto_suite calib_auto_indications(int bruit, int crete);
 // The point is left to the technician, with why (a text of the catalogue,
-// in the program's language) added to the instruction.
-void calib_auto_laisser_point(const std::string& pourquoi);
+// in the program's language) added to the instruction, and the keyboard on
+// the button it asks for.
+void calib_auto_laisser_point(const std::string& pourquoi, int bouton);
 // Why a point that did not settle is left (the time-out and the button to press).
 std::string calib_auto_texte_delai(const char* bouton);
 

@@ -199,9 +199,9 @@ void boucle_avant_ajustage() {
             calib_auto_presser(P_CALIB_ACTION);
             return;
         }
-        calib_auto_laisser_point(TS(msg_auto_hors_fenetre));
+        calib_auto_laisser_point(TS(msg_auto_hors_fenetre), P_CALIB_ACTION);
         break;
-    case AUTO_DELAI: calib_auto_laisser_point(calib_auto_texte_delai(T(msg_calib_action))); break;
+    case AUTO_DELAI: calib_auto_laisser_point(calib_auto_texte_delai(T(msg_calib_action)), P_CALIB_ACTION); break;
     case AUTO_ATTENDRE: break;
     }
 }
@@ -258,9 +258,9 @@ void boucle_apres_ajustage() {
             calib_auto_presser(P_CALIB_SUITE);
             return;
         }
-        calib_auto_laisser_point(TS(msg_auto_hors_limites));
+        calib_auto_laisser_point(TS(msg_auto_hors_limites), P_CALIB_REPRISE);
         break;
-    case AUTO_DELAI: calib_auto_laisser_point(calib_auto_texte_delai(T(msg_calib_suite))); break;
+    case AUTO_DELAI: calib_auto_laisser_point(calib_auto_texte_delai(T(msg_calib_suite)), P_CALIB_SUITE); break;
     case AUTO_ATTENDRE: break;
     }
 }

@@ -426,7 +426,7 @@ void boucle_avant_verification() {
     if (flag_active_calibration == 5) calib_auto_focus(P_CALIB_ACTION);
     switch (calib_auto_lecture(presente, v, torv2_smeasure)) {
     case AUTO_AGIR: calib_auto_presser(P_CALIB_ACTION); return;
-    case AUTO_DELAI: calib_auto_laisser_point(calib_auto_texte_delai(T(msg_verif_action))); break;
+    case AUTO_DELAI: calib_auto_laisser_point(calib_auto_texte_delai(T(msg_verif_action)), P_CALIB_ACTION); break;
     case AUTO_ATTENDRE: break;
     }
 }
@@ -496,7 +496,7 @@ void boucle_test_ligne(bool apres) {
     if (apres) return;
     switch (calib_auto_indications(torv2_zoom, torv2_bip)) {
     case AUTO_AGIR: calib_auto_presser(P_CALIB_ACTION); return;
-    case AUTO_DELAI: calib_auto_laisser_point(calib_auto_texte_delai(T(msg_verif_action))); break;
+    case AUTO_DELAI: calib_auto_laisser_point(calib_auto_texte_delai(T(msg_verif_action)), P_CALIB_ACTION); break;
     case AUTO_ATTENDRE: break;
     }
 }
