@@ -45,10 +45,17 @@ std::string demander_fichier(genre_rapport g, bool demander_toujours) {
     if (!premiere_verification()) Delay(3.0);
     const short option = ajustage ? calib_flag_pv : flag_rapport_verif;
     std::string chemin;
+    // Offered: the run's stem and the report's kind, in the run's folder (one that exists).
+    const std::string propose = ajustage ? rapport_nom_propose("adjustment-report", ".dra")
+                                         : rapport_nom_propose(seconde_verification() ? "measurement-report-2"
+                                                                                      : "measurement-report",
+                                                               ".drv");
+    const std::string dossier = rapport_dossier_releves();
     for (;;) {
         chemin.clear();
         const char* spec = ajustage ? "*.dra" : "*.drv";
-        const int r = FileSelectPopup(calib_repertoire_pv, spec, spec,
+        rt_file_suggestion(propose);
+        const int r = FileSelectPopup(dossier.c_str(), spec, spec,
                                       T(ajustage ? msg_popup_nom_fichier_calib : msg_popup_nom_fichier_verif),
                                       VAL_SAVE_BUTTON, 0, 0, 1, 0, &chemin);
         if (r == VAL_EXISTING_FILE_SELECTED || r == VAL_NEW_FILE_SELECTED) break;

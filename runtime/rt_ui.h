@@ -259,6 +259,7 @@ struct PopupRequest {
     std::string directory, fileSpec, fileTypes;  // FileSelect: file system's encoding
     int buttonLabel = 0;
     int maxLength = 0;                // Prompt: most characters taken, 0 no limit
+    std::string suggestion;           // FileSelect: the file name offered (rt_file_suggestion), or none
     // The catalogue group of the text when the caller named it (rt_popup_origine):
     // a scripted answer then knows the question in every language, even where
     // its text is empty.
@@ -272,6 +273,10 @@ struct PopupAnswer {
 using PopupResponder = std::function<PopupAnswer(const PopupRequest&)>;
 // Names the origin of the next popup's text (consumed by that popup).
 void rt_popup_origine(const void* origine);
+// The file name the next file dialog offers, selected in its folder (a path
+// in the file system's encoding; consumed by that dialog). The pattern the
+// program gives stays its filter.
+void rt_file_suggestion(const std::string& path);
 // Installs a responder (empty = the Qt dialogs). Returns the previous one.
 PopupResponder rt_set_popup_responder(PopupResponder responder);
 

@@ -26,6 +26,7 @@ namespace {
 
 PopupResponder g_responder;
 const void* g_origine = nullptr;  // of the next popup's text
+std::string g_suggestion;         // the next file dialog's name
 bool g_wait_cursor = false;
 int g_mouse_cursor = VAL_DEFAULT_CURSOR;
 
@@ -178,7 +179,8 @@ PopupAnswer qt_answer(const PopupRequest& r) {
         const int label = r.buttonLabel >= VAL_OK_BUTTON && r.buttonLabel <= VAL_SELECT_BUTTON
                               ? r.buttonLabel : VAL_OK_BUTTON;
         dlg.setLabelText(QFileDialog::Accept, rt_mnemonic_label(g_file_buttons[label].c_str()));
-        if (!motif.isEmpty() && !motif.contains(QLatin1Char('*')) && !motif.contains(QLatin1Char(';')))
+        if (!r.suggestion.empty()) dlg.selectFile(rt_chemin_vers_qt(r.suggestion));
+        else if (!motif.isEmpty() && !motif.contains(QLatin1Char('*')) && !motif.contains(QLatin1Char(';')))
             dlg.selectFile(motif);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
             a.button = VAL_NO_FILE_SELECTED;
@@ -237,6 +239,8 @@ PopupAnswer ask(const PopupRequest& demande) {
     PopupRequest r = demande;
     r.origine = g_origine;
     g_origine = nullptr;
+    if (r.kind == PopupRequest::FileSelect) r.suggestion = g_suggestion;
+    g_suggestion.clear();
     return g_responder ? g_responder(r) : qt_answer(r);
 }
 
@@ -250,6 +254,7 @@ void reset_cursors() {
 // ================================================================ popups
 
 void rt_popup_origine(const void* origine) { g_origine = origine; }
+void rt_file_suggestion(const std::string& path) { g_suggestion = path; }
 
 PopupResponder rt_set_popup_responder(PopupResponder responder) {
     PopupResponder old = std::move(g_responder);

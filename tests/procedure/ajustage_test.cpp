@@ -1,6 +1,7 @@
 // Whole adjustments, clicked through as a technician does, on the simulated
 // bench.
 #include "banc.h"
+#include "common/lecture_seule.h"
 
 namespace {
 
@@ -265,13 +266,35 @@ TEST_F(Ajustage, SavedWordsAreOnDiskBeforeAnythingIsWritten) {
 
 TEST_F(Ajustage, NoCopyOnDiskMeansNothingIsWrittenToTheMeter) {
     for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) calib_etalon[i].actif = 1;
-    CopyString(calib_repertoire_pv, chemin("no/such/folder").c_str());
+    const std::string dossier = chemin("lecture-seule");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dossier)));
+    QX_LECTURE_SEULE(verrou, dossier);
+    CopyString(calib_repertoire_pv, dossier.c_str());
     demarrer(cf_menu_ajustage);
     EXPECT_FALSE(procedure_ouverte());
     for (const std::string& c : sim_log_commands()) EXPECT_NE(c.rfind("00", 0), 0u) << "written: " << c;
     EXPECT_EQ(torv2_port, 0);
     ASSERT_FALSE(popups.empty());
-    EXPECT_NE(popups.back().text.find("no/such/folder"), std::string::npos);
+    EXPECT_NE(popups.back().text.find("lecture-seule"), std::string::npos);
+}
+
+// A settings file copied from another machine names a folder this one has
+// not: the run's files go to the program's own folder, and the report's
+// dialog opens there offering the run's name.
+TEST_F(Ajustage, AReportFolderThatDoesNotExistGivesWayToOneThatDoes) {
+    for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) calib_etalon[i].actif = i == 3;
+    CopyString(calib_repertoire_pv, chemin("no/such/folder").c_str());
+    demarrer(cf_menu_ajustage);
+    ASSERT_TRUE(procedure_ouverte()) << "the meter's words kept in a folder that exists";
+    EXPECT_STREQ(calib_fichier_sauvegarde, chemin("SN-4711_2025-07-14_093000.eeprom").c_str());
+    ajuster_phase();
+    const PopupRequest* dialogue = nullptr;
+    for (const PopupRequest& r : popups)
+        if (r.kind == PopupRequest::FileSelect && r.fileSpec == "*.dra") dialogue = &r;
+    ASSERT_NE(dialogue, nullptr);
+    EXPECT_EQ(dialogue->directory, repertoire());
+    EXPECT_EQ(dialogue->suggestion, chemin("SN-4711_2025-07-14_093000_adjustment-report.dra"));
+    EXPECT_EQ(dialogue->title, T(msg_popup_nom_fichier_calib));
 }
 
 // However an adjustment phase ends, the meter is left reading corrected

@@ -463,7 +463,7 @@ TEST_F(Verification, AStatementPrintedWithoutAPrinterIsOfferedUnderItsOwnName) {
     confirmer_constat();
     const PopupRequest* r = pdf_propose();
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->fileSpec, "constat-juillet.pdf");
+    EXPECT_EQ(r->fileSpec, "constat-juillet_verification-statement.pdf");
 }
 
 // The panel says where the procedure stands: the phase, the point out of
