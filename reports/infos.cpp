@@ -272,12 +272,30 @@ int cf_infos_seuil(int, int, int event, void*, int, int) {
     return 0;
 }
 int cf_infos_instruments(int, int, int event, void*, int, int) { return aide_champ(event, 33); }
-int cf_infos_calibrateur1(int, int, int event, void*, int, int) { return aide_champ(event, 34); }
-int cf_infos_calibrateur2(int, int, int event, void*, int, int) { return aide_champ(event, 35); }
-int cf_infos_calibrateur3(int, int, int event, void*, int, int) { return aide_champ(event, 36); }
-int cf_infos_calib1_num(int, int, int event, void*, int, int) { return aide_champ(event, 37); }
-int cf_infos_calib2_num(int, int, int event, void*, int, int) { return aide_champ(event, 38); }
-int cf_infos_calib3_num(int, int, int event, void*, int, int) { return aide_champ(event, 39); }
+int cf_infos_calibrateur1(int, int control, int event, void*, int, int) {
+    if (event == EVENT_VAL_CHANGED || event == EVENT_COMMIT) infos_registre_champ_modifie(control);
+    return aide_champ(event, 34);
+}
+int cf_infos_calibrateur2(int, int control, int event, void*, int, int) {
+    if (event == EVENT_VAL_CHANGED || event == EVENT_COMMIT) infos_registre_champ_modifie(control);
+    return aide_champ(event, 35);
+}
+int cf_infos_calibrateur3(int, int control, int event, void*, int, int) {
+    if (event == EVENT_VAL_CHANGED || event == EVENT_COMMIT) infos_registre_champ_modifie(control);
+    return aide_champ(event, 36);
+}
+int cf_infos_calib1_num(int, int control, int event, void*, int, int) {
+    if (event == EVENT_VAL_CHANGED || event == EVENT_COMMIT) infos_registre_champ_modifie(control);
+    return aide_champ(event, 37);
+}
+int cf_infos_calib2_num(int, int control, int event, void*, int, int) {
+    if (event == EVENT_VAL_CHANGED || event == EVENT_COMMIT) infos_registre_champ_modifie(control);
+    return aide_champ(event, 38);
+}
+int cf_infos_calib3_num(int, int control, int event, void*, int, int) {
+    if (event == EVENT_VAL_CHANGED || event == EVENT_COMMIT) infos_registre_champ_modifie(control);
+    return aide_champ(event, 39);
+}
 int cf_infos_calib1_valid(int, int, int event, void*, int, int) { return aide_champ(event, 40); }
 int cf_infos_calib2_valid(int, int, int event, void*, int, int) { return aide_champ(event, 41); }
 int cf_infos_calib3_valid(int, int, int event, void*, int, int) { return aide_champ(event, 42); }

@@ -399,7 +399,9 @@ PopupAnswer repondre(const PopupRequest& r) {
     if (r.kind != PopupRequest::Message) ++g_gestes.boutons;
     if (r.kind == PopupRequest::Generic && r.buttons[0] == T(msg_cal_sortie_en_marche)) ++g_gestes.confirmations;
     if (r.kind == PopupRequest::FileSelect) {
-        if (r.fileSpec == "*.dra" || r.fileSpec == "*.drv") g_dialogues += kAttenteRapport;
+        // The first verification of the combined procedure names its report without the wait.
+        const bool premiere = MODE == 2 && SOUS_MODE == 3;
+        if ((r.fileSpec == "*.dra" || r.fileSpec == "*.drv") && !premiere) g_dialogues += kAttenteRapport;
         else if (r.fileSpec == "*.dcv") g_dialogues += kAttenteConstat;
         std::string nom = "rapport" + r.fileSpec.substr(1);
         a.button = VAL_NEW_FILE_SELECTED;
