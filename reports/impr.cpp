@@ -37,6 +37,20 @@ std::vector<std::string> pages_du_texte(const std::string& octets) {
     return pages;
 }
 
+// The first line of a report that holds more than blanks, trimmed.
+std::string titre_du_texte(const std::string& octets) {
+    size_t debut = 0;
+    while (debut < octets.size()) {
+        size_t fin = octets.find_first_of("\n\f", debut);
+        if (fin == std::string::npos) fin = octets.size();
+        std::string l = octets.substr(debut, fin - debut);
+        const size_t a = l.find_first_not_of(" \t\r");
+        if (a != std::string::npos) return l.substr(a, l.find_last_not_of(" \t\r") - a + 1);
+        debut = fin + 1;
+    }
+    return {};
+}
+
 std::string g_nom_pdf;  // offered for the next print, when set
 
 // The offered name lasts one print, whichever way it ends.
@@ -137,6 +151,11 @@ void impr_saut_page(const char* path) {
         return;
     }
     const std::vector<std::string> pages = pages_du_texte(octets);
+    // The report's title (its first line of text) names the document, not the page file.
+    rt_print_title(titre_du_texte(octets));
+    struct TitreUneFois {
+        ~TitreUneFois() { rt_print_title(""); }
+    } titre_une_fois;
     for (size_t i = 0; i < pages.size(); ++i) {
         if (rt_ecrire_fichier(page, pages[i], RT_ECRITURE_BINAIRE) != 0) {
             calib_affiche_erreur(kErreurImpression);

@@ -241,7 +241,19 @@ PopupAnswer ask(const PopupRequest& demande) {
     g_origine = nullptr;
     if (r.kind == PopupRequest::FileSelect) r.suggestion = g_suggestion;
     g_suggestion.clear();
-    return g_responder ? g_responder(r) : qt_answer(r);
+    if (g_responder) return g_responder(r);
+    // Without a window manager nobody gives the window its keyboard back once
+    // a dialog closes: the window that had it is activated again, the focus
+    // on the control that had it (the program may then move it).
+    const QPointer<QWidget> fenetre = QApplication::activeWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const PopupAnswer a = qt_answer(r);
+    if (fenetre && fenetre->isVisible()) {
+        fenetre->activateWindow();
+        if (focus && focus->window() == fenetre && focus->isVisible() && focus->isEnabled())
+            focus->setFocus(Qt::OtherFocusReason);
+    }
+    return a;
 }
 
 void reset_cursors() {

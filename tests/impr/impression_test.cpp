@@ -6,6 +6,7 @@
 #include "runtime/rt_visionneuse.h"
 
 #include <QByteArray>
+#include <QProcess>
 
 namespace {
 
@@ -157,6 +158,12 @@ TEST_F(Impression, WithoutAPrinterThePagesGoIntoOnePdfFile) {
     const std::string octets = lire(pdf);
     EXPECT_EQ(octets.substr(0, 5), "%PDF-");
     EXPECT_EQ(pages_pdf(octets), 3);
+    // Titled by the report's first line, not by the page file it was printed from.
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf)});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString titre = QString::fromUtf8(info.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).simplified();
+    EXPECT_EQ(titre.toStdString(), "Title: Page A");
     EXPECT_FALSE(rt_file_exists(chemin("trv2temp.tmp")));
     EXPECT_FALSE(rt_panel_visible(tab_fenetre[P_ATTENTE]));
 

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <clocale>
 #include <functional>
@@ -417,4 +419,42 @@ TEST(Cursor, OnlyOneOverrideOfOursWhateverTheOrder) {
     EXPECT_EQ(shape(), Qt::PointingHandCursor);
     SetMouseCursor(VAL_DEFAULT_CURSOR);
     EXPECT_EQ(shape(), Qt::CustomCursor) << "nothing left on the override stack";
+}
+
+// A dialog closed, the window gets the keyboard back on the control that had
+// it (without a window manager nobody else gives it back); Escape presses the
+// panel's Cancel button, and not a dimmed one.
+TEST_F(Panels, TheKeyboardComesBackAfterADialogAndEscapePressesCancel) {
+    DisplayPanel(main_);
+    QWidget* fenetre = window(main_);
+    fenetre->activateWindow();
+    QApplication::setActiveWindow(fenetre);
+    SetActiveCtrl(main_, OK);
+    QCoreApplication::processEvents();
+    auto* ok = static_cast<QWidget*>(rt_control_widget(main_, OK));
+    ASSERT_EQ(QApplication::focusWidget(), ok);
+    for (const char* quoi : {"a message", "a question"}) {
+        SCOPED_TRACE(quoi);
+        // The dialog as the technician closes it: a key on it once it is up.
+        QTimer::singleShot(50, [] {
+            if (QWidget* m = QApplication::activeModalWidget()) QTest::keyClick(m, Qt::Key_Escape);
+        });
+        if (std::string(quoi) == "a message") MessagePopup("t", "m");
+        else GenericMessagePopup("t", "q", "Yes", "No", "", 2, 2, 2);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), ok);
+    }
+
+    ASSERT_EQ(rt_set_escape_button(main_, BASCULE), 0);
+    g_seen.clear();
+    QTest::keyClick(ok, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(g_seen.empty()) << "Escape pressed the button";
+    EXPECT_EQ(g_seen.back().control, BASCULE);
+    SetCtrlAttribute(main_, BASCULE, ATTR_DIMMED, 1);
+    g_seen.clear();
+    QTest::keyClick(ok, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(g_seen.empty()) << "not a dimmed button";
+    EXPECT_EQ(rt_set_escape_button(main_, TENSION), -1) << "a field is no button";
 }
