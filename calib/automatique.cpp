@@ -45,6 +45,10 @@ struct identite {
 identite g_point;        // for the series and who has the point
 identite g_point_temps;  // for its duration (the line test's stages are one point)
 
+// The two sentences of the instruction that say who saves: the program's,
+// and the hand flow's; the one in force is on the panel.
+std::string g_phrase_auto, g_phrase_main;
+
 // Connection set-ups.
 bool g_chaque_point = false;  // the laboratory wants the confirmation at every point
 bool g_confirme = false;
@@ -134,6 +138,8 @@ void nouveau_point_si_change() {
     if (i == g_point) return;
     g_point = i;
     g_laisse = false;
+    // Nothing of the readings of the point before.
+    g_serie = pacing::SteadyWatch(regle());
 }
 
 }  // namespace
@@ -177,12 +183,11 @@ std::string calib_auto_instruction(const consigne_calibrateur& c, const char* ai
     char t[512];
     std::snprintf(t, sizeof t, TS(msg_auto_etalon), instruments::describe(point_instrument(c)).c_str());
     std::string s = t;
-    if (calib_auto_en_marche()) {
-        std::snprintf(t, sizeof t, TS(msg_auto_enregistre), g_reglages.readings, format_nombre(g_reglages.digits).c_str());
-        s += std::string("\n") + t;
-    } else if (aide && *aide) {
-        s += std::string("\n") + aide;
-    }
+    std::snprintf(t, sizeof t, TS(msg_auto_enregistre), g_reglages.readings, format_nombre(g_reglages.digits).c_str());
+    g_phrase_auto = t;
+    g_phrase_main = aide ? aide : "";
+    const std::string& qui = calib_auto_en_marche() ? g_phrase_auto : g_phrase_main;
+    if (!qui.empty()) s += "\n" + qui;
     return s;
 }
 
@@ -267,6 +272,17 @@ void calib_auto_focus(int control) {
 void calib_auto_afficher() {
     const int p = panneau();
     if (p <= 0) return;
+    // The instruction says who saves this point now.
+    if (!g_phrase_auto.empty()) {
+        std::string m;
+        GetCtrlVal(p, P_CALIB_MESSAGE, &m);
+        const std::string& avant = calib_auto_en_marche() ? g_phrase_main : g_phrase_auto;
+        const std::string& apres = calib_auto_en_marche() ? g_phrase_auto : g_phrase_main;
+        if (const size_t i = avant.empty() ? std::string::npos : m.find(avant); i != std::string::npos) {
+            m.replace(i, avant.size(), apres);
+            SetCtrlVal(p, P_CALIB_MESSAGE, m.c_str());
+        }
+    }
     const bool visible = calib_auto_etalons_pilotes() && g_reglages.enabled;
     SetCtrlAttribute(p, P_CALIB_AUTO, ATTR_VISIBLE, visible ? 1 : 0);
     SetCtrlAttribute(p, P_CALIB_AUTO_ETAT, ATTR_VISIBLE, visible ? 1 : 0);
@@ -274,6 +290,8 @@ void calib_auto_afficher() {
     SetCtrlAttribute(p, P_CALIB_AUTO, ATTR_LABEL_TEXT, TS(g_pause ? msg_auto_reprendre : msg_auto_pause));
     if (g_pause) etat(TS(msg_auto_etat_pause));
     else if (g_laisse) etat(TS(msg_auto_etat_main));
+    // The leads' message says what is waited for.
+    else if (calib_montage_en_attente()) etat("");
     else etat_lectures();
     // While the program goes on, the keyboard is on Pause: one key hands the bench over.
     if (calib_auto_en_marche()) SetActiveCtrl(p, P_CALIB_AUTO);
@@ -313,6 +331,7 @@ void calib_montage_confirmer() { g_confirme = true; }
 void calib_montage_annonce(bool haute_tension) {
     g_annonce = haute_tension;
     g_branchement = true;
+    calib_auto_afficher();
 }
 
 void calib_montage_suite() {

@@ -241,7 +241,10 @@ int test_position_connexion() {
     desactive_droit(1);
     griser(P_CALIB_SUITE, 0);
     // The message waits for Next: the keyboard's focus is there, not on Cancel.
-    if (flag_traitement == 0) SetActiveCtrl(panel_calib(), P_CALIB_SUITE);
+    if (flag_traitement == 0) {
+        calib_auto_afficher();
+        SetActiveCtrl(panel_calib(), P_CALIB_SUITE);
+    }
     return 0;
 }
 

@@ -75,6 +75,13 @@ protected:
     int reponses_autres() const { return static_cast<int>(vus.size() - confirmations().size()); }
 
     QJsonObject releve() const { return json(releve_fichier); }
+    // Pictures of the panel for a look at it (QX_TEST_CAPTURES=DIR).
+    static void capture(const char* nom) {
+        const QByteArray dossier = qgetenv("QX_TEST_CAPTURES");
+        if (dossier.isEmpty()) return;
+        QCoreApplication::processEvents();
+        static_cast<QWidget*>(rt_panel_widget(calib()))->grab().save(QString::fromLocal8Bit(dossier) + "/" + nom + ".png");
+    }
 };
 
 // A whole combined run on a meter that needs adjusting: every point saved by
@@ -191,6 +198,9 @@ TEST_F(Automatique, APointThatDoesNotSettleIsLeftToTheTechnician) {
     demarrer(cf_menu_verification);
     ASSERT_TRUE(rt_installed_idle_callback());
     EXPECT_EQ(GetActiveCtrl(calib()), P_CALIB_AUTO) << "the keyboard on Pause while the program goes on";
+    rt_advance_clock(1.0);
+    rt_step_idle();
+    capture("hands-off-point");
     // The reading wanders by ten digits from one second to the next.
     for (int k = 0; k < 40 && calib_auto_en_marche(); ++k) {
         sim_apply(SIM_VOLT, k % 2 ? 4.901 : 4.900);
@@ -198,12 +208,16 @@ TEST_F(Automatique, APointThatDoesNotSettleIsLeftToTheTechnician) {
         rt_step_idle();
     }
     ASSERT_FALSE(calib_auto_en_marche());
+    capture("hands-off-not-settled");
     EXPECT_EQ(liste_courante->mesuree, 0) << "not saved by the program";
     EXPECT_NE(texte(calib(), P_CALIB_MESSAGE).find("The reading did not settle within 30 s: this point is yours (Save once "
                                                    "it is stable)."),
               std::string::npos)
         << texte(calib(), P_CALIB_MESSAGE);
     EXPECT_EQ(texte(calib(), P_CALIB_AUTO_ETAT), "This point is yours.");
+    // The instruction no longer says the program saves: it asks for Save.
+    EXPECT_EQ(texte(calib(), P_CALIB_MESSAGE).find("The program saves"), std::string::npos);
+    EXPECT_NE(texte(calib(), P_CALIB_MESSAGE).find(T(msg_calib_aide_verification)), std::string::npos);
     EXPECT_EQ(GetActiveCtrl(calib()), P_CALIB_ACTION) << "the keyboard on Save, which the message asks for";
     boucles(5);
     EXPECT_EQ(liste_courante->mesuree, 0) << "the program keeps its hands off";
@@ -252,7 +266,10 @@ TEST_F(Automatique, PauseAndAHandOnAButtonGiveThePointBack) {
     GetCtrlAttribute(calib(), P_CALIB_AUTO, ATTR_LABEL_TEXT, &l);
     EXPECT_EQ(l, T(msg_auto_reprendre));
     EXPECT_EQ(texte(calib(), P_CALIB_AUTO_ETAT), T(msg_auto_etat_pause));
+    EXPECT_EQ(texte(calib(), P_CALIB_MESSAGE),
+              "The calibrator puts out this point's standard: 4.9000 V.\n" + std::string(T(msg_calib_aide_verification)));
     boucles(6);
+    capture("hands-off-paused");
     EXPECT_EQ(liste_courante->mesuree, 0) << "paused: nothing saved";
     EXPECT_EQ(GetActiveCtrl(calib()), P_CALIB_ACTION);
     bouton(P_CALIB_ACTION);
@@ -299,6 +316,7 @@ TEST_F(Automatique, TheLeadsMessageConfirmsTheHighVoltagesOfItsSetUp) {
         // The mA point goes by, to the V/Ohm leads.
         for (int i = 0; i < 20 && !calib_montage_en_attente(); ++i) boucles(1);
         ASSERT_TRUE(calib_montage_en_attente());
+        capture("hands-off-leads");
         EXPECT_EQ(texte(calib(), P_CALIB_MESSAGE),
                   std::string(T(msg_auto_connexion[0])) +
                       "\nThe calibrator will put out up to 990.00 V on these inputs: Next confirms these connections for "

@@ -343,3 +343,32 @@ TEST_F(Ajustage, EveryWayOutOfAnAdjustmentSwitchesTheCorrectionsBackOn) {
         sim_set_fault(SIM_FAULT_NONE);
     }
 }
+
+// The uncorrected reading in the colour its judgement gives: green inside
+// the tolerance, yellow outside it where the adjustment can bring it in,
+// red outside the window, where it cannot.
+TEST_F(Ajustage, TheUncorrectedReadingIsColouredByWhatTheAdjustmentCanDo) {
+    const struct {
+        double gain;  // of the 5 V range
+        int couleur;
+    } kCas[] = {{1.0, VAL_GREEN}, {1.01, VAL_YELLOW}, {0.8, VAL_RED}};
+    for (const auto& c : kCas) {
+        SCOPED_TRACE(c.gain);
+        for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) calib_etalon[i].actif = i == 4;
+        sim_set_range_error(SIM_R_5V, c.gain, 0.0);
+        demarrer(cf_menu_ajustage);
+        ASSERT_EQ(calib_indice, 4);
+        boucles(2);
+        const point_etalon& p = calib_etalon[4];
+        const double v = torv2_dmeasure;
+        const bool tolere = v >= p.limite_min && v <= p.limite_max;
+        const bool fenetre = v >= p.fenetre_min && v <= p.fenetre_max;
+        ASSERT_EQ(tolere, c.couleur == VAL_GREEN) << v;
+        ASSERT_EQ(fenetre, c.couleur != VAL_RED) << v;
+        EXPECT_EQ(couleur_lecture(), c.couleur) << torv2_smeasure;
+        reponses = {{T(msg_calib_abandon), 1}};
+        bouton(P_CALIB_ABANDON);
+        reponses.clear();
+        ASSERT_FALSE(procedure_ouverte());
+    }
+}

@@ -502,3 +502,76 @@ TEST_F(Verification, ThePanelSaysThePhaseThePointTheRunAndTheTimeLeft) {
     // Two volts points left, at the pace of the volts point: the slow ohm point does not count.
     EXPECT_EQ(t.substr(t.rfind('\n') + 1), "Less than a minute left") << t;
 }
+
+namespace {
+
+double valeur_jauge() {
+    double v = 0;
+    GetCtrlVal(tab_fenetre[P_CALIB], P_CALIB_JAUGE, &v);
+    return v;
+}
+int visible(int control) {
+    int v = -1;
+    GetCtrlAttribute(tab_fenetre[P_CALIB], control, ATTR_VISIBLE, &v);
+    return v;
+}
+double borne_jauge(int attribut) {
+    double v = 0;
+    GetCtrlAttribute(tab_fenetre[P_CALIB], P_CALIB_JAUGE, attribut, &v);
+    return v;
+}
+
+}  // namespace
+
+// Nothing of the point before stays on view: while the switch is turned to
+// the next point the readings are blank and the gauge and the value to apply
+// empty; then the gauge holds this point's own limits; after the line test,
+// the measurement part comes back blank.
+TEST_F(Verification, OnlyWhatBelongsToThePointInFrontIsOnView) {
+    calibrateur sans_main = calibrateur_simule;
+    sans_main.commutateur = nullptr;
+    calib_calibrateur_installer(&sans_main);
+    liste({{F_FREQ, 0, 100.0f, 400}, {F_VDC, 1, 4.9f, 400}, {F_TEST_LIGNE, 0, 0.0f, 5000}});
+    sim_set_switch(calib_commut_code_modele(t_correspond_c_v[F_FREQ][0], torv2_point));
+    demarrer(cf_menu_verification);
+    boucles(3);
+    bouton(P_CALIB_ACTION);
+    boucles(1);
+    ASSERT_EQ(texte(calib(), P_CALIB_MESURE_APRES), std::string(torv2_smeasure));
+    bouton(P_CALIB_SUITE);
+    // The VDC point waits for the switch.
+    ASSERT_EQ(texte(calib(), P_CALIB_MESSAGE).rfind(T(msg_calib_commut_not_ok), 0), 0u) << texte(calib(), P_CALIB_MESSAGE);
+    EXPECT_EQ(texte(calib(), P_CALIB_MESURE_AVANT), " ");
+    EXPECT_EQ(texte(calib(), P_CALIB_MESURE_APRES), " ");
+    EXPECT_TRUE(std::isnan(valeur_jauge())) << "the gauge is empty";
+    EXPECT_EQ(texte(calib(), P_CALIB_VALEUR_INJECTEE), "") << "no value of another point";
+    sim_set_switch(calib_commut_code_modele(calib_indice, torv2_point));
+    boucles(3);
+    const pt_mesure* vdc = liste_courante->suivant;
+    EXPECT_FLOAT_EQ(static_cast<float>(borne_jauge(ATTR_MIN_VALUE)), vdc->limite_min);
+    EXPECT_FLOAT_EQ(static_cast<float>(borne_jauge(ATTR_MAX_VALUE)), vdc->limite_max);
+    EXPECT_EQ(texte(calib(), P_CALIB_VALEUR_INJECTEE), "4.9000");
+    bouton(P_CALIB_ACTION);
+    boucles(1);
+    bouton(P_CALIB_SUITE);
+    // The line test, through its three stages, to the end.
+    sim_set_switch(calib_commut_code_modele(LIGNE_TEST_LIGNE, torv2_point));
+    for (int k = 0; k < 40 && action_suite != 1; ++k) {
+        if (rt_installed_idle_callback() != ProcessLoopAvant) {
+            boucles(1);
+            if (grise(P_CALIB_SUITE) == 0 && rt_installed_idle_callback() == nullptr) bouton(P_CALIB_SUITE);
+            continue;
+        }
+        boucles(2);
+        bouton(P_CALIB_ACTION);
+        boucles(1);
+        bouton(P_CALIB_SUITE);
+    }
+    ASSERT_EQ(action_suite, 1) << texte(calib(), P_CALIB_MESSAGE);
+    EXPECT_EQ(visible(P_CALIB_MESURE_AVANT), 1);
+    EXPECT_EQ(texte(calib(), P_CALIB_MESURE_AVANT), " ") << "not the reading of a point before the line test";
+    EXPECT_TRUE(std::isnan(valeur_jauge()));
+    bouton(P_CALIB_SUITE);
+    confirmer_constat();
+    calib_calibrateur_installer(&calibrateur_simule);
+}

@@ -5,6 +5,7 @@
 
 #include "runtime/rt_ui.h"
 #include "runtime/rt_util.h"
+#include "runtime/rt_widgets.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -15,7 +16,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QImage>
+
 #include <clocale>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -457,4 +461,34 @@ TEST_F(Panels, TheKeyboardComesBackAfterADialogAndEscapePressesCancel) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(g_seen.empty()) << "not a dimmed button";
     EXPECT_EQ(rt_set_escape_button(main_, TENSION), -1) << "a field is no button";
+}
+
+// The gauge off its scale below the minimum is not an empty bar, which
+// reads as "nothing": a red end stop; without a value it shows only its frame.
+TEST(Jauge, OffTheScaleBelowShowsARedEndAndNoValueShowsNothing) {
+    QxGauge j;
+    j.resize(210, 52);
+    j.setMinimum(-0.02);
+    j.setMaximum(0.02);
+    auto rouge_a_gauche = [&j] {
+        const QImage im = j.grab().toImage();
+        const QColor c = im.pixelColor(5, 15);
+        return c.red() > 150 && c.green() < 100;
+    };
+    auto chiffres = [&j] {
+        // The limits are written under the bar: dark pixels in its last rows.
+        const QImage im = j.grab().toImage();
+        for (int y = im.height() - 12; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x)
+                if (im.pixelColor(x, y).lightness() < 128) return true;
+        return false;
+    };
+    j.setValue(-100.0);
+    EXPECT_TRUE(rouge_a_gauche());
+    EXPECT_TRUE(chiffres());
+    j.setValue(0.0);
+    EXPECT_FALSE(rouge_a_gauche()) << "inside: green";
+    j.setValue(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_FALSE(rouge_a_gauche());
+    EXPECT_FALSE(chiffres()) << "no limits of another point";
 }
