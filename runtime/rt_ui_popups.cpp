@@ -186,7 +186,18 @@ PopupAnswer qt_answer(const PopupRequest& r) {
             a.button = VAL_NO_FILE_SELECTED;
             return a;
         }
-        const QString f = QDir::toNativeSeparators(dlg.selectedFiles().first());
+        QString choisi = dlg.selectedFiles().first();
+        // A name typed over the one offered, or over a file highlighted in
+        // the list, is the one used.
+        if (auto* nom = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); save && nom) {
+            const QString tape = nom->text().trimmed();
+            if (!tape.isEmpty() && !tape.contains(QLatin1Char('"'))) {
+                QString c = QDir(dlg.directory()).absoluteFilePath(tape);
+                if (QFileInfo(c).suffix().isEmpty() && !dlg.defaultSuffix().isEmpty()) c += QLatin1Char('.') + dlg.defaultSuffix();
+                choisi = c;
+            }
+        }
+        const QString f = QDir::toNativeSeparators(choisi);
         a.path = rt_chemin_de_qt(f);
         a.button = QFileInfo::exists(f) ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;
         return a;

@@ -575,3 +575,29 @@ TEST_F(Verification, OnlyWhatBelongsToThePointInFrontIsOnView) {
     confirmer_constat();
     calib_calibrateur_installer(&calibrateur_simule);
 }
+
+// The reports' folder follows the reports: the statement printed through the
+// temporary file does not send the next dialog to the program's folder, and
+// each dialog offers the run's name of its kind.
+TEST_F(Verification, EachReportIsOfferedInTheReportsFolderUnderTheRunsName) {
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(chemin("rapports"))));
+    fichiers = {{"*.drv", "rapports/mesures.drv"}, {"*.dra", "rapports/ajustage.dra"}, {"*.dcv", ""}};
+    liste({{F_VDC, 1, 4.9f, 0}});
+    sim_set_range_error(SIM_R_5V, 1.003, 0.0);  // outside its band: an adjustment follows
+    demarrer(cf_menu_verifajust);
+    verifier_phase();
+    confirmer_constat();
+    ajuster_phase();
+    std::vector<const PopupRequest*> dialogues;
+    for (const PopupRequest& r : popups)
+        if (r.kind == PopupRequest::FileSelect && r.fileTypes != "*.pdf") dialogues.push_back(&r);
+    ASSERT_GE(dialogues.size(), 3u) << "measurement report, statement, adjustment report";
+    EXPECT_EQ(dialogues[0]->suggestion, chemin("SN-4711_2025-07-14_093000_measurement-report.drv"));
+    EXPECT_EQ(dialogues[1]->suggestion, chemin("rapports/SN-4711_2025-07-14_093000_verification-statement.dcv"));
+    EXPECT_EQ(dialogues[2]->fileSpec, "*.dra");
+    EXPECT_EQ(dialogues[2]->directory, chemin("rapports")) << "the folder of the reports, not the program's";
+    EXPECT_EQ(dialogues[2]->suggestion, chemin("rapports/SN-4711_2025-07-14_093000_adjustment-report.dra"));
+    verifier_phase();
+    confirmer_constat();
+    EXPECT_FALSE(procedure_ouverte());
+}

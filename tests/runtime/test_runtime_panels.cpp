@@ -10,6 +10,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -491,4 +495,53 @@ TEST(Jauge, OffTheScaleBelowShowsARedEndAndNoValueShowsNothing) {
     j.setValue(std::numeric_limits<double>::quiet_NaN());
     EXPECT_FALSE(rouge_a_gauche());
     EXPECT_FALSE(chiffres()) << "no limits of another point";
+}
+
+// The save dialog offers the name given in its folder, and takes the name
+// typed over it, whatever file of the folder is highlighted.
+TEST(DialogueFichier, OffersTheSuggestedNameAndTakesTheTypedOne) {
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const std::string dossier = QFile::encodeName(d.path()).toStdString();
+    QFile ancien(d.path() + "/ancien.drv");
+    ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+    ancien.close();
+    const std::string propose = dossier + "/SN-1_2025-07-14_093000_measurement-report.drv";
+    struct Cas {
+        const char* quoi;
+        std::function<void(QFileDialog*)> geste;
+        std::string attendu;
+        int resultat;
+    } kCas[] = {
+        {"the name offered, accepted as it is",
+         [](QFileDialog* f) { QTest::keyClick(f->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return); }, propose,
+         VAL_NEW_FILE_SELECTED},
+        {"a name typed over a highlighted file",
+         [&](QFileDialog* f) {
+             f->selectFile(d.path() + "/ancien.drv");
+             auto* nom = f->findChild<QLineEdit*>("fileNameEdit");
+             nom->selectAll();
+             QTest::keyClicks(nom, "nouveau");
+             QTest::keyClick(nom, Qt::Key_Return);
+         },
+         dossier + "/nouveau.drv", VAL_NEW_FILE_SELECTED},
+    };
+    for (Cas& c : kCas) {
+        SCOPED_TRACE(c.quoi);
+        QTimer::singleShot(100, [&c] {
+            if (auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) c.geste(f);
+        });
+        // A dialog the gesture did not close is closed, and the case fails.
+        auto fini = std::make_shared<bool>(false);
+        QTimer::singleShot(5000, [fini] {
+            if (*fini) return;
+            if (auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) f->reject();
+        });
+        rt_file_suggestion(propose);
+        std::string chemin;
+        const int r = FileSelectPopup(dossier.c_str(), "*.drv", "*.drv", "t", VAL_SAVE_BUTTON, 0, 0, 1, 0, &chemin);
+        *fini = true;
+        EXPECT_EQ(r, c.resultat);
+        EXPECT_EQ(chemin, c.attendu);
+    }
 }
