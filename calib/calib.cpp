@@ -183,6 +183,7 @@ int action_ajustage(int panel) {
         pt.mesure_avant = dans_fenetre ? v : 0.0f;
         const int commut = test_position_commut();
         if (commut == 1) return calib_calibration_panel();
+        if (commut == COMMUT_ATTENTE) return 0;
         if (commut != 0) return commut;
     }
     calib_type = 2;
@@ -257,6 +258,7 @@ int action_verification() {
         }
         const int commut = test_position_commut();
         if (commut == 1) return verif_verification_panel();
+        if (commut == COMMUT_ATTENTE) return 0;
         if (commut != 0) return commut;
         griser(P_CALIB_REPRISE, 0);
         griser(P_CALIB_ACTION, 1);
@@ -281,6 +283,7 @@ int action_verification() {
     if (MODE == 2) {
         const int commut = test_position_commut();
         if (commut == 1) return verif_verification_panel();
+        if (commut == COMMUT_ATTENTE) return 0;
         if (commut != 0) return commut;
     }
     limites_point_liste(pm);
@@ -296,6 +299,7 @@ int action_verification() {
     if (MODE == 1) {
         const int commut = test_position_commut();
         if (commut == 1) return verif_verification_panel();
+        if (commut == COMMUT_ATTENTE) return 0;
         if (commut != 0) return commut;
     }
     if (MODE == 2 && (pm->mesure < seuil_min_calib || pm->mesure > seuil_max_calib)) {

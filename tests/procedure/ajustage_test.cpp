@@ -366,6 +366,12 @@ TEST_F(Ajustage, TheUncorrectedReadingIsColouredByWhatTheAdjustmentCanDo) {
         ASSERT_EQ(tolere, c.couleur == VAL_GREEN) << v;
         ASSERT_EQ(fenetre, c.couleur != VAL_RED) << v;
         EXPECT_EQ(couleur_lecture(), c.couleur) << torv2_smeasure;
+        // The gauge between this row's own limits.
+        double mn = 0, mx = 0;
+        GetCtrlAttribute(calib(), P_CALIB_JAUGE, ATTR_MIN_VALUE, &mn);
+        GetCtrlAttribute(calib(), P_CALIB_JAUGE, ATTR_MAX_VALUE, &mx);
+        EXPECT_FLOAT_EQ(static_cast<float>(mn), p.limite_min);
+        EXPECT_FLOAT_EQ(static_cast<float>(mx), p.limite_max);
         reponses = {{T(msg_calib_abandon), 1}};
         bouton(P_CALIB_ABANDON);
         reponses.clear();
