@@ -25,11 +25,7 @@ protected:
         Pilote::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         calib_auto_regler(instruments::SteadySaving{});
-        // The window on screen and active, so that the keyboard's focus can be looked at.
-        DisplayPanel(tab_fenetre[P_PRINCIPAL]);
-        auto* principal = static_cast<QWidget*>(rt_panel_widget(tab_fenetre[P_PRINCIPAL]));
-        principal->activateWindow();
-        QApplication::setActiveWindow(principal);
+        fenetre_active();
     }
     void TearDown() override {
         if (!IsSkipped()) HidePanel(tab_fenetre[P_PRINCIPAL]);

@@ -38,10 +38,7 @@ protected:
         shell_register_callbacks();
         Banc::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        DisplayPanel(tab_fenetre[P_PRINCIPAL]);
-        auto* principal = static_cast<QWidget*>(rt_panel_widget(tab_fenetre[P_PRINCIPAL]));
-        principal->activateWindow();
-        QApplication::setActiveWindow(principal);
+        fenetre_active();
     }
     void TearDown() override {
         if (!IsSkipped()) HidePanel(tab_fenetre[P_PRINCIPAL]);
