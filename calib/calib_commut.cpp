@@ -168,6 +168,9 @@ double tension_du_montage(int n, consigne_calibrateur* haut) {
 // ---------------------------------------------------------------- the switch turned while the panel waits
 
 std::string g_message_commut;  // the instruction the switch's message covers
+// The program's standby has freed the inputs for points that want them
+// free; the leads stayed where they were.
+bool g_entrees_liberees = false;
 int g_de_suite = 0;
 
 void fin_attente_commutateur() {
@@ -202,7 +205,8 @@ int test_position_connexion() {
     const bool pilote = calib_auto_etalons_pilotes();
     if (pilote && n == 3 && n != calib_connexion) {
         // Inputs free: the program's standby frees them, the leads stay where they are.
-        calibrateur_attente();
+        if (!g_entrees_liberees) calibrateur_attente();
+        g_entrees_liberees = true;
     } else if (n >= 0 && n < static_cast<int>(std::size(kConnexions)) && n != calib_connexion) {
         const connexion_def& c = kConnexions[n];
         // Nothing on the leads while they are moved.
@@ -238,6 +242,7 @@ int test_position_connexion() {
         calib_connexion = static_cast<unsigned char>(n);
         flag_traitement = 0;
     }
+    if (n != 3) g_entrees_liberees = false;
     desactive_droit(1);
     griser(P_CALIB_SUITE, 0);
     // The message waits for Next: the keyboard's focus is there, not on Cancel.
