@@ -13,7 +13,10 @@
 // --calsim drives the simulated calibrator qxtorv2-calsim (a process of its
 // own, beside this one, on a loopback socket) with its output carried to the
 // simulated meter's inputs, instead of the in-process simulated bench; the
-// operator turns the meter's switch and presses the buttons. --settle S is
+// operator turns the meter's switch and presses the buttons: only where the
+// panel waits for a hand, since the program saves each steady reading and
+// goes on by itself (the hands-off bench); the floor counts the readings it
+// waits for and the wait after each of its saves. --settle S is
 // its settling time (0.05 s by default), counted in the floor. The run then
 // also gives the calibrator's bytes per point. Both kinds of run count the
 // technician's hands-on actions: the program's buttons and questions, and,
