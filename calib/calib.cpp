@@ -48,6 +48,7 @@ bool calib_phase_ajustage() { return MODE == 0 || (MODE == 2 && SOUS_MODE == 0);
 
 // ================================================================ the procedure driver
 
+#include "calib/automatique.h"
 #include "calib/calib_interne.h"
 #include "calib/calibrateur.h"
 #include "calib/constat.h"
@@ -63,6 +64,8 @@ bool calib_phase_ajustage() { return MODE == 0 || (MODE == 2 && SOUS_MODE == 0);
 #include "shell/aide.h"
 #include "shell/fenetres.h"
 #include "shell/messages.h"
+#include "shell/messages_banc.h"
+#include "shell/messages_saisie.h"
 #include "shell/reglages.h"
 #include "torv2/torv2.h"
 
@@ -180,6 +183,7 @@ int action_ajustage(int panel) {
         pt.mesure_avant = dans_fenetre ? v : 0.0f;
         const int commut = test_position_commut();
         if (commut == 1) return calib_calibration_panel();
+        if (commut == COMMUT_ATTENTE) return 0;
         if (commut != 0) return commut;
     }
     calib_type = 2;
@@ -209,10 +213,12 @@ int action_ajustage(int panel) {
                   P_CALIB_REPRISE, P_CALIB_ABANDON})
         griser(c, 0);
     legendes_jauge(0);
-    if (MODE == 0) SetActiveCtrl(p, P_CALIB_REPRISE);
+    if (MODE == 0) calib_auto_focus(P_CALIB_REPRISE);
     flag_active_suite = 0;
     Delay(2.0);
     installer_boucle(ProcessLoopApres, 1000);
+    // The corrected readings: the program goes on once they are steady.
+    calib_auto_debut_serie();
     return 0;
 }
 
@@ -252,6 +258,7 @@ int action_verification() {
         }
         const int commut = test_position_commut();
         if (commut == 1) return verif_verification_panel();
+        if (commut == COMMUT_ATTENTE) return 0;
         if (commut != 0) return commut;
         griser(P_CALIB_REPRISE, 0);
         griser(P_CALIB_ACTION, 1);
@@ -259,6 +266,9 @@ int action_verification() {
         flag_active_suite = 0;
         Delay(2.0);
         griser(P_CALIB_SUITE, 0);
+        // Saved by the program: on to the next stage as Next does.
+        if (calib_auto_geste_en_cours() && calib_auto_en_marche())
+            return cf_button_calib_suite(panneau_calib(), P_CALIB_SUITE, EVENT_COMMIT, nullptr, 0, 0);
         installer_boucle(ProcessLoopApres, 3000);
         return 0;
     }
@@ -273,6 +283,7 @@ int action_verification() {
     if (MODE == 2) {
         const int commut = test_position_commut();
         if (commut == 1) return verif_verification_panel();
+        if (commut == COMMUT_ATTENTE) return 0;
         if (commut != 0) return commut;
     }
     limites_point_liste(pm);
@@ -288,6 +299,7 @@ int action_verification() {
     if (MODE == 1) {
         const int commut = test_position_commut();
         if (commut == 1) return verif_verification_panel();
+        if (commut == COMMUT_ATTENTE) return 0;
         if (commut != 0) return commut;
     }
     if (MODE == 2 && (pm->mesure < seuil_min_calib || pm->mesure > seuil_max_calib)) {
@@ -310,6 +322,8 @@ int action_verification() {
     flag_active_suite = 0;
     Delay(2.0);
     griser(P_CALIB_SUITE, 0);
+    if (calib_auto_geste_en_cours() && calib_auto_en_marche())
+        return cf_button_calib_suite(panneau_calib(), P_CALIB_SUITE, EVENT_COMMIT, nullptr, 0, 0);
     installer_boucle(ProcessLoopApres, 1000);
     return 0;
 }
@@ -326,6 +340,7 @@ int suite_ajustage(int panel) {
     if (flag_traitement == 0) {
         flag_traitement = 1;
         appuis_enregistrer = 1;
+        calib_montage_suite();
     } else {
         point_etalon& pt = calib_etalon[calib_indice];
         CopyString(pt.texte_apres, std::string(torv2_smeasure).substr(0, 10).c_str());
@@ -356,9 +371,12 @@ int suite_ajustage(int panel) {
         const pause_kind pause = pause_apres_ajustage(calib_indice);
         ++calib_indice;
         ++nb_calib_effectue;
+        calib_temps_point_passe();
         avancement(nb_calib_effectue, nb_calibration);
         calib_nb_decimal = -1;
-        if (pause != PAUSE_AUCUNE) {
+        // The program switches its own output off: nobody has to, nothing waits.
+        if (pause != PAUSE_AUCUNE && calib_auto_etalons_pilotes()) calibrateur_attente();
+        else if (pause != PAUSE_AUCUNE) {
             calibrateur_attente();
             if (MODE == 0) griser(P_CALIB_REPRISE, 1);
             message_calib(pause == PAUSE_TENSION ? T(msg_1000V_msg) : T(msg_10A_msg));
@@ -385,7 +403,10 @@ int suite_verification(int panel) {
         std::copy(tab_verif_calib_provisoire, tab_verif_calib_provisoire + NB_POINTS_AJUSTAGE, tab_verif_calib);
     arreter_boucle();
     if (appuis_enregistrer == 0) {
-        if (!confirmer(msg_attention_titre, T(msg_desactivation_verif))) return verif_verification_panel();
+        // The question says what Yes loses.
+        rt_popup_origine(msg_desactivation_verif);
+        const std::string question = std::string(TS(msg_point_non_enregistre)) + "\n" + T(msg_desactivation_verif);
+        if (!confirmer(msg_attention_titre, question.c_str())) return verif_verification_panel();
         if (calib_indice == LIGNE_TEST_LIGNE) TL = 2;
     }
     calib_prec_1000vdc = 0;
@@ -396,6 +417,7 @@ int suite_verification(int panel) {
     if (flag_traitement == 0) {
         flag_traitement = 1;
         appuis_enregistrer = 1;
+        calib_montage_suite();
         if (calib_indice == LIGNE_TEST_LIGNE && TL <= 2) desactive_mesure_enregistree_test_line(1);
         else griser(P_CALIB_MESURE_APRES, 1);
     } else if (calib_indice == LIGNE_TEST_LIGNE && TL < 2 && dispo == 1) {
@@ -406,8 +428,11 @@ int suite_verification(int panel) {
     } else {
         TL_ok = TL_ok_p;
         if (pm->suivant) {
-            const bool tension = ligne_haute_tension(calib_indice);
-            const bool courant = ligne_fort_courant(calib_indice);
+            // The program switches its own output off: nobody has to, nothing waits.
+            const bool pilote = calib_auto_etalons_pilotes();
+            const bool tension = ligne_haute_tension(calib_indice) && !pilote;
+            const bool courant = ligne_fort_courant(calib_indice) && !pilote;
+            if (pilote && (ligne_haute_tension(calib_indice) || ligne_fort_courant(calib_indice))) calibrateur_attente();
             if (tension || courant) {
                 calibrateur_attente();
                 griser(P_CALIB_REPRISE, 1);
@@ -426,6 +451,7 @@ int suite_verification(int panel) {
                 droit_test_line_invisible(1);
             }
             ++nb_verif_effectue;
+            calib_temps_point_passe();
             avancement(nb_verif_effectue, nb_verification);
             if (tension || courant) return 0;
             griser(P_CALIB_MESURE_APRES, 1);
@@ -575,10 +601,6 @@ void avancement(int fait, int total) {
     calib_deroulement();
 }
 
-namespace {
-double g_debut_phase = 0.0;  // Timer() when the phase's panel was laid out
-}
-
 void calib_deroulement() {
     const bool ajustage = calib_phase_ajustage();
     const message_groupe phase = ajustage     ? msg_deroulement_ajustage
@@ -590,13 +612,19 @@ void calib_deroulement() {
     char point[128];
     std::snprintf(point, sizeof point, T(msg_deroulement_point), std::min(fait + 1, total), total);
     std::string t = std::string(T(phase)) + "\n" + point;
-    // The pace so far, once a point is behind.
-    if (fait > 0 && fait < total) {
-        const double reste = (Timer() - g_debut_phase) / fait * (total - fait);
-        char r[128];
-        if (reste < 60.0) std::snprintf(r, sizeof r, "%s", T(msg_deroulement_fin));
-        else std::snprintf(r, sizeof r, T(msg_deroulement_reste), static_cast<int>(reste / 60.0 + 0.5));
-        t += std::string("\n") + r;
+    // A combined run: where the run stands over its three phases.
+    if (MODE == 2) {
+        int fait_procedure = 0, total_procedure = 0;
+        calib_progression_procedure(&fait_procedure, &total_procedure);
+        char p[128];
+        std::snprintf(p, sizeof p, TS(msg_deroulement_procedure), std::min(fait_procedure + 1, total_procedure),
+                      total_procedure);
+        t += std::string(" \x95 ") + p;
+    }
+    // The points ahead at the pace of their own kind, once a point is behind.
+    if (fait < total) {
+        const std::string reste = calib_temps_restant();
+        if (!reste.empty()) t += "\n" + reste;
     }
     SetCtrlVal(panneau_calib(), P_CALIB_DEROULEMENT, t.c_str());
 }
@@ -670,14 +698,17 @@ void avant_infos() {
     SetCtrlAttribute(pi, P_INFOS_OK, ATTR_DIMMED, 0);
     SetCtrlAttribute(pi, P_INFOS_ABANDON, ATTR_DIMMED, 0);
     SetActiveCtrl(pi, P_INFOS_OK);
+    rt_set_escape_button(pi, P_INFOS_ABANDON);
     DisplayPanel(pi);
 }
 
 int avant_P_CALIB() {
     const int p = panneau_calib();
     DefaultPanel(p);
-    g_debut_phase = Timer();
     droit_test_line_invisible(1);
+    calib_auto_afficher();
+    // Escape is Cancel at every prompt of the panel.
+    rt_set_escape_button(p, P_CALIB_ABANDON);
     const int m = colonne_modele();
     static const char* const legendes[4][4] = {
         {"10 ADC", "500 mADC", "50 mADC", "5 mADC"},
@@ -771,6 +802,7 @@ int avant_P_CALIB() {
 int cf_button_calib_action(int panel, int, int event, void*, int, int) {
     if (aide_clic_droit(event, aide_phase(71, 72))) return -1;
     if (event != EVENT_COMMIT) return 0;
+    calib_auto_prise_en_main();
     return calib_phase_ajustage() ? action_ajustage(panel) : action_verification();
 }
 
@@ -788,6 +820,7 @@ int cf_button_calib_suite(int panel, int, int event, void*, int, int) {
 int cf_button_calib_reprise(int, int, int event, void*, int, int) {
     if (aide_clic_droit(event, aide_phase(75, 76))) return -1;
     if (event != EVENT_COMMIT) return 0;
+    calib_auto_prise_en_main();
     if (!calib_phase_ajustage()) arreter_boucle();
     if (calib_phase_ajustage()) {
         if (calib_etalon[calib_indice].avec_valeur == 0) {

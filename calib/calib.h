@@ -21,6 +21,8 @@
 
 #include <string>
 
+struct pt_mesure;
+
 // ---------------------------------------------------------------- procedure and phase
 // MODE: 0 adjustment, 1 verification, 2 verification and adjustment.
 // SOUS_MODE (MODE 2): 3 first verification, 0 adjustment, 4 second verification.
@@ -123,6 +125,8 @@ int calib_calibration_panel();
 bool calib_ligne_sautee_par_regle(int ligne);
 // Shows the current list point: 0, 1 when its set-up failed, else a driver code.
 int verif_verification_panel();
+// The input connection a list point needs (0 V/Ohm, 1 uA/mA, 2 10 A, 3 free).
+int verif_connexion_du_point(const pt_mesure& point);
 // Idle callbacks of both phases (1000 ms; 3000 ms on the line test).
 int ProcessLoopAvant(int panel, int control, int event, void* callbackData, int eventData1,
                      int eventData2);
@@ -157,7 +161,10 @@ extern char calib_fichier_sauvegarde[260];  // the last one written, "" when non
 
 // ---------------------------------------------------------------- switch and connection checks
 int test_position_connexion();
-// 0 switch right, 1 it had to be turned (show the point again), else a driver code.
+// 0 switch right, 1 it had to be turned (show the point again),
+// COMMUT_ATTENTE the panel waits for the technician's hand on it (the point
+// is shown again once it is right; the caller stops), else a driver code.
+constexpr int COMMUT_ATTENTE = -200;
 int test_position_commut();
 void desactive_droit(int k);
 void desactive_droit_test_line(int k);

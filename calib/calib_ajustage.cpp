@@ -1,6 +1,7 @@
 // An adjustment point on the procedure panel: what to apply, the meter set
 // up by the row's range function, and the readings before and after the
 // adjustment.
+#include "calib/automatique.h"
 #include "calib/calib_interne.h"
 #include "calib/calibrateur.h"
 #include "calib/convert.h"
@@ -9,6 +10,8 @@
 #include "runtime/rt_util.h"
 #include "shell/fenetres.h"
 #include "shell/messages.h"
+#include "shell/messages_banc.h"
+#include "shell/messages_saisie.h"
 #include "shell/reglages.h"
 #include "torv2/torv2.h"
 
@@ -37,6 +40,13 @@ void retirer_500ua() {
     calib_etalon[22].actif = 0;
     char t[512];
     Fmt(t, "%s<%s %s %s", T(msg_dispo1), calib_etalon[22].libelle, T(msg_dispo2));
+    // Nothing to do about it: the hands-off bench says it on the panel and goes on.
+    if (calib_auto_en_marche()) {
+        char m[640];
+        std::snprintf(m, sizeof m, TS(msg_auto_point_passe), t);
+        message_calib(m);
+        return;
+    }
     GenericMessagePopup(T(msg_attention_titre), t, T(msg_calib_ok), "", "", 1, 1, 1);
 }
 
@@ -73,17 +83,22 @@ int calib_calibration_panel() {
         }
         break;
     }
+    calib_temps_point_montre();
     message_calib("");
+    effacer_point();
     point_etalon& pt = calib_etalon[calib_indice];
     SetCtrlVal(p, P_CALIB_POINT, pt.libelle);
     test_position_connexion();
     if (flag_traitement != 1) return 0;
     SetCtrlVal(p, P_CALIB_COMMUT, static_cast<int>(calib_commut_image_modele(calib_indice, torv2_point)));
     const int commut = test_position_commut();
+    if (commut == COMMUT_ATTENTE) return 0;
     if (commut != 0 && commut != 1) return commut;
 
     char consigne[1024];
-    if (pt.avec_valeur == 0)
+    if (calib_auto_etalons_pilotes())
+        CopyString(consigne, calib_auto_instruction(consigne_ajustage(calib_indice), T(msg_calib_aide_ajustage)).c_str());
+    else if (pt.avec_valeur == 0)
         Fmt(consigne, "%s<%s%s\n", texte(pt.message), T(msg_calib_vi_ajustage));
     else if (calib_indice == LIGNE_MVAC)
         Fmt(consigne, "%s<%s %f%s%s.\n%s", T(msg_calib_val_injec), static_cast<double>(pt.etalon),
@@ -97,6 +112,9 @@ int calib_calibration_panel() {
         if (calibrateur_point_ajustage() != 0) return 1;
         desactive_droit(1);
         griser(P_CALIB_ACTION, 0);
+        calib_auto_focus(P_CALIB_ACTION);
+        // The calibrator short-circuits the inputs: no reading to wait for.
+        if (calib_auto_en_marche()) return calib_auto_presser(P_CALIB_ACTION);
         return 0;
     }
 
@@ -129,19 +147,25 @@ int calib_calibration_panel() {
     flag_active_calibration = 0;
     installer_boucle(ProcessLoopAvant, 1000);
     SetCtrlVal(p, P_CALIB_MESURE_APRES, "");
+    calib_auto_debut_serie();
     return 0;
 }
 
-// Green: the reading can be adjusted (inside the window); red: it cannot.
-// Five readings in a row inside the tolerance bring the Adjustment button
-// to the front.
+// Green: inside the tolerance; yellow: outside it, but the adjustment can
+// bring it in (inside the window); red: it cannot. The Adjustment button
+// takes the keyboard once it can be pressed, and again after five readings
+// in a row inside the tolerance. Steady readings inside the window are
+// adjusted by the program itself on the hands-off bench.
 void boucle_avant_ajustage() {
     const int p = panneau_calib();
     const point_etalon& pt = calib_etalon[calib_indice];
+    int grise_avant = 1;
+    GetCtrlAttribute(p, P_CALIB_ACTION, ATTR_DIMMED, &grise_avant);
     prendre_decimales();
     float v = 0.0f;
     const bool presente = lecture_presente() && valeur_lecture(torv2_smeasure, &v);
     if (presente) torv2_dmeasure = v;
+    const bool dans_fenetre = presente && v <= pt.fenetre_max && v >= pt.fenetre_min;
     if (presente && v >= pt.limite_min && v <= pt.limite_max) {
         ++flag_active_calibration;
         SetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_TEXT_COLOR, VAL_GREEN);
@@ -156,14 +180,29 @@ void boucle_avant_ajustage() {
             ProcessDrawEvents();
         } else {
             griser(P_CALIB_ACTION, 0);
-            const bool hors_fenetre = v > pt.fenetre_max || v < pt.fenetre_min;
-            SetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_TEXT_COLOR, hors_fenetre ? VAL_RED : VAL_GREEN);
+            // Outside the tolerance: yellow while the adjustment can bring it
+            // in (inside the window), red where it cannot.
+            SetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_TEXT_COLOR, dans_fenetre ? VAL_YELLOW : VAL_RED);
             SetCtrlVal(p, P_CALIB_MESURE_AVANT, torv2_smeasure);
         }
     }
-    if (flag_active_calibration == 5) {
+    int grise_apres = 1;
+    GetCtrlAttribute(p, P_CALIB_ACTION, ATTR_DIMMED, &grise_apres);
+    // The instruction asks for Adjustment: the keyboard goes there once it can be pressed.
+    if ((grise_avant && !grise_apres) || flag_active_calibration == 5) {
         griser(P_CALIB_ACTION, 0);
-        SetActiveCtrl(p, P_CALIB_ACTION);
+        calib_auto_focus(P_CALIB_ACTION);
+    }
+    switch (calib_auto_lecture(presente, v, torv2_smeasure)) {
+    case AUTO_AGIR:
+        if (dans_fenetre) {
+            calib_auto_presser(P_CALIB_ACTION);
+            return;
+        }
+        calib_auto_laisser_point(TS(msg_auto_hors_fenetre), P_CALIB_ACTION);
+        break;
+    case AUTO_DELAI: calib_auto_laisser_point(calib_auto_texte_delai(T(msg_calib_action)), P_CALIB_ACTION); break;
+    case AUTO_ATTENDRE: break;
     }
 }
 
@@ -205,6 +244,23 @@ void boucle_apres_ajustage() {
     if (flag_active_suite == 5) {
         message_calib(T(msg_calib_aide_suite));
         griser(P_CALIB_SUITE, 0);
-        SetActiveCtrl(p, P_CALIB_SUITE);
+        calib_auto_focus(P_CALIB_SUITE);
+    } else if (!(presente && v >= pt.limite_min && v <= pt.limite_max)) {
+        // The instruction now asks for Again: the keyboard follows it, unless
+        // the technician has taken it to Cancel.
+        const int f = GetActiveCtrl(p);
+        if (f != P_CALIB_ABANDON && f != P_CALIB_REPRISE) calib_auto_focus(P_CALIB_REPRISE);
+    }
+    const bool dans_limites = presente && v >= pt.limite_min && v <= pt.limite_max;
+    switch (calib_auto_lecture(presente, v, torv2_smeasure)) {
+    case AUTO_AGIR:
+        if (dans_limites) {
+            calib_auto_presser(P_CALIB_SUITE);
+            return;
+        }
+        calib_auto_laisser_point(TS(msg_auto_hors_limites), P_CALIB_REPRISE);
+        break;
+    case AUTO_DELAI: calib_auto_laisser_point(calib_auto_texte_delai(T(msg_calib_suite)), P_CALIB_SUITE); break;
+    case AUTO_ATTENDRE: break;
     }
 }

@@ -8,6 +8,7 @@
 #include "torv2/torv2.h"
 
 #include <cstring>
+#include <limits>
 
 int lire_boucle() {
     if (torv2_data(3) != 0) {
@@ -55,6 +56,17 @@ void prendre_decimales() {
 void effacer_lecture() {
     SetCtrlAttribute(panneau_calib(), P_CALIB_MESURE_AVANT, ATTR_TEXT_COLOR, VAL_BLACK);
     SetCtrlVal(panneau_calib(), P_CALIB_MESURE_AVANT, " ");
+}
+
+void effacer_point() {
+    const int p = panneau_calib();
+    effacer_lecture();
+    SetCtrlAttribute(p, P_CALIB_MESURE_APRES, ATTR_TEXT_COLOR, VAL_BLACK);
+    SetCtrlVal(p, P_CALIB_MESURE_APRES, " ");
+    // Not a number: the gauge and the value to apply show nothing until the point sets them.
+    const double rien = std::numeric_limits<double>::quiet_NaN();
+    SetCtrlVal(p, P_CALIB_JAUGE, rien);
+    SetCtrlVal(p, P_CALIB_VALEUR_INJECTEE, rien);
 }
 
 bool lecture_presente() { return std::strlen(torv2_smeasure) > 1; }

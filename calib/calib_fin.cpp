@@ -2,6 +2,7 @@
 // phase (named, written, printed), the statement panel after a
 // verification, and the hand-over between the phases of the combined
 // procedure.
+#include "calib/automatique.h"
 #include "calib/calib_interne.h"
 #include "calib/calibrateur.h"
 #include "calib/constat.h"
@@ -44,10 +45,17 @@ std::string demander_fichier(genre_rapport g, bool demander_toujours) {
     if (!premiere_verification()) Delay(3.0);
     const short option = ajustage ? calib_flag_pv : flag_rapport_verif;
     std::string chemin;
+    // Offered: the run's stem and the report's kind, in the run's folder (one that exists).
+    const std::string propose = ajustage ? rapport_nom_propose("adjustment-report", ".dra")
+                                         : rapport_nom_propose(seconde_verification() ? "measurement-report-2"
+                                                                                      : "measurement-report",
+                                                               ".drv");
+    const std::string dossier = rapport_dossier_releves();
     for (;;) {
         chemin.clear();
         const char* spec = ajustage ? "*.dra" : "*.drv";
-        const int r = FileSelectPopup(calib_repertoire_pv, spec, spec,
+        rt_file_suggestion(propose);
+        const int r = FileSelectPopup(dossier.c_str(), spec, spec,
                                       T(ajustage ? msg_popup_nom_fichier_calib : msg_popup_nom_fichier_verif),
                                       VAL_SAVE_BUTTON, 0, 0, 1, 0, &chemin);
         if (r == VAL_EXISTING_FILE_SELECTED || r == VAL_NEW_FILE_SELECTED) break;
@@ -85,7 +93,8 @@ bool traiter_rapport(genre_rapport g, const std::string& chemin, short option) {
     if (!chemin.empty()) {
         const bool ecrit = ecrivain(g)(chemin.c_str()) == 0;
         if (option) imprimer_directement(chemin);
-        else imprimer(chemin.c_str());
+        // The hands-off bench asks no hardcopy question: the print option decides.
+        else if (!calib_auto_mains_libres()) imprimer(chemin.c_str());
         return ecrit;
     }
     if (option) {
@@ -152,16 +161,22 @@ int calib_fin_ajustage() {
     }
     message_calib(T(msg_ajustage_fin));
     desactive_droit(1);
+    effacer_point();
     griser(P_CALIB_SUITE, 0);
     SetActiveCtrl(panneau_calib(), P_CALIB_SUITE);
     eteindre_douilles();
     suite_action = 1;
+    calib_temps_point_passe();
+    // Between the phases of a combined run nobody need touch the leads.
+    if (MODE == 2 && calib_auto_mains_libres()) return calib_suite_fin_ajustage();
     return 0;
 }
 
 int calib_suite_fin_ajustage() {
     griser(P_CALIB_SUITE, 1);
     ProcessSystemEvents();
+    // The inputs were disconnected (not between the phases of a hands-off combined run).
+    if (MODE == 0 || !calib_auto_mains_libres()) calib_montage_nouveau();
     releve_ajustage_termine();
     if (nb_calib_effectue == 0) {
         releve_fin(ISSUE_AUCUN_AJUSTAGE);
@@ -198,7 +213,9 @@ int calib_suite_fin_ajustage() {
         HidePanel(panneau_calib());
         return 0;
     }
-    if (chemin.empty())
+    // The hands-off bench goes on without the box: the panel says the phase.
+    if (calib_auto_mains_libres()) {
+    } else if (chemin.empty())
         GenericMessagePopup(T(msg_verif_titre), T(msg_calib1_msg1), T(msg_calib_ok), "", "", 1, 1, 1);
     else
         GenericMessagePopup(T(msg_calib_titre), T(msg_calib1_msg1), T(msg_calib_oui), "", "", 1, 1, 1);
@@ -229,6 +246,7 @@ int calib_fin_verification() {
     if (action_suite == 1) return calib_suite_fin_verification();
     calibrateur_attente();
     ++nb_verif_effectue;
+    calib_temps_point_passe();
     avancement(nb_verif_effectue, nb_verification);
     if (calib_indice == LIGNE_TEST_LIGNE) {
         desactive_droit_test_line(1);
@@ -236,13 +254,17 @@ int calib_fin_verification() {
     } else {
         desactive_droit(1);
     }
+    effacer_point();
     griser(P_CALIB_REPRISE, 1);
-    griser(P_CALIB_ABANDON, 1);
+    // Cancel stays: nothing has been written to the meter, and the question says what is lost.
+    griser(P_CALIB_ABANDON, 0);
     eteindre_douilles();
     griser(P_CALIB_SUITE, 0);
     SetActiveCtrl(panneau_calib(), P_CALIB_SUITE);
     message_calib(T(msg_verification_fin));
     action_suite = 1;
+    // Between the phases of a combined run nobody need touch the leads.
+    if (premiere_verification() && calib_auto_mains_libres()) return calib_suite_fin_verification();
     return 0;
 }
 
@@ -250,6 +272,8 @@ int calib_suite_fin_verification() {
     // The first verification of the combined procedure keeps the link for the adjustment.
     if (!premiere_verification()) torv2_close();
     griser(P_CALIB_SUITE, 1);
+    griser(P_CALIB_ABANDON, 1);
+    if (!premiere_verification() || !calib_auto_mains_libres()) calib_montage_nouveau();
     releve_verification_terminee();
     if (nb_verif == 0) {
         releve_fin(ISSUE_AUCUNE_VERIFICATION);
@@ -263,7 +287,8 @@ int calib_suite_fin_verification() {
         const std::string chemin = demander_fichier(RAPPORT_MESURES, false);
         if (!chemin.empty()) {
             fichier_rapport_verif(chemin.c_str());
-            if (flag_rapport_verif) imprimer(chemin.c_str());
+            if (flag_rapport_verif && calib_auto_mains_libres()) imprimer_directement(chemin);
+            else if (flag_rapport_verif) imprimer(chemin.c_str());
         } else if (flag_rapport_verif) {
             imprimer_sans_fichier(fichier_rapport_verif, false);
         } else if (tracabilite == 0) {
@@ -324,6 +349,7 @@ void afficher_constat() {
     SetCtrlAttribute(p, P_CONSTAT_OK, ATTR_TOP, haut_boutons);
     SetCtrlAttribute(p, P_CONSTAT_ABANDON, ATTR_TOP, haut_boutons);
     SetActiveCtrl(p, P_CONSTAT_OK);
+    rt_set_escape_button(p, P_CONSTAT_ABANDON);
     int hp = 0, hc = 0, left = 0;
     GetPanelAttribute(tab_fenetre[P_PRINCIPAL], ATTR_HEIGHT, &hp);
     GetPanelAttribute(p, ATTR_HEIGHT, &hc);

@@ -34,6 +34,9 @@ bool lecture_presente();
 void calib_deroulement();
 // The live reading blank and black, as a point is shown.
 void effacer_lecture();
+// Nothing of the point before on view: both readings blank, the gauge and
+// the value to apply empty until this point's limits are set.
+void effacer_point();
 // The number of a reading text; false when it holds none.
 bool valeur_lecture(const char* texte, float* v);
 

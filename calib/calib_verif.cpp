@@ -2,6 +2,7 @@
 // function, the tolerance of the model at the point's frequency or
 // temperature, what to connect and apply, the meter set up, and the live
 // reading coloured against the limits and the adjustment threshold band.
+#include "calib/automatique.h"
 #include "calib/calib_interne.h"
 #include "calib/calibrateur.h"
 #include "calib/incertitude.h"
@@ -11,6 +12,8 @@
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_util.h"
 #include "shell/messages.h"
+#include "shell/messages_banc.h"
+#include "shell/messages_saisie.h"
 #include "shell/reglages.h"
 #include "torv2/torv2.h"
 
@@ -196,11 +199,16 @@ int montrer_test_ligne() {
     griser(P_CALIB_SUITE, 1);
     SetCtrlVal(p, P_CALIB_COMMUT, static_cast<int>(calib_commut_image_modele(calib_indice, torv2_point)));
     const int commut = test_position_commut();
+    if (commut == COMMUT_ATTENTE) return 0;
     if (commut != 0 && commut != 1) return commut;
     char t[1024];
     Fmt(t, "%s<%s %s VAC %s %s.\n%s", T(msg_calib_val_injec), e.valeur, T(msg_calib_a),
         T(msg_calib_vi_test_line), T(msg_calib_aide_verification_test_line));
-    message_calib(t);
+    if (calib_auto_etalons_pilotes() && pt_mesure_courante)
+        message_calib(calib_auto_instruction(consigne_verification(*pt_mesure_courante, calib_indice, TL),
+                                             T(msg_calib_aide_verification_test_line))
+                          .c_str());
+    else message_calib(t);
     if ((e.bis ? testlignebis() : testligne()) != 0) return 1;
     // The set-up answers 0 whatever the meter said: a model without the
     // line test has refused it all the same.
@@ -219,6 +227,7 @@ int montrer_test_ligne() {
     DisplayPanel(p);
     flag_active_calibration = 0;
     installer_boucle(ProcessLoopAvant, 3000);
+    calib_auto_debut_serie();
     return 0;
 }
 
@@ -231,7 +240,14 @@ namespace {
 int passer_point(const char* message, const std::string& raison) {
     dispo = 0;
     verif_effectuee = 1;
-    GenericMessagePopup(T(msg_attention_titre), message, T(msg_calib_ok), "", "", 1, 1, 1);
+    // Nothing to do about it: the hands-off bench says it on the panel and goes on.
+    if (calib_auto_en_marche()) {
+        char m[1200];
+        std::snprintf(m, sizeof m, TS(msg_auto_point_passe), message);
+        message_calib(m);
+    } else {
+        GenericMessagePopup(T(msg_attention_titre), message, T(msg_calib_ok), "", "", 1, 1, 1);
+    }
     if (pt_mesure_courante) releve_point_ignore(pt_mesure_courante, raison.c_str());
     appuis_enregistrer = 1;
     cf_button_calib_suite(panneau_calib(), P_CALIB_SUITE, EVENT_COMMIT, nullptr, 0, 0);
@@ -259,6 +275,14 @@ int passer_point_refuse(const point_etalon& ligne, int code) {
 }  // namespace
 
 bool verif_disponible(int ligne, int j) { return disponible(ligne, j); }
+
+int verif_connexion_du_point(const pt_mesure& pm) {
+    const int f = std::clamp(static_cast<int>(pm.fonction), 0, NB_FONCTIONS_LISTE - 1);
+    const int g = std::clamp(static_cast<int>(pm.gamme), 0, NB_GAMMES_LISTE - 1);
+    const int ligne = t_correspond_c_v[f][g];
+    const regle_point r = pm.valeur == 0.0f ? regle_zero(ligne) : regle_valeur(ligne);
+    return r.connexion_de < 0 ? 0 : calib_etalon[r.connexion_de].connexion;
+}
 void verif_regler_point(int ligne, const pt_mesure& pm, int j) { regler_point(ligne, pm, j); }
 
 bool ligne_cycle(int ligne) { return entre(ligne, 91, 128); }
@@ -294,6 +318,8 @@ int verif_verification_panel() {
     const int f = std::clamp(static_cast<int>(pm->fonction), 0, NB_FONCTIONS_LISTE - 1);
     const int g = std::clamp(static_cast<int>(pm->gamme), 0, NB_GAMMES_LISTE - 1);
     calib_indice = t_correspond_c_v[f][g];
+    calib_temps_point_montre();
+    effacer_point();
     if (calib_prec_1000vdc == 1) calib_prec_1000vdc = 0;
     else appuis_enregistrer = 0;
     const int j = colonne_modele();
@@ -313,9 +339,12 @@ int verif_verification_panel() {
     if (flag_traitement != 1) return 0;
     SetCtrlVal(p, P_CALIB_COMMUT, static_cast<int>(calib_commut_image_modele(calib_indice, torv2_point)));
     const int commut = test_position_commut();
+    if (commut == COMMUT_ATTENTE) return 0;
     if (commut != 0 && commut != 1) return commut;
     const std::string valeur = cinq_digits(texte_f(pm->valeur));
-    message_calib(consigne(calib_indice, *pm, valeur).c_str());
+    if (calib_auto_etalons_pilotes())
+        message_calib(calib_auto_instruction(consigne_verification(*pm, calib_indice, TL), T(msg_calib_aide_verification)).c_str());
+    else message_calib(consigne(calib_indice, *pm, valeur).c_str());
     if (!ligne.fonction_mesure) return 1;
     if (const int r = ligne.fonction_mesure(); r != 0) return passer_point_refuse(ligne, r);
     if (calibrateur_point_verification() != 0) return 1;
@@ -338,12 +367,13 @@ int verif_verification_panel() {
     griser(P_CALIB_ACTION, 1);
     effacer_lecture();
     griser(P_CALIB_MESURE_APRES, 1);
-    // The keyboard starts on Next (its question has No for default); a good
-    // reading brings it to Save.
-    SetActiveCtrl(p, P_CALIB_SUITE);
+    // The keyboard starts on Next (its question has No for default); the
+    // first reading brings it to Save, which the instruction asks for.
+    calib_auto_focus(P_CALIB_SUITE);
     SetCtrlVal(p, P_CALIB_MESURE_APRES, " ");
     flag_active_calibration = 0;
     installer_boucle(ProcessLoopAvant, 1000);
+    calib_auto_debut_serie();
     return 0;
 }
 
@@ -359,7 +389,11 @@ void boucle_avant_verification() {
     // The frequency rows keep the value the driver decoded.
     if (!entre(calib_indice, 72, 90) && presente && valeur_lecture(torv2_smeasure, &v)) torv2_dmeasure = v;
     v = torv2_dmeasure;
+    int grise_avant = 1;
+    GetCtrlAttribute(p, P_CALIB_ACTION, ATTR_DIMMED, &grise_avant);
     griser(P_CALIB_ACTION, 0);
+    // Save can be pressed from the first reading on: the keyboard goes there.
+    if (grise_avant) calib_auto_focus(P_CALIB_ACTION);
     const bool bande = presente && v >= seuil_min_calib && v <= seuil_max_calib;
     incertitude_lecture(presente, v,
                         bande ? VAL_GREEN : presente && v >= pm->limite_min && v <= pm->limite_max ? VAL_YELLOW : VAL_RED);
@@ -368,7 +402,7 @@ void boucle_avant_verification() {
         ++flag_active_calibration;
         SetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_TEXT_COLOR, VAL_GREEN);
         SetCtrlVal(p, P_CALIB_MESURE_AVANT, torv2_smeasure);
-        SetActiveCtrl(p, P_CALIB_ACTION);
+        calib_auto_focus(P_CALIB_ACTION);
     } else {
         flag_active_calibration = 0;
         if (presente && v >= pm->limite_min && v <= pm->limite_max) {
@@ -389,13 +423,23 @@ void boucle_avant_verification() {
             }
         }
     }
-    if (flag_active_calibration == 5) SetActiveCtrl(p, P_CALIB_ACTION);
+    if (flag_active_calibration == 5) calib_auto_focus(P_CALIB_ACTION);
+    switch (calib_auto_lecture(presente, v, torv2_smeasure)) {
+    case AUTO_AGIR: calib_auto_presser(P_CALIB_ACTION); return;
+    case AUTO_DELAI: calib_auto_laisser_point(calib_auto_texte_delai(T(msg_verif_action)), P_CALIB_ACTION); break;
+    case AUTO_ATTENDRE: break;
+    }
 }
 
 void boucle_apres_verification() {
     const int p = panneau_calib();
     pt_mesure* pm = pt_mesure_courante;
     if (!pm) return;
+    // Saved by hand, then Resume: the program goes on.
+    if (calib_auto_en_marche()) {
+        calib_auto_presser(P_CALIB_SUITE);
+        return;
+    }
     const bool presente = lecture_presente();
     float v = 0.0f;
     if (presente && valeur_lecture(torv2_smeasure, &v)) torv2_dmeasure = v;
@@ -403,7 +447,7 @@ void boucle_apres_verification() {
     SetCtrlVal(p, P_CALIB_JAUGE, static_cast<double>(v));
     message_calib(T(msg_calib_aide_suite));
     griser(P_CALIB_SUITE, 0);
-    SetActiveCtrl(p, P_CALIB_SUITE);
+    calib_auto_focus(P_CALIB_SUITE);
     if (presente && v >= seuil_min_calib && v <= seuil_max_calib) {
         ++flag_active_suite;
         SetCtrlAttribute(p, P_CALIB_MESURE_AVANT, ATTR_TEXT_COLOR, VAL_GREEN);
@@ -416,7 +460,7 @@ void boucle_apres_verification() {
     }
     if (flag_active_suite == 5) {
         griser(P_CALIB_SUITE, 0);
-        SetActiveCtrl(p, P_CALIB_SUITE);
+        calib_auto_focus(P_CALIB_SUITE);
     }
 }
 
@@ -424,6 +468,11 @@ void boucle_apres_verification() {
 // failed status request is ignored: the next one will tell).
 void boucle_test_ligne(bool apres) {
     const int p = panneau_calib();
+    // Saved by hand, then Resume: the program goes on.
+    if (apres && calib_auto_en_marche()) {
+        calib_auto_presser(P_CALIB_SUITE);
+        return;
+    }
     torv2_status();
     SetCtrlVal(p, P_CALIB_NOISE_AVANT, torv2_zoom);
     SetCtrlVal(p, P_CALIB_PEAK_AVANT, torv2_bip);
@@ -431,17 +480,23 @@ void boucle_test_ligne(bool apres) {
         montrer(P_CALIB_TL_ECART, 0);
         ++flag_active_calibration;
         if (apres) {
-            SetActiveCtrl(p, P_CALIB_SUITE);
+            calib_auto_focus(P_CALIB_SUITE);
             message_calib(T(msg_calib_aide_suite));
         } else {
-            SetActiveCtrl(p, P_CALIB_ACTION);
+            calib_auto_focus(P_CALIB_ACTION);
         }
     } else {
         flag_active_calibration = 0;
         montrer(P_CALIB_TL_ECART, 1);
     }
     if (apres && flag_active_calibration == 5) {
-        SetActiveCtrl(p, P_CALIB_SUITE);
+        calib_auto_focus(P_CALIB_SUITE);
         message_calib(T(msg_calib_aide_suite));
+    }
+    if (apres) return;
+    switch (calib_auto_indications(torv2_zoom, torv2_bip)) {
+    case AUTO_AGIR: calib_auto_presser(P_CALIB_ACTION); return;
+    case AUTO_DELAI: calib_auto_laisser_point(calib_auto_texte_delai(T(msg_verif_action)), P_CALIB_ACTION); break;
+    case AUTO_ATTENDRE: break;
     }
 }

@@ -2,6 +2,7 @@
 // rules of a driven calibrator at each step of a procedure.
 #include "calib/calibrateur.h"
 
+#include "calib/automatique.h"
 #include "calib/calib.h"
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_ui.h"
@@ -96,7 +97,8 @@ int appliquer_pilote(const consigne_calibrateur& c) {
     if (g_a_la_main) return 0;
     const instruments::SetPoint point = point_instrument(c);
     for (;;) {
-        if (g_calibrateur->confirmer_au_dessus > 0 && instruments::voltage_of(point) > g_calibrateur->confirmer_au_dessus) {
+        if (g_calibrateur->confirmer_au_dessus > 0 && instruments::voltage_of(point) > g_calibrateur->confirmer_au_dessus &&
+            !calib_montage_confirme()) {
             // The output off while the technician checks the leads.
             if (g_calibrateur->attente() != 0) {
                 const std::string pourquoi = g_calibrateur->erreur();
@@ -110,6 +112,7 @@ int appliquer_pilote(const consigne_calibrateur& c) {
                                               T(msg_cal_a_la_main), T(msg_cal_abandonner), 1, 1, 3);
             if (r == 2) return a_la_main();
             if (r != 1) return abandonner();
+            calib_montage_confirmer();
         }
         if (g_calibrateur->appliquer(c) == 0) {
             montrer_sortie();
@@ -237,6 +240,7 @@ int calibrateur_debut_procedure() {
     g_abandon = false;
     g_a_la_main = false;
     g_identite.clear();
+    calib_auto_debut_procedure();
     if (!calibrateur_pilote()) return 0;
     g_utilise = true;
     for (;;) {
@@ -331,3 +335,5 @@ int calibrateur_attente_reprise() {
                               "output is off\n", g_calibrateur->erreur());
     return r == 0 ? 0 : -1;
 }
+
+bool calibrateur_a_la_main() { return g_a_la_main; }

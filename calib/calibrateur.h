@@ -9,8 +9,9 @@
 // (calib/calibrateur_pilote.h, over the instruments library). For the
 // latter the procedures keep to these rules:
 //   - no output above the calibrator's confirmation voltage (30 V) is
-//     switched on before the technician has confirmed that point's
-//     connections;
+//     switched on before the technician has confirmed the connections it
+//     goes out on (once per connection set-up, calib/automatique.h, or at
+//     every point when the laboratory says so);
 //   - an error or a silence of the calibrator stops the point with the
 //     calibrator's own text and three choices: retry, go on by hand (the
 //     procedure goes on as without a calibrator), cancel the procedure; no
@@ -111,6 +112,8 @@ int calibrateur_attente_reprise();
 void calib_commutateur_operateur(void (*tourner)(int position));
 // The last procedure was cancelled from a calibrator failure.
 bool calibrateur_abandon();
+// This procedure goes on by hand after a failure of the calibrator.
+bool calibrateur_a_la_main();
 // The attached calibrator's identification ("MAKER MODEL,SERIAL" for one on
 // a link, as it answered at the start of the procedure, without asking it
 // again); "" when none answered.

@@ -8,9 +8,12 @@
 #include "shell/aide.h"
 #include "shell/fenetres.h"
 #include "shell/messages.h"
+#include "shell/messages_banc.h"
 #include "shell/messages_calibrateur.h"
+#include "shell/messages_saisie.h"
 #include "shell/reglages.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -49,6 +52,12 @@ void actualiser() {
     SetCtrlAttribute(panneau(), P_CALIBRATEUR_ADRESSE, ATTR_DIMMED, !gpib(k));
     SetCtrlAttribute(panneau(), P_CALIBRATEUR_PROFIL, ATTR_DIMMED, k == TransportKind::None);
     SetCtrlAttribute(panneau(), P_CALIBRATEUR_TESTER, ATTR_DIMMED, k == TransportKind::None);
+    // What the procedures do with the steady readings, only with a calibrator to put out the standards.
+    int autosave = 0;
+    GetCtrlVal(panneau(), P_CALIBRATEUR_AUTO, &autosave);
+    SetCtrlAttribute(panneau(), P_CALIBRATEUR_AUTO, ATTR_DIMMED, k == TransportKind::None);
+    for (int c : {P_CALIBRATEUR_LECTURES, P_CALIBRATEUR_CHIFFRES, P_CALIBRATEUR_DELAI})
+        SetCtrlAttribute(panneau(), c, ATTR_DIMMED, k == TransportKind::None || !autosave);
     SetCtrlVal(panneau(), P_CALIBRATEUR_URI, calibrateur_uri_du_panneau().c_str());
 }
 
@@ -68,6 +77,10 @@ void remplir(const instruments::CalibratorSettings& s) {
     const std::vector<instruments::Profile>& t = instruments::profiles();
     for (size_t i = 0; i < t.size(); ++i)
         if (profil == &t[i]) SetCtrlVal(p, P_CALIBRATEUR_PROFIL, static_cast<int>(i));
+    SetCtrlVal(p, P_CALIBRATEUR_AUTO, s.steady.enabled ? 1 : 0);
+    SetCtrlVal(p, P_CALIBRATEUR_LECTURES, s.steady.readings);
+    SetCtrlVal(p, P_CALIBRATEUR_CHIFFRES, s.steady.digits);
+    SetCtrlVal(p, P_CALIBRATEUR_DELAI, s.steady.timeout);
     repondre("");
     actualiser();
 }
@@ -78,6 +91,15 @@ instruments::UriResult lire_panneau() { return instruments::parse_calibrator_uri
 instruments::CalibratorSettings reglages_de(const instruments::CalibratorAddress& a) {
     instruments::CalibratorSettings s = calibrateur_reglages();
     s.address = a;
+    int autosave = 1, lectures = 3;
+    double chiffres = 1.0, delai = 30.0;
+    GetCtrlVal(panneau(), P_CALIBRATEUR_AUTO, &autosave);
+    GetCtrlVal(panneau(), P_CALIBRATEUR_LECTURES, &lectures);
+    GetCtrlVal(panneau(), P_CALIBRATEUR_CHIFFRES, &chiffres);
+    GetCtrlVal(panneau(), P_CALIBRATEUR_DELAI, &delai);
+    // Held within what the settings file takes.
+    s.steady = instruments::SteadySaving{autosave != 0, std::clamp(lectures, 2, 20), std::clamp(chiffres, 0.0, 100.0),
+                                         std::clamp(delai, 5.0, 600.0)};
     return s;
 }
 
@@ -142,9 +164,11 @@ void calibrateur_change_langue() {
         {P_CALIBRATEUR_VITESSE, msg_cal_vitesse}, {P_CALIBRATEUR_ADRESSE, msg_cal_adresse_gpib},
         {P_CALIBRATEUR_PROFIL, msg_cal_profil},   {P_CALIBRATEUR_URI, msg_cal_uri},
         {P_CALIBRATEUR_TESTER, msg_cal_tester},   {P_CALIBRATEUR_OK, msg_calib_ok},
-        {P_CALIBRATEUR_ABANDON, msg_calib_annuler},
+        {P_CALIBRATEUR_ABANDON, msg_calib_annuler}, {P_CALIBRATEUR_AUTO, msg_cal_auto},
+        {P_CALIBRATEUR_LECTURES, msg_cal_auto_lectures}, {P_CALIBRATEUR_CHIFFRES, msg_cal_auto_chiffres},
+        {P_CALIBRATEUR_DELAI, msg_cal_auto_delai},
     };
-    for (const auto& t : kTextes) SetCtrlAttribute(p, t.control, ATTR_LABEL_TEXT, T(t.texte));
+    for (const auto& t : kTextes) SetCtrlAttribute(p, t.control, ATTR_LABEL_TEXT, TS(t.texte));
     // The rings are filled again, their choice kept.
     int liaison_choisie = 0, vitesse = 9600, profil = 0;
     GetCtrlVal(p, P_CALIBRATEUR_LIAISON, &liaison_choisie);

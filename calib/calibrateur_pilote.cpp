@@ -1,6 +1,7 @@
 // A calibrator of the instruments library behind the procedures' seam.
 #include "calib/calibrateur_pilote.h"
 
+#include "calib/automatique.h"
 #include "calib/calibrateur.h"
 #include "instruments/calibrator.h"
 #include "runtime/rt_fichier.h"
@@ -56,6 +57,7 @@ int calibrateur_installer(const instruments::CalibratorSettings& reglages, std::
         g_instrument.reset();
     }
     g_reglages = reglages;
+    calib_auto_regler(reglages.steady);
     if (reglages.address.kind == instruments::TransportKind::None) return 0;
     std::string e;
     std::unique_ptr<instruments::Calibrator> c = instruments::make_calibrator(reglages.address, reglages.settle_timeout, &e);

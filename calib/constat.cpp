@@ -3,6 +3,7 @@
 #include "calib/constat.h"
 #include "calib/releve.h"
 
+#include "calib/automatique.h"
 #include "calib/calib_interne.h"
 #include "reports/impr.h"
 #include "reports/rapport_texte.h"
@@ -68,10 +69,8 @@ bool autre_texte_valide() {
 void imprimer_constat_sans_fichier(const std::string& fichier = "") {
     const std::string tmp = MakePathname(rt_dossier_ecriture(), FICHIER_IMPRESSION);
     if (fichier_constat_verif(tmp.c_str()) == 0) {
-        std::string nom;
-        rt_split_path(fichier, nullptr, &nom);
-        if (const size_t point = nom.find_last_of('.'); point != std::string::npos) nom.resize(point);
-        impr_nom_pdf(nom.empty() ? releve_radical() + "_verification-statement.pdf" : nom + ".pdf");
+        impr_nom_pdf(fichier.empty() ? releve_radical() + "_verification-statement.pdf"
+                                     : impr_nom_pdf_du_fichier(fichier.c_str()));
         impr_reglages();
         impr_saut_page(tmp.c_str());
     }
@@ -84,9 +83,15 @@ int apres_CONSTAT() {
     message_calib(T(msg_verification_constat));
     Delay(1.0);
     std::string chemin;
+    // Offered: the run's stem and the statement's kind, in the run's folder (one that exists).
+    const bool seconde = MODE == 2 && SOUS_MODE == 4;
+    const std::string propose = rapport_nom_propose(seconde ? "verification-statement-2" : "verification-statement", ".dcv");
+    const std::string dossier = rapport_dossier_releves();
     for (;;) {
         chemin.clear();
-        const int r = FileSelectPopup(calib_repertoire_pv, "*.dcv", "*.dcv", T(msg_popup_nom_fichier_constat),
+        rt_file_suggestion(propose);
+        // The title is the stored text, "Adjustment Statement" as it has always read.
+        const int r = FileSelectPopup(dossier.c_str(), "*.dcv", "*.dcv", T(msg_popup_nom_fichier_constat),
                                       VAL_SAVE_BUTTON, 0, 0, 1, 0, &chemin);
         if (r == VAL_EXISTING_FILE_SELECTED || r == VAL_NEW_FILE_SELECTED) break;
         chemin.clear();
@@ -99,7 +104,8 @@ int apres_CONSTAT() {
     if (!chemin.empty()) {
         fichier_constat_verif(chemin.c_str());
         if (flag_constat_verif == 1) imprimer_constat_sans_fichier(chemin);
-        else imprimer(chemin.c_str());
+        // The hands-off bench asks no hardcopy question: the print option decides.
+        else if (!calib_auto_mains_libres()) imprimer(chemin.c_str());
     } else if (flag_constat_verif == 1) {
         imprimer_constat_sans_fichier();
     }

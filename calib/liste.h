@@ -64,6 +64,10 @@ int verif_liste_nombre(const pt_mesure* liste);
 // Reads a list file into the current list (through the editor's paste
 // path); 0, or -1 when the file cannot be opened.
 int verif_liste_charge(const char* path);
+// The current list becomes the default list (outside the editor: the
+// information panel offers it when no list is open), as Default values
+// makes it. 0, or -1 when not one point could be made.
+int verif_liste_defaut();
 // Writes the current list; 0, or -1 (the previous file is left untouched).
 int verif_liste_sauve(const char* path);
 

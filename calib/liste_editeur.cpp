@@ -493,6 +493,26 @@ int verif_liste_charge(const char* path) {
     return 0;
 }
 
+int verif_liste_defaut() {
+    const bool hors_editeur = g_edition == nullptr;
+    if (hors_editeur && !nouvelle_edition(pt_mesure_init)) return -1;
+    const pt_mesure avant = *g_edition;
+    const int activation_avant = activation_liste_defaut;
+    activation_liste_defaut = 1;
+    val_def = 1;
+    vider_pour_remplissage();
+    remplir(std::begin(valeur_defaut), std::end(valeur_defaut));
+    montrer_premier_point(avant);
+    val_def = 0;
+    verif_fichier_liste[0] = '\0';
+    activation_liste_defaut = activation_avant;
+    if (hors_editeur) {
+        liberer_edition();
+        pt_mesure_courante = liste_courante;
+    }
+    return liste_courante ? 0 : -1;
+}
+
 // ================================================================ callbacks
 
 void cf_menu_pts_mesure(int menuBar, int menuItem, void* callbackData, int panel) {

@@ -1,6 +1,7 @@
 // Wiring of the procedure modules: the point table's functions and every
 // callback the panels name.
 #include "calib/calib.h"
+#include "calib/automatique.h"
 #include "calib/calib_interne.h"
 #include "calib/calibrateur_panneau.h"
 
@@ -25,4 +26,5 @@ void procedures_register_callbacks() {
     calib_register_callbacks();
     historique_register_callbacks();
     calibrateur_register_callbacks();
+    calib_auto_register_callbacks();
 }

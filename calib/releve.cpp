@@ -7,6 +7,7 @@
 #include "calib/calib_interne.h"
 #include "calib/certificat.h"
 #include "calib/constat.h"
+#include "calib/automatique.h"
 #include "calib/incertitude.h"
 #include "calib/liste.h"
 #include "calib/registre.h"
@@ -60,6 +61,7 @@ struct action_ajustage {
     std::string texte;  // the reading before, as the program holds it
     float fenetre_min, fenetre_max;
     bool impossible;
+    bool par_programme = false;  // the hands-off bench pressed Adjustment
 };
 
 struct point_decide {
@@ -97,6 +99,7 @@ struct etat_releve {
     std::map<const pt_mesure*, point_decide> points;
     std::map<const pt_mesure*, std::map<int, etape_test>> etapes;
     std::map<const pt_mesure*, std::string> ignores;
+    std::map<const pt_mesure*, bool> par_programme;  // saved by the hands-off bench
     std::string debut_phase;
     bool phase_close = false;  // the phase under way is already in the record
     json decision;             // the rule of the run; null for an adjustment alone
@@ -308,6 +311,22 @@ json decision_json() {
                 {"problems", problemes}};
 }
 
+// Who saved the readings: the option in force, how the high voltages were
+// confirmed, and what the program did by itself.
+json hands_off() {
+    const calib_auto_bilan b = calib_auto_bilan_procedure();
+    return json{{"calibrator_on_a_link", b.pilote},
+                {"enabled", b.actif},
+                {"steady_readings", b.reglages.readings},
+                {"steady_digits", static_cast<float>(b.reglages.digits)},
+                {"timeout_s", static_cast<float>(b.reglages.timeout)},
+                {"high_voltage_confirmation", b.confirmation_chaque_point ? "every point" : "once per connection set-up"},
+                {"connection_set_ups", b.montages},
+                {"points_saved_by_program", b.enregistres},
+                {"points_left_to_technician", b.laisses},
+                {"pauses", b.pauses}};
+}
+
 json point_verification(int index, const pt_mesure* p) {
     const int f = p->fonction, gm = p->gamme;
     const bool ligne_valide = f >= 0 && f < NB_FONCTIONS_LISTE && gm >= 0 && gm < NB_GAMMES_LISTE;
@@ -366,6 +385,8 @@ json point_verification(int index, const pt_mesure* p) {
     o["uncertainty"] = mesure && d != g.points.end() && d->second.incertitude.evalue
                            ? incertitude_json(d->second.incertitude)
                            : json(nullptr);
+    const auto par = g.par_programme.find(p);
+    o["saved_by"] = mesure && par != g.par_programme.end() ? json(par->second ? "program" : "technician") : json(nullptr);
     return o;
 }
 
@@ -387,6 +408,7 @@ void clore_verification(bool terminee) {
     g.points.clear();
     g.etapes.clear();
     g.ignores.clear();
+    g.par_programme.clear();
     g.debut_phase.clear();
     g.phase_close = true;
 }
@@ -443,6 +465,7 @@ json ajustage_json() {
             {"result", resultat_ligne(i)},
             {"words_written", mots_du_point(i)},
             {"words_put_back", adresses_remises(i)},
+            {"adjusted_by", vu ? json(a->second.par_programme ? "program" : "technician") : json(nullptr)},
         });
     }
     json rangs = json::array();
@@ -489,6 +512,7 @@ json document(const json& mots_avant, const json& ajustage, const json& verifica
         {"verifications", verifications},
         {"statements", g.constats},
         {"files", json{{"reports", g.rapports}, {"eeprom_copy", eeprom}}},
+        {"hands_off", hands_off()},
     };
 }
 
@@ -618,7 +642,8 @@ int calib_ecrire_mot(int adresse, const char* mot) {
 void releve_point_ajuste(bool impossible) {
     if (!g.en_cours || calib_indice < 0 || calib_indice >= NB_POINTS_AJUSTAGE) return;
     const point_etalon& p = calib_etalon[calib_indice];
-    g.actions[calib_indice] = {maintenant(), torv2_smeasure, p.fenetre_min, p.fenetre_max, impossible};
+    g.actions[calib_indice] = {maintenant(), torv2_smeasure, p.fenetre_min, p.fenetre_max, impossible,
+                               calib_auto_geste_en_cours()};
     journal();
 }
 
@@ -639,6 +664,7 @@ void releve_point_enregistre(const pt_mesure* p, bool dans_bande) {
     d.tolere = !d.surcharge && p->mesure >= p->limite_min && p->mesure <= p->limite_max;
     if (const incertitude_point* i = incertitude_du_point(p)) d.incertitude = *i;
     g.points[p] = d;
+    g.par_programme[p] = calib_auto_geste_en_cours();
     g.ignores.erase(p);
     journal();
 }
@@ -648,6 +674,7 @@ void releve_test_ligne_etape(const pt_mesure* p, int etape, int bruit, int crete
     if (!g.en_cours || !p) return;
     ouvrir_phase_verification();
     g.etapes[p][etape] = {maintenant(), bruit, crete, bruit_attendu, crete_attendu};
+    g.par_programme[p] = calib_auto_geste_en_cours();
     journal();
 }
 

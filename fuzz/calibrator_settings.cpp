@@ -13,6 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QX_FUZZ_VERIF(r.settings.has_value() == r.error.empty());
     if (!r.settings) return 0;
     QX_FUZZ_VERIF(r.settings->settle_timeout >= 1 && r.settings->settle_timeout <= 600);
+    const instruments::SteadySaving& s = r.settings->steady;
+    QX_FUZZ_VERIF(s.readings >= 2 && s.readings <= 20);
+    QX_FUZZ_VERIF(s.digits >= 0 && s.digits <= 100);
+    QX_FUZZ_VERIF(s.timeout >= 5 && s.timeout <= 600);
     const std::string written = instruments::format_calibrator_settings(*r.settings);
     const instruments::SettingsResult again = instruments::parse_calibrator_settings(written);
     QX_FUZZ_VERIF(again.settings.has_value());

@@ -12,6 +12,7 @@
 #include "shell/fenetres.h"
 #include "shell/messages.h"
 
+#include <cctype>
 #include <vector>
 
 int provenance_cf_menu_imprimer = 0;
@@ -36,6 +37,20 @@ std::vector<std::string> pages_du_texte(const std::string& octets) {
     return pages;
 }
 
+// The first line of a report that holds more than blanks, trimmed.
+std::string titre_du_texte(const std::string& octets) {
+    size_t debut = 0;
+    while (debut < octets.size()) {
+        size_t fin = octets.find_first_of("\n\f", debut);
+        if (fin == std::string::npos) fin = octets.size();
+        std::string l = octets.substr(debut, fin - debut);
+        const size_t a = l.find_first_not_of(" \t\r");
+        if (a != std::string::npos) return l.substr(a, l.find_last_not_of(" \t\r") - a + 1);
+        debut = fin + 1;
+    }
+    return {};
+}
+
 std::string g_nom_pdf;  // offered for the next print, when set
 
 // The offered name lasts one print, whichever way it ends.
@@ -43,15 +58,33 @@ struct NomPdfUneFois {
     ~NomPdfUneFois() { g_nom_pdf.clear(); }
 };
 
-// "rapport.dra" -> "rapport.pdf", offered as the PDF's name.
-std::string nom_pdf(const char* path) {
-    if (!g_nom_pdf.empty()) return g_nom_pdf;
+// The PDF of a report offered under a name of its own kind: two files of
+// one stem ("rapport.drv", "rapport.dcv") never offer the same PDF.
+// "SN_..._measurement-report.drv" -> "SN_..._measurement-report.pdf",
+// "rapport.dcv" -> "rapport_verification-statement.pdf".
+std::string nom_pdf_du_fichier(const char* path) {
     std::string nom;
     rt_split_path(path ? path : "", nullptr, &nom);
     const size_t point = nom.find_last_of('.');
-    if (point != std::string::npos) nom.resize(point);
-    return nom.empty() ? std::string("*.pdf") : nom + ".pdf";
+    std::string extension;
+    if (point != std::string::npos) {
+        extension = nom.substr(point);
+        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        nom.resize(point);
+    }
+    if (nom.empty()) return "*.pdf";
+    static const struct {
+        const char* extension;
+        const char* genre;
+    } kGenres[] = {{".dra", "adjustment-report"}, {".drv", "measurement-report"}, {".dcv", "verification-statement"}};
+    for (const auto& g : kGenres) {
+        if (extension != g.extension || nom.find(g.genre) != std::string::npos) continue;
+        return nom + "_" + g.genre + ".pdf";
+    }
+    return nom + ".pdf";
 }
+
+std::string nom_pdf(const char* path) { return !g_nom_pdf.empty() ? g_nom_pdf : nom_pdf_du_fichier(path); }
 
 int question_oui_non(const char* texte) {
     return GenericMessagePopup(T(msg_impr_titre), texte, T(msg_calib_oui), T(msg_calib_non), "", 1,
@@ -88,6 +121,7 @@ void imprimer_en_pdf(const char* path, const std::vector<std::string>& pages, si
 }  // namespace
 
 void impr_nom_pdf(const std::string& nom) { g_nom_pdf = nom; }
+std::string impr_nom_pdf_du_fichier(const char* path) { return nom_pdf_du_fichier(path); }
 
 void impr_reglages() {
     static const int reglages[][2] = {{1303, 1}, {1300, 1}, {1308, 1}, {1309, 1},
@@ -117,6 +151,11 @@ void impr_saut_page(const char* path) {
         return;
     }
     const std::vector<std::string> pages = pages_du_texte(octets);
+    // The report's title (its first line of text) names the document, not the page file.
+    rt_print_title(titre_du_texte(octets));
+    struct TitreUneFois {
+        ~TitreUneFois() { rt_print_title(""); }
+    } titre_une_fois;
     for (size_t i = 0; i < pages.size(); ++i) {
         if (rt_ecrire_fichier(page, pages[i], RT_ECRITURE_BINAIRE) != 0) {
             calib_affiche_erreur(kErreurImpression);
@@ -150,7 +189,7 @@ void cf_menu_imprimer(int, int, void*, int) {
     }
     desactive_menu(1);
     std::string path;
-    const int choix = FileSelectPopup(calib_repertoire_pv, kTypesRapports, kTypesRapports,
+    const int choix = FileSelectPopup(rapport_dossier_releves().c_str(), kTypesRapports, kTypesRapports,
                                       T(msg_popup_nom_fichier), VAL_LOAD_BUTTON, 0, 0, 1, 0, &path);
     if (choix != VAL_NO_FILE_SELECTED && !path.empty()) {
         std::string octets;

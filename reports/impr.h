@@ -37,6 +37,9 @@ void impr_saut_page(const char* path);
 // its own (a report printed from the temporary file): the run's stem and
 // the report's kind, never the temporary file's name. Cleared by that print.
 void impr_nom_pdf(const std::string& nom);
+// The PDF name a report's file gives: its stem with its kind unless the
+// stem says it ("rapport.dcv" -> "rapport_verification-statement.pdf").
+std::string impr_nom_pdf_du_fichier(const char* path);
 // File > Print: choose a report, view it, print it on request.
 void cf_menu_imprimer(int menuBar, int menuItem, void* callbackData, int panel);
 

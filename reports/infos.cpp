@@ -17,6 +17,7 @@
 #include "shell/aide.h"
 #include "shell/fenetres.h"
 #include "shell/messages.h"
+#include "shell/messages_banc.h"
 #include "shell/messages_saisie.h"
 #include "shell/reglages.h"
 #include "torv2/torv2.h"
@@ -174,6 +175,8 @@ int ok_verification() {
     calib_seuil = static_cast<int>(seuil);
     lire_champs(false);
     HidePanel(p);
+    // No list open: the default list the panel offered.
+    if (!liste_courante) verif_liste_defaut();
 
     nb_verification = 0;
     for (pt_mesure* point = liste_courante; point; point = point->suivant) {
@@ -219,6 +222,14 @@ void infos_remplir_panel() {
     SetCtrlAttribute(p, P_INFOS_SEUIL, ATTR_CHECK_RANGE, VAL_NOTIFY);
     seuil_dans_les_limites(nullptr, nullptr, nullptr);
     infos_registre_remplir();
+    // Said before anything is typed: a verification without a list runs the default one.
+    std::string avis;
+    if (MODE != 0 && !liste_courante) {
+        char t[512];
+        std::snprintf(t, sizeof t, TS(msg_infos_liste_defaut), NB_VALEURS_DEFAUT);
+        avis = t;
+    }
+    SetCtrlVal(p, P_INFOS_LISTE_AVIS, avis);
 }
 
 int cf_button_infos_ok(int, int, int event, void*, int, int) {
@@ -261,12 +272,30 @@ int cf_infos_seuil(int, int, int event, void*, int, int) {
     return 0;
 }
 int cf_infos_instruments(int, int, int event, void*, int, int) { return aide_champ(event, 33); }
-int cf_infos_calibrateur1(int, int, int event, void*, int, int) { return aide_champ(event, 34); }
-int cf_infos_calibrateur2(int, int, int event, void*, int, int) { return aide_champ(event, 35); }
-int cf_infos_calibrateur3(int, int, int event, void*, int, int) { return aide_champ(event, 36); }
-int cf_infos_calib1_num(int, int, int event, void*, int, int) { return aide_champ(event, 37); }
-int cf_infos_calib2_num(int, int, int event, void*, int, int) { return aide_champ(event, 38); }
-int cf_infos_calib3_num(int, int, int event, void*, int, int) { return aide_champ(event, 39); }
+int cf_infos_calibrateur1(int, int control, int event, void*, int, int) {
+    if (event == EVENT_VAL_CHANGED || event == EVENT_COMMIT) infos_registre_champ_modifie(control);
+    return aide_champ(event, 34);
+}
+int cf_infos_calibrateur2(int, int control, int event, void*, int, int) {
+    if (event == EVENT_VAL_CHANGED || event == EVENT_COMMIT) infos_registre_champ_modifie(control);
+    return aide_champ(event, 35);
+}
+int cf_infos_calibrateur3(int, int control, int event, void*, int, int) {
+    if (event == EVENT_VAL_CHANGED || event == EVENT_COMMIT) infos_registre_champ_modifie(control);
+    return aide_champ(event, 36);
+}
+int cf_infos_calib1_num(int, int control, int event, void*, int, int) {
+    if (event == EVENT_VAL_CHANGED || event == EVENT_COMMIT) infos_registre_champ_modifie(control);
+    return aide_champ(event, 37);
+}
+int cf_infos_calib2_num(int, int control, int event, void*, int, int) {
+    if (event == EVENT_VAL_CHANGED || event == EVENT_COMMIT) infos_registre_champ_modifie(control);
+    return aide_champ(event, 38);
+}
+int cf_infos_calib3_num(int, int control, int event, void*, int, int) {
+    if (event == EVENT_VAL_CHANGED || event == EVENT_COMMIT) infos_registre_champ_modifie(control);
+    return aide_champ(event, 39);
+}
 int cf_infos_calib1_valid(int, int, int event, void*, int, int) { return aide_champ(event, 40); }
 int cf_infos_calib2_valid(int, int, int event, void*, int, int) { return aide_champ(event, 41); }
 int cf_infos_calib3_valid(int, int, int event, void*, int, int) { return aide_champ(event, 42); }

@@ -12,6 +12,7 @@
 #include "shell/fenetres.h"
 #include "shell/messages.h"
 #include "shell/messages_historique.h"
+#include "shell/messages_banc.h"
 #include "shell/messages_saisie.h"
 #include "shell/reglages.h"
 
@@ -46,6 +47,15 @@ struct Derogation {
     std::string qui, raison;
 };
 std::vector<Derogation> g_derogations;
+// Those the technician kept while the panel is up: said in their ring, and
+// not asked again at the next OK.
+std::vector<Derogation> g_gardes;
+
+const Derogation* garde(long long id) {
+    for (const Derogation& d : g_gardes)
+        if (d.etalon.id == id) return &d;
+    return nullptr;
+}
 // Why the register could not be read when the panel was filled: OK then
 // says so without waiting on a server that did not answer a moment ago.
 std::string g_injoignable;
@@ -97,9 +107,63 @@ int entree_de_la_rangee(const Rangee& r) {
     return 0;
 }
 
+// The instrument grid's columns: as the panel has them, and narrowed so
+// that the rings show their entries whole when the register is there.
+struct Colonne {
+    int controles[4];  // the column's controls (its heading last, 0 when it has none of its own)
+    int gauche, largeur, gauche_registre, largeur_registre;
+};
+constexpr Colonne kColonnes[] = {
+    {{P_INFOS_CALIBRATEUR1, P_INFOS_CALIBRATEUR2, P_INFOS_CALIBRATEUR3, P_INFOS_MODELE}, 50, 280, 50, 200},
+    {{P_INFOS_CALIB1_NUM, P_INFOS_CALIB2_NUM, P_INFOS_CALIB3_NUM, 0}, 342, 160, 258, 124},
+    {{P_INFOS_CALIB1_VALID, P_INFOS_CALIB2_VALID, P_INFOS_CALIB3_VALID, 0}, 514, 160, 390, 100},
+    {{P_INFOS_CALIB1_INTERVAL, P_INFOS_CALIB2_INTERVAL, P_INFOS_CALIB3_INTERVAL, 0}, 686, 140, 498, 90},
+    {{P_INFOS_REGISTRE1, P_INFOS_REGISTRE2, P_INFOS_REGISTRE3, P_INFOS_REGISTRE}, 838, 138, 596, 380},
+};
+
 void montrer_anneaux(bool oui) {
     SetCtrlAttribute(panneau(), P_INFOS_REGISTRE, ATTR_VISIBLE, oui ? 1 : 0);
     for (const Rangee& r : kRangees) SetCtrlAttribute(panneau(), r.anneau, ATTR_VISIBLE, oui ? 1 : 0);
+    for (const Colonne& c : kColonnes)
+        for (int control : c.controles) {
+            if (!control) continue;
+            SetCtrlAttribute(panneau(), control, ATTR_LEFT, oui ? c.gauche_registre : c.gauche);
+            SetCtrlAttribute(panneau(), control, ATTR_WIDTH, oui ? c.largeur_registre : c.largeur);
+        }
+}
+
+// A ring's entry of the register: "No. C-88  CAL-5500  (due 2026-03-31)",
+// expired ones marked, those kept past their date said so.
+std::string texte_entree(const registre_etalon& e, const std::string& jour) {
+    char t[512];
+    const char* const* g = garde(e.id)           ? msg_infos_registre_item_garde
+                             : e.echeance < jour ? msg_infos_registre_item_echu
+                                                 : msg_infos_registre_item;
+    std::snprintf(t, sizeof t, TS(g), e.numero.c_str(), e.modele.c_str(), historique_date(e.echeance, false).c_str());
+    return t;
+}
+
+// The row's ring on its entry, and "unknown to the register" in red when
+// the row names an instrument the register has not.
+void actualiser_rangee(const Rangee& r) {
+    const int p = panneau();
+    const int n = entree_de_la_rangee(r);
+    SetCtrlIndex(p, r.anneau, n);
+    const bool inconnu = n == 0 && !champ(r.numero).empty();
+    ReplaceListItem(p, r.anneau, 0, inconnu ? TS(msg_infos_etalon_inconnu) : "\x97", 0);
+    SetCtrlAttribute(p, r.anneau, ATTR_TEXT_COLOR, inconnu ? VAL_RED : VAL_BLACK);
+}
+
+void remplir_anneaux() {
+    const int p = panneau();
+    const std::string jour = aujourdhui();
+    for (const Rangee& r : kRangees) {
+        ClearListCtrl(p, r.anneau);
+        InsertListItem(p, r.anneau, -1, "\x97", 0);
+        for (size_t i = 0; i < g_etalons.size(); ++i)
+            InsertListItem(p, r.anneau, -1, texte_entree(g_etalons[i], jour).c_str(), static_cast<int>(i) + 1);
+        actualiser_rangee(r);
+    }
 }
 
 }  // namespace
@@ -108,6 +172,7 @@ void infos_registre_remplir() {
     const int p = panneau();
     g_etalons.clear();
     g_derogations.clear();
+    g_gardes.clear();
     g_injoignable.clear();
     std::string erreur;
     if (registre_actif() && registre_etalons(&g_etalons, &erreur) != 0) g_injoignable = erreur.empty() ? "?" : erreur;
@@ -117,19 +182,7 @@ void infos_registre_remplir() {
         return;
     }
     SetCtrlVal(p, P_INFOS_REGISTRE, TS(msg_infos_registre));
-    const std::string jour = aujourdhui();
-    for (const Rangee& r : kRangees) {
-        ClearListCtrl(p, r.anneau);
-        InsertListItem(p, r.anneau, -1, "\x97", 0);
-        for (size_t i = 0; i < g_etalons.size(); ++i) {
-            const registre_etalon& e = g_etalons[i];
-            char t[512];
-            std::snprintf(t, sizeof t, TS(e.echeance < jour ? msg_infos_registre_item_echu : msg_infos_registre_item),
-                          e.numero.c_str(), e.modele.c_str(), historique_date(e.echeance, false).c_str());
-            InsertListItem(p, r.anneau, -1, t, static_cast<int>(i) + 1);
-        }
-        SetCtrlIndex(p, r.anneau, entree_de_la_rangee(r));
-    }
+    remplir_anneaux();
     montrer_anneaux(true);
 }
 
@@ -137,16 +190,25 @@ int cf_infos_registre(int panel, int control, int event, void*, int, int) {
     if (event != EVENT_COMMIT) return 0;
     int n = 0;
     GetCtrlVal(panel, control, &n);
-    if (n < 1 || n > static_cast<int>(g_etalons.size())) return 0;
-    const registre_etalon& e = g_etalons[static_cast<size_t>(n - 1)];
+    if (n < 0 || n > static_cast<int>(g_etalons.size())) return 0;
     for (const Rangee& r : kRangees) {
         if (r.anneau != control) continue;
+        // "—" empties the row.
+        const registre_etalon vide;
+        const registre_etalon& e = n == 0 ? vide : g_etalons[static_cast<size_t>(n - 1)];
         SetCtrlVal(panel, r.modele, e.modele);
         SetCtrlVal(panel, r.numero, e.numero);
-        SetCtrlVal(panel, r.etalonne, historique_date(e.etalonne, false));
-        SetCtrlVal(panel, r.intervalle, intervalle(e));
+        SetCtrlVal(panel, r.etalonne, n == 0 ? std::string() : historique_date(e.etalonne, false));
+        SetCtrlVal(panel, r.intervalle, n == 0 ? std::string() : intervalle(e));
+        actualiser_rangee(r);
     }
     return 0;
+}
+
+void infos_registre_champ_modifie(int control) {
+    if (g_etalons.empty()) return;
+    for (const Rangee& r : kRangees)
+        if (r.modele == control || r.numero == control) actualiser_rangee(r);
 }
 
 bool infos_etalons_acceptes() {
@@ -180,6 +242,11 @@ bool infos_etalons_acceptes() {
         if (!c.connu || !c.echu) continue;
         const Rangee& r = kRangees[rangees[k]];
         const registre_etalon& e = c.entree;
+        // Kept a moment ago, at an OK the panel then stayed for another reason.
+        if (const Derogation* d = garde(e.id)) {
+            gardes.push_back(*d);
+            continue;
+        }
         const std::string echeance = historique_date(e.echeance, false);
         char t[2048];
         std::snprintf(t, sizeof t, TS(msg_etalon_echu), rangees[k] + 1, e.modele.c_str(), e.numero.c_str(),
@@ -204,6 +271,8 @@ bool infos_etalons_acceptes() {
             return false;
         }
         gardes.push_back({e, qui, raison});
+        g_gardes.push_back({e, qui, raison});
+        remplir_anneaux();
     }
     // Every answer given, each decision goes into the audit log; one it
     // cannot take keeps the panel.

@@ -12,6 +12,9 @@ void infos_registre_remplir();
 // A standard chosen in a row's ring fills that row's model, number,
 // calibration date and interval.
 int cf_infos_registre(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+// A row's model or number typed: its ring follows, and says when the
+// register does not know the instrument.
+void infos_registre_champ_modifie(int control);
 // At OK, once the fields are acceptable: the instruments on the panel against
 // the register. True when the run may start (each standard past its due date
 // kept, with its reason, and logged); false keeps the panel.

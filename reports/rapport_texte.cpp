@@ -1,6 +1,10 @@
 // Pieces shared by the three report texts.
 #include "reports/rapport_texte.h"
 
+#include "calib/releve.h"
+
+#include <QFileInfo>
+
 #include "calib/calib_pb.h"
 #include "calib/liste.h"
 #include "calib/table.h"
@@ -178,7 +182,13 @@ void rapport_repertoire_pv(const char* path) {
 std::string rapport_dossier_releves() {
     const std::string d = g_impression && g_impression->apres == calib_repertoire_pv ? g_impression->avant
                                                                                      : std::string(calib_repertoire_pv);
-    return d.empty() ? rt_dossier_ecriture() : d;
+    // A settings file copied from another machine keeps a folder this one may not have.
+    if (d.empty() || !QFileInfo(rt_chemin_vers_qt(d)).isDir()) return rt_dossier_ecriture();
+    return d;
+}
+
+std::string rapport_nom_propose(const char* genre, const char* extension) {
+    return MakePathname(rapport_dossier_releves(), releve_radical() + "_" + (genre ? genre : "") + (extension ? extension : ""));
 }
 
 int rapport_ecrire(const char* path, const std::string& texte) {

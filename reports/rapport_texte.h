@@ -59,10 +59,16 @@ std::string rapport_libelle_point(const pt_mesure& point);
 void rapport_repertoire_pv(const char* path);
 // The print temporary file of the reports and the statement.
 constexpr const char* FICHIER_IMPRESSION = "torvtemp.tmp";
-// Where a run's own files go (its record, the copy of the meter's words):
-// the folder of the last report the technician chose, never the program's
-// directory just because a report was printed through the temporary file.
+// Where a run's own files go (its record, the copy of the meter's words)
+// and where its reports are offered: the folder of the last report the
+// technician chose, never the program's directory just because a report was
+// printed through the temporary file, and a folder that exists (the
+// program's writable one) when the folder kept in the settings does not.
 std::string rapport_dossier_releves();
+// The name a report's file dialog offers: the run's stem, the kind of the
+// report ("measurement-report") and its extension (".drv"), in the folder
+// above: SERIAL_YYYY-MM-DD_HHMMSS_measurement-report.drv.
+std::string rapport_nom_propose(const char* genre, const char* extension);
 // Writes a report whole; on failure shows "Saving failed." and returns -1,
 // leaving the previous file as it was.
 int rapport_ecrire(const char* path, const std::string& texte);

@@ -77,6 +77,8 @@ constexpr int P_CALIB_TL_TITRE_IDEAL = 47;
 constexpr int P_CALIB_MESSAGE = 48;          // instruction to the operator
 constexpr int P_CALIB_DEROULEMENT = 60;      // phase, point n of N, time left
 constexpr int P_CALIB_CALIBRATEUR = 61;      // what the driven calibrator puts out (hidden without one)
+constexpr int P_CALIB_AUTO = 62;             // button: Pause / Resume the readings saved by the program
+constexpr int P_CALIB_AUTO_ETAT = 63;        // beside it: steady readings n of N, paused, the point is yours
 
 // ---------------------------------------------------------------- P_CONSTAT (judgement)
 constexpr int P_CONSTAT_REPARE = 2;       // check box, flag 3
@@ -125,6 +127,7 @@ constexpr int P_INFOS_REGISTRE1 = 40;       // rings: a reference standard of th
 constexpr int P_INFOS_REGISTRE2 = 41;
 constexpr int P_INFOS_REGISTRE3 = 42;
 constexpr int P_INFOS_REGISTRE = 43;        // heading of the register column
+constexpr int P_INFOS_LISTE_AVIS = 44;      // the default list offered when no list is open
 // The information text fields hold at most this many characters (what the
 // settings file keeps of a line).
 constexpr int P_INFOS_LONGUEUR_MAX = 125;
@@ -220,6 +223,10 @@ constexpr int P_CALIBRATEUR_TESTER = 8;    // button: *IDN?
 constexpr int P_CALIBRATEUR_REPONSE = 9;   // text message: the answer, or why not
 constexpr int P_CALIBRATEUR_OK = 10;
 constexpr int P_CALIBRATEUR_ABANDON = 11;
+constexpr int P_CALIBRATEUR_AUTO = 12;     // check box: steady readings saved, the procedure goes on by itself
+constexpr int P_CALIBRATEUR_LECTURES = 13; // integer: readings that must agree, 2 to 20
+constexpr int P_CALIBRATEUR_CHIFFRES = 14; // real: within how many digits of the resolution, 0 to 100
+constexpr int P_CALIBRATEUR_DELAI = 15;    // integer: seconds before the point is left to the technician
 
 // ---------------------------------------------------------------- P_PRINCIPAL (main window)
 constexpr int P_PRINCIPAL_QUITTER = 2;  // hidden; the window's close box commits it (cf_quitte)

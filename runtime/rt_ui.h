@@ -80,6 +80,9 @@ int SetActivePanel(int panel);
 int GetActivePanel();
 int SetActiveCtrl(int panel, int control);
 int GetActiveCtrl(int panel);
+// Escape on the panel presses that button (when it is enabled and shown),
+// as a click would. 0, or -1 when the control is not a button.
+int rt_set_escape_button(int panel, int control);
 // Resets every control of the panel to its default value from the resource file.
 int DefaultPanel(int panel);
 int DefaultCtrl(int panel, int control);
@@ -269,6 +272,7 @@ struct PopupRequest {
     std::string directory, fileSpec, fileTypes;  // FileSelect: file system's encoding
     int buttonLabel = 0;
     int maxLength = 0;                // Prompt: most characters taken, 0 no limit
+    std::string suggestion;           // FileSelect: the file name offered (rt_file_suggestion), or none
     // The catalogue group of the text when the caller named it (rt_popup_origine):
     // a scripted answer then knows the question in every language, even where
     // its text is empty.
@@ -282,6 +286,10 @@ struct PopupAnswer {
 using PopupResponder = std::function<PopupAnswer(const PopupRequest&)>;
 // Names the origin of the next popup's text (consumed by that popup).
 void rt_popup_origine(const void* origine);
+// The file name the next file dialog offers, selected in its folder (a path
+// in the file system's encoding; consumed by that dialog). The pattern the
+// program gives stays its filter.
+void rt_file_suggestion(const std::string& path);
 // Installs a responder (empty = the Qt dialogs). Returns the previous one.
 PopupResponder rt_set_popup_responder(PopupResponder responder);
 // The Qt dialog of a request, for a responder that leaves some questions to

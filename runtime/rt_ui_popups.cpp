@@ -28,6 +28,7 @@ namespace {
 
 PopupResponder g_responder;
 const void* g_origine = nullptr;  // of the next popup's text
+std::string g_suggestion;         // the next file dialog's name
 bool g_wait_cursor = false;
 int g_mouse_cursor = VAL_DEFAULT_CURSOR;
 
@@ -180,13 +181,25 @@ PopupAnswer qt_answer(const PopupRequest& r) {
         const int label = r.buttonLabel >= VAL_OK_BUTTON && r.buttonLabel <= VAL_SELECT_BUTTON
                               ? r.buttonLabel : VAL_OK_BUTTON;
         dlg.setLabelText(QFileDialog::Accept, rt_mnemonic_label(g_file_buttons[label].c_str()));
-        if (!motif.isEmpty() && !motif.contains(QLatin1Char('*')) && !motif.contains(QLatin1Char(';')))
+        if (!r.suggestion.empty()) dlg.selectFile(rt_chemin_vers_qt(r.suggestion));
+        else if (!motif.isEmpty() && !motif.contains(QLatin1Char('*')) && !motif.contains(QLatin1Char(';')))
             dlg.selectFile(motif);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
             a.button = VAL_NO_FILE_SELECTED;
             return a;
         }
-        const QString f = QDir::toNativeSeparators(dlg.selectedFiles().first());
+        QString choisi = dlg.selectedFiles().first();
+        // A name typed over the one offered, or over a file highlighted in
+        // the list, is the one used.
+        if (auto* nom = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); save && nom) {
+            const QString tape = nom->text().trimmed();
+            if (!tape.isEmpty() && !tape.contains(QLatin1Char('"'))) {
+                QString c = QDir(dlg.directory()).absoluteFilePath(tape);
+                if (QFileInfo(c).suffix().isEmpty() && !dlg.defaultSuffix().isEmpty()) c += QLatin1Char('.') + dlg.defaultSuffix();
+                choisi = c;
+            }
+        }
+        const QString f = QDir::toNativeSeparators(choisi);
         a.path = rt_chemin_de_qt(f);
         a.button = QFileInfo::exists(f) ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;
         return a;
@@ -241,11 +254,24 @@ PopupAnswer ask(const PopupRequest& demande) {
     PopupRequest r = demande;
     r.origine = g_origine;
     g_origine = nullptr;
+    if (r.kind == PopupRequest::FileSelect) r.suggestion = g_suggestion;
+    g_suggestion.clear();
     if (g_responder) return g_responder(r);
     // A program without windows has no dialog to show: nobody is asked.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return rt_repondeur_sans_personne(QCoreApplication::applicationName().toStdString())(r);
-    return qt_answer(r);
+    // Without a window manager nobody gives the window its keyboard back once
+    // a dialog closes: the window that had it is activated again, the focus
+    // on the control that had it (the program may then move it).
+    const QPointer<QWidget> fenetre = QApplication::activeWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const PopupAnswer a = qt_answer(r);
+    if (fenetre && fenetre->isVisible()) {
+        fenetre->activateWindow();
+        if (focus && focus->window() == fenetre && focus->isVisible() && focus->isEnabled())
+            focus->setFocus(Qt::OtherFocusReason);
+    }
+    return a;
 }
 
 void reset_cursors() {
@@ -258,6 +284,7 @@ void reset_cursors() {
 // ================================================================ popups
 
 void rt_popup_origine(const void* origine) { g_origine = origine; }
+void rt_file_suggestion(const std::string& path) { g_suggestion = path; }
 
 PopupResponder rt_set_popup_responder(PopupResponder responder) {
     PopupResponder old = std::move(g_responder);

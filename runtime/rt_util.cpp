@@ -360,6 +360,7 @@ int rt_read_line(std::FILE* file, char* buffer, size_t size, size_t maxChars) {
 
 namespace {
 PrintHook g_print_hook;
+std::string g_print_title;  // of the next job, Windows-1252
 
 int print_with_qt(const std::string& path, const std::string& text, const char* outputFile) {
     QPrinter printer(QPrinter::HighResolution);
@@ -370,7 +371,8 @@ int print_with_qt(const std::string& path, const std::string& text, const char* 
         if (QPrinterInfo::defaultPrinter().isNull()) return RT_PAS_D_IMPRIMANTE;
         printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
     }
-    printer.setDocName(rt_chemin_vers_qt(path));
+    // The document's title (a PDF's, a print job's name): the one given, else the file's name.
+    printer.setDocName(g_print_title.empty() ? rt_chemin_vers_qt(path) : rt_from_cp1252(g_print_title));
     QPainter painter;
     if (!painter.begin(&printer)) return -2;
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -423,6 +425,8 @@ PrintHook rt_set_print_hook(PrintHook hook) {
     g_print_hook = std::move(hook);
     return old;
 }
+
+void rt_print_title(const std::string& title) { g_print_title = title; }
 
 int PrintTextFile(const char* path, const char* outputFile) {
     std::unique_ptr<std::FILE, RtFileCloser> f(rt_fopen(path ? path : "", "rb"));

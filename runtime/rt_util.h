@@ -94,6 +94,9 @@ void rt_split_path(const std::string& path, std::string* directory, std::string*
 // Prints a text file on the default printer, fixed-pitch font; form feeds
 // start a new page. Returns 0 or a negative error.
 int PrintTextFile(const char* path, const char* outputFile /*"" = printer*/);
+// The title of the documents printed from now on (Windows-1252; "" for the
+// file's name): a PDF's title, a print job's name.
+void rt_print_title(const std::string& title);
 // Result of PrintTextFile when the machine has no printer to print on.
 enum { RT_PAS_D_IMPRIMANTE = -3 };
 // Text-print attributes (identifiers 1300 to 1310) for the next prints.

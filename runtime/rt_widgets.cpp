@@ -63,7 +63,8 @@ void QxNumeric::showValue() {
         pal.setColor(group, QPalette::Text,
                      oor ? QColor(200, 0, 0) : pal.color(group, QPalette::WindowText));
     setPalette(pal);
-    setText(QString::number(value_, 'f', integer_ ? 0 : precision_));
+    // Not a number: nothing to show yet.
+    setText(std::isfinite(value_) ? QString::number(value_, 'f', integer_ ? 0 : precision_) : QString());
 }
 
 // ---------------------------------------------------------------- QxSwitch
@@ -161,6 +162,8 @@ void QxGauge::paintEvent(QPaintEvent*) {
     p.setPen(QPen(QColor(80, 80, 80), 1));
     p.setBrush(QColor(245, 245, 245));
     p.drawRect(r);
+    // No limits or no value yet: an empty scale, without figures of another point.
+    if (!std::isfinite(min_) || !std::isfinite(max_) || !std::isfinite(value_)) return;
     const double span = max_ - min_;
     double frac = span != 0 ? (value_ - min_) / span : 0;
     const bool off = frac < 0 || frac > 1;
@@ -168,6 +171,8 @@ void QxGauge::paintEvent(QPaintEvent*) {
     p.setBrush(off ? QColor(210, 40, 40) : QColor(40, 150, 60));
     p.setPen(Qt::NoPen);
     p.drawRect(QRectF(r.left(), r.top(), r.width() * frac, r.height()));
+    // Below the scale: a red end stop, not an empty bar that reads as "nothing".
+    if (frac == 0.0 && off) p.drawRect(QRectF(r.left(), r.top(), std::min(8.0, r.width()), r.height()));
     p.setPen(QColor(60, 60, 60));
     QFont f = font();
     f.setPointSizeF(std::max(6.0, f.pointSizeF() - 2));

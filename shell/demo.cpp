@@ -4,6 +4,9 @@
 // the folder given; nothing is printed; the settings file is left as it is.
 #include "shell/shell.h"
 
+#include "shell/messages_calibrateur.h"
+
+#include "calib/automatique.h"
 #include "calib/calib.h"
 #include "calib/calibrateur.h"
 #include "calib/constat.h"
@@ -25,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,8 +50,13 @@ bool question(const PopupRequest& r, message_groupe g) {
     return *t && r.text.rfind(t, 0) == 0;
 }
 
+// Every answer is a hand on the bench; the high-voltage confirmation is
+// one of the connections'.
+void compter_reponse(const PopupRequest& r);
+
 // Files named after the report's kind, numbered from the second of a kind.
 PopupAnswer repondre(const PopupRequest& r) {
+    compter_reponse(r);
     PopupAnswer a;
     if (g_silence) {
         // No report and no question: only the meter's coefficients matter here.
@@ -110,27 +119,97 @@ void capture(const char* nom, int panel) {
 
 int calib() { return tab_fenetre[P_CALIB]; }
 bool ouverte() { return rt_panel_visible(calib()) || rt_panel_visible(tab_fenetre[P_CONSTAT]); }
-void bouton(int control) { rt_send_event(calib(), control, EVENT_COMMIT); }
+
+// The technician's hands: every button pressed and every answer given, the
+// turns of the meter's switch, and, among them, the confirmations of the
+// connections (the leads placed, the high voltages they carry).
+struct mains {
+    int commutateur = 0, branchements = 0, autres = 0;
+    int total() const { return commutateur + branchements + autres; }
+};
+mains g_mains;
+
+void compter_reponse(const PopupRequest& r) {
+    if (g_silence) return;
+    if (r.kind == PopupRequest::Generic && r.buttons[0] == T(msg_cal_sortie_en_marche)) ++g_mains.branchements;
+    else ++g_mains.autres;
+}
+
+void tourner_commutateur(int position) {
+    if (!g_silence) ++g_mains.commutateur;
+    sim_set_switch(position);
+}
+
+// Next where the leads are moved (a connection message, "disconnect the
+// inputs" at the end of a phase) is a connection confirmation.
+void compter_bouton(int control) {
+    if (g_silence) return;
+    const bool fin = calib_phase_ajustage() ? suite_action == 1 : action_suite == 1;
+    if (control == P_CALIB_SUITE && (calib_montage_en_attente() || fin)) ++g_mains.branchements;
+    else ++g_mains.autres;
+}
+int grise(int control);
+// A hand presses what can be pressed: a dimmed button is not a press.
+void bouton(int control) {
+    if (grise(control) == 1) return;
+    compter_bouton(control);
+    rt_send_event(calib(), control, EVENT_COMMIT);
+}
+void presser(int panel, int control) {
+    if (!g_silence) ++g_mains.autres;
+    rt_send_event(panel, control, EVENT_COMMIT);
+}
+// Idle events, as the event loop gives them: one a loop period apart.
 void boucles(int n) {
-    for (int i = 0; i < n && rt_installed_idle_callback(); ++i) rt_step_idle();
+    for (int i = 0; i < n && rt_installed_idle_callback(); ++i) {
+        rt_advance_clock(!calib_phase_ajustage() && calib_indice == LIGNE_TEST_LIGNE ? 3.0 : 1.0);
+        rt_step_idle();
+    }
 }
 int grise(int control) {
     int v = 0;
     GetCtrlAttribute(calib(), control, ATTR_DIMMED, &v);
     return v;
 }
+// The program saves and goes on by itself: the operator only watches.
+bool le_programme_continue() { return calib_auto_en_marche() && rt_installed_idle_callback(); }
+
+// Each adjustment row once the phase has passed it.
+std::set<int> g_lignes_dites;
+void dire_lignes(bool toutes) {
+    for (int ligne = 0; ligne < NB_POINTS_AJUSTAGE; ++ligne) {
+        const point_etalon& p = calib_etalon[ligne];
+        if (g_silence || p.ajuste != 1 || g_lignes_dites.count(ligne)) continue;
+        if (!toutes && calib_phase_ajustage() && ligne >= calib_indice) continue;
+        g_lignes_dites.insert(ligne);
+        if (ligne == LIGNE_RMS) {
+            std::printf("  row %2d %-15s RMS converter zero\n", ligne, utf8(p.libelle).c_str());
+            continue;
+        }
+        std::printf("  row %2d %-15s standard %-10g before %-10g after %-9s limits [%g, %g]%s\n", ligne,
+                    utf8(p.libelle).c_str(), static_cast<double>(p.etalon), static_cast<double>(p.mesure_avant),
+                    p.texte_apres, static_cast<double>(p.limite_min), static_cast<double>(p.limite_max),
+                    p.mesure_apres >= p.limite_min && p.mesure_apres <= p.limite_max ? "" : "  OUTSIDE");
+    }
+}
 
 void ajuster() {
     if (!g_silence) std::printf("Adjustment\n");
-    for (int garde = 0; garde < 500 && ouverte() && calib_phase_ajustage(); ++garde) {
+    g_lignes_dites.clear();
+    for (int garde = 0; garde < 5000 && ouverte() && calib_phase_ajustage(); ++garde) {
+        dire_lignes(false);
+        if (rt_panel_visible(tab_fenetre[P_CONSTAT])) break;
         if (suite_action == 1 || flag_traitement == 0 || calib_indice >= NB_POINTS_AJUSTAGE) {
             bouton(P_CALIB_SUITE);
             continue;
         }
         const int ligne = calib_indice;
-        const point_etalon& p = calib_etalon[ligne];
+        if (le_programme_continue()) {
+            if (ligne == 4 && !g_silence && calib_etalon[ligne].ajuste == 0) capture("automatic-adjustment", calib());
+            boucles(1);
+            continue;
+        }
         if (ligne == LIGNE_RMS) {
-            if (!g_silence) std::printf("  row %2d %-15s RMS converter zero\n", ligne, utf8(p.libelle).c_str());
             bouton(P_CALIB_ACTION);
             continue;
         }
@@ -139,23 +218,47 @@ void ajuster() {
         bouton(P_CALIB_ACTION);
         boucles(3);
         if (ligne == 4 && !g_silence) capture("adjustment-after", calib());
-        const std::string apres = torv2_smeasure;
         bouton(P_CALIB_SUITE);
-        if (!g_silence)
-            std::printf("  row %2d %-15s standard %-10g before %-10g after %-9s limits [%g, %g]%s\n", ligne,
-                    utf8(p.libelle).c_str(), static_cast<double>(p.etalon), static_cast<double>(p.mesure_avant),
-                    apres.c_str(), static_cast<double>(p.limite_min), static_cast<double>(p.limite_max),
-                    p.mesure_apres >= p.limite_min && p.mesure_apres <= p.limite_max ? "" : "  OUTSIDE");
+    }
+    dire_lignes(true);
+}
+
+// Each list point once saved.
+std::set<const pt_mesure*> g_points_dits;
+void dire_points() {
+    for (const pt_mesure* p = liste_courante; p; p = p->suivant) {
+        if (!p->mesuree || g_points_dits.count(p)) continue;
+        // The line test is saved with its last stage.
+        if (p == pt_mesure_courante && p->fonction == F_TEST_LIGNE && !calib_phase_ajustage() && TL < 2) continue;
+        g_points_dits.insert(p);
+        const double demi = (static_cast<double>(p->limite_max) - p->limite_min) / 2.0;
+        const double ecart = std::fabs(static_cast<double>(p->mesure) - p->valeur);
+        const bool ligne = p->fonction == F_TEST_LIGNE;
+        std::printf("  %-16s %-14s %-9g reading %-10g %s\n", libelle_fonction_liste[p->fonction],
+                    utf8(libelle_gamme_liste(p->fonction, p->gamme)).c_str(), static_cast<double>(p->valeur),
+                    static_cast<double>(p->mesure),
+                    ligne ? (p->mesure == 1.0f ? "passed" : "FAILED")
+                    : ecart <= demi * calib_seuil / 100.0 ? "in band"
+                    : ecart <= demi                       ? "in tolerance, outside the band"
+                                                          : "OUTSIDE its tolerance");
     }
 }
 
 void verifier(const char* titre) {
     std::printf("%s\n", titre);
-    const pt_mesure* precedent = nullptr;
-    for (int garde = 0; garde < 800 && rt_panel_visible(calib()) && !calib_phase_ajustage(); ++garde) {
-        if (precedent && precedent->mesuree && precedent != pt_mesure_courante) precedent = nullptr;
+    g_points_dits.clear();
+    for (int garde = 0; garde < 8000 && rt_panel_visible(calib()) && !calib_phase_ajustage(); ++garde) {
+        dire_points();
+        // The statement is the technician's now.
+        if (rt_panel_visible(tab_fenetre[P_CONSTAT])) break;
         if (action_suite == 1 || flag_traitement == 0) {
             bouton(P_CALIB_SUITE);
+            continue;
+        }
+        pt_mesure* p = pt_mesure_courante;
+        if (le_programme_continue()) {
+            boucles(1);
+            if (p && p == liste_courante && !p->mesuree) capture("automatic-first-point", calib());
             continue;
         }
         // Save waits for the point's first reading.
@@ -164,27 +267,15 @@ void verifier(const char* titre) {
             bouton(P_CALIB_SUITE);
             continue;
         }
-        pt_mesure* p = pt_mesure_courante;
         boucles(calib_indice == LIGNE_TEST_LIGNE ? 2 : 3);
         if (p && p == liste_courante) capture("verification-first-point", calib());
         if (calib_indice == LIGNE_TEST_LIGNE && TL == 1) capture("verification-line-test", calib());
         bouton(P_CALIB_ACTION);
         boucles(2);
         if (p && p == liste_courante) capture("verification-first-point-saved", calib());
-        if (p && p->mesuree && (calib_indice != LIGNE_TEST_LIGNE || TL == 2)) {
-            const double demi = (static_cast<double>(p->limite_max) - p->limite_min) / 2.0;
-            const double ecart = std::fabs(static_cast<double>(p->mesure) - p->valeur);
-            const bool ligne = p->fonction == F_TEST_LIGNE;
-            std::printf("  %-16s %-14s %-9g reading %-10g %s\n", libelle_fonction_liste[p->fonction],
-                        utf8(libelle_gamme_liste(p->fonction, p->gamme)).c_str(), static_cast<double>(p->valeur),
-                        static_cast<double>(p->mesure),
-                        ligne ? (p->mesure == 1.0f ? "passed" : "FAILED")
-                        : ecart <= demi * calib_seuil / 100.0 ? "in band"
-                        : ecart <= demi                       ? "in tolerance, outside the band"
-                                                              : "OUTSIDE its tolerance");
-        }
         bouton(P_CALIB_SUITE);
     }
+    dire_points();
 }
 
 int g_constats = 0;  // statements confirmed
@@ -196,7 +287,7 @@ void constat() {
                                    : jugement[3] == 1 ? "the meter must be repaired"
                                    : jugement[2] == 1 ? "the meter must be adjusted"
                                                       : "the meter does not satisfy its specifications");
-    rt_send_event(tab_fenetre[P_CONSTAT], P_CONSTAT_OK, EVENT_COMMIT);
+    presser(tab_fenetre[P_CONSTAT], P_CONSTAT_OK);
     if (!rt_panel_visible(tab_fenetre[P_CONSTAT])) ++g_constats;
 }
 
@@ -246,7 +337,7 @@ void meter_ajuste() {
     std::printf("Preparing the meter: an adjustment first, without report\n");
     g_silence = true;
     cf_menu_ajustage(0, 0, nullptr, 0);
-    rt_send_event(tab_fenetre[P_INFOS], P_INFOS_OK, EVENT_COMMIT);
+    presser(tab_fenetre[P_INFOS], P_INFOS_OK);
     ajuster();
     g_silence = false;
     g_nb_fichiers.clear();
@@ -274,7 +365,8 @@ int demo_executer(const std::string& dossier, const std::string& quoi) {
     sim_set_pacing(false);
     rt_set_popup_responder(repondre);
     // A calibrator on a link sets the inputs; the switch is the operator's hand.
-    calib_commutateur_operateur(sim_set_switch);
+    calib_commutateur_operateur(tourner_commutateur);
+    g_mains = mains{};
 
     // The demonstration's own bench, reports and no printing, in the
     // program's language; the settings file is not written.
@@ -288,12 +380,9 @@ int demo_executer(const std::string& dossier, const std::string& quoi) {
     std::printf("QX-TORV2 C demonstration: %s on the simulated bench, reports in %s\n", quoi.c_str(), dossier.c_str());
 
     if (quoi == "verification") meter_ajuste();
-    if (quoi != "adjustment") {
-        cf_menu_pts_mesure(0, 0, nullptr, 0);
-        rt_send_event(tab_fenetre[P_INPUT_2], P_INPUT_2_DEFAUT, EVENT_COMMIT);
-        rt_send_event(tab_fenetre[P_INPUT_2], P_INPUT_2_OK, EVENT_COMMIT);
-        std::printf("Measurement points: the default list, %d points\n", verif_liste_nombre(liste_courante));
-    }
+    // No list opened: the information panel offers the default list, OK takes it.
+    verif_liste_liberer(&liste_courante);
+    ++g_mains.autres;  // the Run menu
     if (quoi == "adjustment") cf_menu_ajustage(0, 0, nullptr, 0);
     else if (quoi == "verification") cf_menu_verification(0, 0, nullptr, 0);
     else cf_menu_verifajust(0, 0, nullptr, 0);
@@ -302,7 +391,9 @@ int demo_executer(const std::string& dossier, const std::string& quoi) {
         return 1;
     }
     capture("information", tab_fenetre[P_INFOS]);
-    rt_send_event(tab_fenetre[P_INFOS], P_INFOS_OK, EVENT_COMMIT);
+    presser(tab_fenetre[P_INFOS], P_INFOS_OK);
+    if (quoi != "adjustment")
+        std::printf("Measurement points: the default list, %d points\n", verif_liste_nombre(liste_courante));
 
     // Passed only on what was done: the reports written, the last verdict
     // confirmed and a pass, no failed exchange.
@@ -326,6 +417,9 @@ int demo_executer(const std::string& dossier, const std::string& quoi) {
     // A calibrator failure answered with Cancel: the demonstration did not pass.
     reussi = reussi && !calibrateur_abandon();
     if (calib_texte_erreur_fatale[0]) std::printf("Failed exchange: %s\n", calib_texte_erreur_fatale);
+    std::printf("Hands-on actions: %d (switch turns %d, connection confirmations %d, other %d)\n", g_mains.total(),
+                g_mains.commutateur, g_mains.branchements, g_mains.autres);
+    std::printf("Connection set-ups: %d\n", calib_montage_nombre());
     if (releve_fichier[0]) std::printf("Run record: %s\n", releve_fichier);
     std::printf("%s\n", reussi ? "Result: passed" : "Result: FAILED");
     // What comes after (the calibrator let go at the end) has nobody to ask either.

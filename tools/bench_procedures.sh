@@ -49,7 +49,7 @@ for p in "${procedures[@]}"; do
       /^ratio, floor without/ { qa = $NF }
       /^peak resident/ { m = $3 }
       END { printf "%-13s %3d %10.3f %10.3f %7.4f %13.4f %8.1f  %s\n", p, r, t, f, q, qa, m, charge }' "$f"
-    grep -E '^(hands-on|calibrator bytes per set-point)' "$f" | sed 's/^/              /'
+    grep -E '^(hands-on|Hands-on actions|calibrator bytes per set-point)' "$f" | sed 's/^/              /'
   done
 done
 

@@ -13,7 +13,10 @@
 // --calsim drives the simulated calibrator qxtorv2-calsim (a process of its
 // own, beside this one, on a loopback socket) with its output carried to the
 // simulated meter's inputs, instead of the in-process simulated bench; the
-// operator turns the meter's switch and presses the buttons. --settle S is
+// operator turns the meter's switch and presses the buttons: only where the
+// panel waits for a hand, since the program saves each steady reading and
+// goes on by itself (the hands-off bench); the floor counts the readings it
+// waits for and the wait after each of its saves. --settle S is
 // its settling time (0.05 s by default), counted in the floor. The run then
 // also gives the calibrator's bytes per point. Both kinds of run count the
 // technician's hands-on actions: the program's buttons and questions, and,
@@ -76,6 +79,7 @@
 #include <thread>
 #include <vector>
 
+#include "calib/automatique.h"
 #include "calib/calib.h"
 #include "calib/calibrateur.h"
 #include "calib/calibrateur_pilote.h"
@@ -189,6 +193,8 @@ struct pas {
     bool rms = false;           // action on the RMS zero
     bool boucle_apres = false;  // the after-action loop was installed by the step
     double dialogues = 0;       // waits before the file dialogs met during the step
+    int actions_programme = 0;  // points the program saved itself during the step (each with its wait)
+    bool branchement = false;   // Next where the leads are moved
 };
 
 struct serie {
@@ -265,6 +271,9 @@ template <typename F> void faire(course& c, size_t* commandes, genre_pas genre, 
     pas p;
     p.genre = genre;
     p.rms = genre == PAS_ACTION && calib_phase_ajustage() && calib_indice == LIGNE_RMS;
+    const bool fin = calib_phase_ajustage() ? suite_action == 1 : action_suite == 1;
+    p.branchement = genre == PAS_SUITE && (calib_montage_en_attente() || fin);
+    const int actions_avant = calib_auto_nombre_actions();
     g_dialogues = 0;
     p.point_avant = genre == PAS_MENU ? POINT_DEBUT : point_courant();
     p.c0 = *commandes;
@@ -276,6 +285,10 @@ template <typename F> void faire(course& c, size_t* commandes, genre_pas genre, 
     p.point = genre == PAS_MENU ? POINT_DEBUT : point_courant();
     p.boucle_apres = genre != PAS_LECTURE && rt_installed_idle_callback() == ProcessLoopApres;
     p.dialogues = g_dialogues;
+    p.actions_programme = calib_auto_nombre_actions() - actions_avant;
+    // The RMS zero saved by the program within a reading or a Next.
+    if (p.actions_programme > 0 && !p.rms) p.rms = calib_etalon[LIGNE_RMS].ajuste == 1 && calib_phase_ajustage() &&
+                                                  calib_indice > LIGNE_RMS && p.point_avant <= LIGNE_RMS;
     c.pas_faits.push_back(p);
 }
 
@@ -314,8 +327,10 @@ course derouler(int article) {
             if (c.series.empty()) c.series.push_back(serie{1000});
             serie& s = c.series.back();
             const bool avant_action = boucle == ProcessLoopAvant;
-            const bool pret = avant_action ? s.lectures >= g_lectures && utilisable(P_CALIB_ACTION)
-                                           : utilisable(P_CALIB_SUITE) && s.lectures >= (g_lectures > 1 ? g_lectures : 0);
+            // On the hands-off bench the program saves and goes on: the operator only watches.
+            const bool pret = calib_auto_en_marche() ? false
+                              : avant_action        ? s.lectures >= g_lectures && utilisable(P_CALIB_ACTION)
+                                                    : utilisable(P_CALIB_SUITE) && s.lectures >= (g_lectures > 1 ? g_lectures : 0);
             if (pret) {
                 faire(c, &commandes, avant_action ? PAS_ACTION : PAS_SUITE,
                       [&] { presser(calib(), avant_action ? P_CALIB_ACTION : P_CALIB_SUITE); });
@@ -342,6 +357,15 @@ course derouler(int article) {
                 }
                 c.pas_faits.back().serie = static_cast<int>(c.series.size()) - 1;
                 ++s.lectures;
+                // The program acted on the reading: the loop it installed
+                // (the next point's, or that after the adjustment) starts its timer.
+                const pas& fait = c.pas_faits.back();
+                if ((fait.actions_programme > 0 || fait.point != fait.point_avant) && rt_installed_idle_callback()) {
+                    const bool test_ligne = !calib_phase_ajustage() && calib_indice == LIGNE_TEST_LIGNE;
+                    c.series.push_back(serie{test_ligne ? 3000 : 1000});
+                    prochaine = fait.fin + c.series.back().periode_ms / 1000.0;
+                    continue;
+                }
                 // A periodic timer: the next event one period on, or one
                 // period from now when this one came late.
                 prochaine += s.periode_ms / 1000.0;
@@ -369,6 +393,7 @@ course derouler(int article) {
 struct gestes {
     int boutons = 0;        // the program's buttons, menu items and answers to its questions
     int confirmations = 0;  // of which: connections confirmed before a high voltage
+    int commutateur = 0;    // turns of the meter's switch by the operator's hand
     int valeurs = 0;        // values typed on the calibrator's front panel
     int touches = 0;        // output keys (OPER, STBY) pressed on it
 };
@@ -379,7 +404,9 @@ PopupAnswer repondre(const PopupRequest& r) {
     if (r.kind != PopupRequest::Message) ++g_gestes.boutons;
     if (r.kind == PopupRequest::Generic && r.buttons[0] == T(msg_cal_sortie_en_marche)) ++g_gestes.confirmations;
     if (r.kind == PopupRequest::FileSelect) {
-        if (r.fileSpec == "*.dra" || r.fileSpec == "*.drv") g_dialogues += kAttenteRapport;
+        // The first verification of the combined procedure names its report without the wait.
+        const bool premiere = MODE == 2 && SOUS_MODE == 3;
+        if ((r.fileSpec == "*.dra" || r.fileSpec == "*.drv") && !premiere) g_dialogues += kAttenteRapport;
         else if (r.fileSpec == "*.dcv") g_dialogues += kAttenteConstat;
         std::string nom = "rapport" + r.fileSpec.substr(1);
         a.button = VAL_NEW_FILE_SELECTED;
@@ -406,6 +433,10 @@ struct bilan {
     double plancher_reponses() const { return plancher() - (fil_programme - fil_programme_cache); }
 };
 
+// The program's own actions wait as the button's do, all but the RMS
+// zero's, which goes on at once.
+int attentes_programme(const pas& p) { return p.actions_programme - (p.rms && p.actions_programme > 0 ? 1 : 0); }
+
 double octets_programme_pas(const pas& p, const std::vector<echange>& e) {
     double s = 0;
     for (size_t i = p.c0; i < p.c1 && i < e.size(); ++i) s += e[i].commande.size() * kOctet;
@@ -430,6 +461,7 @@ int lectures_rms(const std::vector<echange>& e, size_t c0, size_t c1) {
 double attente_dans(const pas& p, const std::vector<echange>& e) {
     double a = p.dialogues;
     if (p.genre == PAS_ACTION && p.boucle_apres) a += kAttenteAction;
+    a += kAttenteAction * attentes_programme(p);
     if (p.rms) a += kAttenteRms * lectures_rms(e, p.c0, p.c1);
     return a;
 }
@@ -459,6 +491,8 @@ bilan faire_bilan(const course& c, const std::vector<echange>& e) {
             ++b.actions_attente;
             b.attentes_actions += kAttenteAction;
         }
+        b.actions_attente += attentes_programme(p);
+        b.attentes_actions += kAttenteAction * attentes_programme(p);
         if (p.rms) {
             b.lectures_rms += lectures_rms(e, p.c0, p.c1);
             b.attentes_rms += kAttenteRms * lectures_rms(e, p.c0, p.c1);
@@ -874,6 +908,11 @@ int banc_attente() {
 }
 calibrateur g_banc_compte = calibrateur_simule;
 
+void tourner_commutateur(int position) {
+    ++g_gestes.commutateur;
+    sim_set_switch(position);
+}
+
 // qxtorv2-calsim as its own process, its log (every line it received and
 // sent) kept in a file beside the reports.
 struct calsim_externe {
@@ -1149,7 +1188,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "qxtorv2-bench_procedure: %s\n", erreur.empty() ? "no simulated calibrator" : erreur.c_str());
             return 1;
         }
-        calib_commutateur_operateur(sim_set_switch);
+        calib_commutateur_operateur(tourner_commutateur);
     }
     g_gestes = gestes{};
     tout_actif();
@@ -1230,12 +1269,23 @@ int main(int argc, char** argv) {
                         static_cast<double>(bc.octets_recus) / bc.reglages,
                         static_cast<double>(bc.octets_envoyes) / bc.reglages);
     }
-    int pas_operateur = 0;
-    for (const pas& p : c.pas_faits) pas_operateur += p.genre != PAS_LECTURE;
+    int pas_operateur = 0, branchements = 0;
+    for (const pas& p : c.pas_faits) {
+        pas_operateur += p.genre != PAS_LECTURE;
+        branchements += p.branchement;
+    }
     std::printf("hands-on: %d presses in the program (%d steps, %d answers to questions and file dialogs, "
                 "%d high-voltage confirmations), %d values typed and %d output keys on the calibrator\n",
                 pas_operateur + g_gestes.boutons, pas_operateur, g_gestes.boutons, g_gestes.confirmations,
                 g_gestes.valeurs, g_gestes.touches);
+    {
+        const int connexions = branchements + g_gestes.confirmations;
+        const int autres = pas_operateur + g_gestes.boutons - connexions;
+        std::printf("Hands-on actions: %d (switch turns %d, connection confirmations %d, other %d); "
+                    "%d connection set-ups, %d points saved by the program\n",
+                    g_gestes.commutateur + connexions + autres, g_gestes.commutateur, connexions, autres,
+                    calib_montage_nombre(), calib_auto_bilan_procedure().enregistres);
+    }
 
     detail(c, e, b, decalage);
     const std::vector<int> point = point_des_commandes(c, e);

@@ -65,6 +65,15 @@ std::string take_term_distribution(const ini::Entry& e, Read& r) {
     return {};
 }
 
+// How the bench confirms the leads before an output above 30 V (read by the
+// procedures, kept with the other sections).
+std::string take_high_voltage_confirmation(const ini::Entry& e, Read& r) {
+    if (e.value != "every_point" && e.value != "once_per_set_up")
+        return "high_voltage_confirmation is every_point or once_per_set_up";
+    r.settings.other[e.section + "." + e.name] = e.value;
+    return {};
+}
+
 // Sections this library does not read, for the libraries that do.
 std::string keep_other(const ini::Entry& e, Read& r) {
     r.settings.other[e.section + "." + e.name] = e.value;
@@ -83,6 +92,8 @@ const ini::Key<Read> kLaboratoryKeys[] = {
     {"uncertainty.term_ppm", take_term_number, "0 is used"},
     {"uncertainty.term_digits", take_term_number, "0 is used"},
     {"uncertainty.term_distribution", take_term_distribution, "rectangular is used"},
+    {"bench.high_voltage_confirmation", take_high_voltage_confirmation,
+     "the confirmation is asked once per set-up of the leads"},
     {"*.*", keep_other, ""},
 };
 

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 
 namespace {
@@ -65,6 +66,20 @@ TEST(DemonstrationCalibrateur, CombinedProcedureWithEveryStandardFromTheCalibrat
     EXPECT_NE(r.sortie.find("Statement: the meter must be adjusted"), std::string::npos) << "the first verification fails";
     EXPECT_NE(r.sortie.find("Result: passed"), std::string::npos);
     EXPECT_NE(r.sortie.find("-> Switch the output on"), std::string::npos) << "the high voltages were confirmed";
+    // Hands-off: the operator's hands counted, the leads confirmed no more
+    // than once each time he placed them, and no more than ten other hands.
+    std::smatch m, k;
+    ASSERT_TRUE(std::regex_search(r.sortie, m,
+                                  std::regex(R"(Hands-on actions: (\d+) \(switch turns (\d+), connection confirmations (\d+), other (\d+)\))")))
+        << r.sortie;
+    ASSERT_TRUE(std::regex_search(r.sortie, k, std::regex(R"(Connection set-ups: (\d+))"))) << r.sortie;
+    const int total = std::stoi(m[1]), commutateur = std::stoi(m[2]), branchements = std::stoi(m[3]),
+              autres = std::stoi(m[4]);
+    EXPECT_EQ(total, commutateur + branchements + autres);
+    EXPECT_GT(commutateur, 0) << "the operator turns the switch";
+    EXPECT_LE(autres, 10);
+    EXPECT_GT(branchements, 0);
+    EXPECT_LE(branchements, std::stoi(k[1]));
     // The readings came from the calibrator's output: its cable told the meter every change.
     size_t cable = 0;
     for (const CalsimLogEntry& e : cal.log()) cable += e.direction == 'm' && e.line.rfind("apply ", 0) == 0;

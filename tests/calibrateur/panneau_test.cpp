@@ -42,6 +42,11 @@ protected:
         return d;
     }
     std::string fichier() const { return lire(calibrateur_chemin_reglages()); }
+    static int entier(int panel, int control) {
+        int v = -1;
+        GetCtrlVal(panel, control, &v);
+        return v;
+    }
 };
 
 TEST_F(PanneauCalibrateur, TheFieldsMakeAnAddressThatTestAsksAndOkKeeps) {
@@ -80,11 +85,22 @@ TEST_F(PanneauCalibrateur, TheFieldsMakeAnAddressThatTestAsksAndOkKeeps) {
 
     ecrire(P_CALIBRATEUR_PORT, ("127.0.0.1:" + std::to_string(port)).c_str());
     choisir(P_CALIBRATEUR_PROFIL, 1);
+    // Steady readings saved by the program: on unless unticked, its figures only then to be set.
+    EXPECT_EQ(entier(p(), P_CALIBRATEUR_AUTO), 1);
+    EXPECT_EQ(grise_sur(P_CALIBRATEUR_LECTURES), 0);
+    choisir(P_CALIBRATEUR_AUTO, 0);
+    for (int c : {P_CALIBRATEUR_LECTURES, P_CALIBRATEUR_CHIFFRES, P_CALIBRATEUR_DELAI}) EXPECT_EQ(grise_sur(c), 1) << c;
+    choisir(P_CALIBRATEUR_AUTO, 1);
+    choisir(P_CALIBRATEUR_LECTURES, 5);
+    SetCtrlVal(p(), P_CALIBRATEUR_CHIFFRES, 0.5);
+    choisir(P_CALIBRATEUR_DELAI, 45);
     cliquer(p(), P_CALIBRATEUR_OK);
     EXPECT_FALSE(rt_panel_visible(p()));
     EXPECT_EQ(menu_grise(MENU_OPTIONS), 0);
     EXPECT_EQ(fichier(), "# QX-TORV2 C calibrator\nuri=tcp:127.0.0.1:" + std::to_string(port) +
-                             "?profile=compact&timeout=0.3\nsettle=30\n");
+                             "?profile=compact&timeout=0.3\nsettle=30\nautosave=on\nsteady_readings=5\n"
+                             "steady_digits=0.5\nsteady_timeout=45\n");
+    EXPECT_EQ(calib_auto_reglages(), (instruments::SteadySaving{true, 5, 0.5, 45.0})) << "in force at once";
     EXPECT_TRUE(calibrateur_pilote());
     EXPECT_STREQ(calibrateur_reglages().address.profile.c_str(), "compact");
     EXPECT_EQ(QFileInfo::exists(QString::fromStdString(ini)), ini_avant);

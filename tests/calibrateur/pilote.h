@@ -8,6 +8,7 @@
 
 #include "procedure/banc.h"
 
+#include "calib/automatique.h"
 #include "calib/calibrateur_pilote.h"
 #include "instruments/profile.h"
 #include "shell/messages_calibrateur.h"
@@ -29,6 +30,9 @@ protected:
         ASSERT_EQ(cal->couple_meter("127.0.0.1", controle, &e), 0) << e;
         ASSERT_EQ(calibrateur_installer_uri(uri(), &e), 0) << e;
         ASSERT_TRUE(calibrateur_pilote());
+        // The technician saves each point himself unless a test hands the bench over.
+        ASSERT_TRUE(calib_auto_reglages().enabled) << "on by default with a calibrator on a link";
+        calib_auto_regler(instruments::SteadySaving{false, 3, 1.0, 30.0});
         calib_commutateur_operateur(sim_set_switch);
         rt_set_popup_responder([this](const PopupRequest& r) {
             vus.push_back(Vu{r, cal->output().operating, rt_installed_idle_callback() != nullptr});

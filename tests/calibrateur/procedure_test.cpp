@@ -5,6 +5,10 @@
 // technician's confirmation before any output above 30 V.
 #include "pilote.h"
 
+#include "runtime/rt_fichier.h"
+
+#include <QFile>
+
 #include <vector>
 
 namespace {
@@ -19,34 +23,51 @@ const std::vector<std::string> kSortiesAjustage = {
     "OUT 490 MA",       "OUT 9.9 A",
 };
 
+// The high voltages of the adjustment (49 V, 490 V, 990 V) all go out on
+// the leads of the first set-up: confirmed once, or at each point when the
+// laboratory's settings say so.
 TEST_F(Pilote, AdjustmentWithTheCalibratorSettingEveryStandard) {
-    demarrer(cf_menu_ajustage);
-    EXPECT_STREQ(calib_calibrateur1, "QXSIM CAL-5000") << "the identification fills the first instrument";
-    EXPECT_STREQ(calib_calib1_num, "SN-0042");
-    EXPECT_EQ(texte(tab_fenetre[P_INFOS], P_INFOS_CALIBRATEUR1), "QXSIM CAL-5000");
-    ajuster_phase();
-    ASSERT_STREQ(calib_texte_erreur_fatale, "");
-    EXPECT_TRUE(erreurs().empty());
-    for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) {
-        const point_etalon& p = calib_etalon[i];
-        if (i == LIGNE_RMS) continue;
-        EXPECT_EQ(p.ajuste, 1) << i;
-        EXPECT_GE(p.mesure_apres, p.limite_min) << "row " << i << " " << apres_texte[i];
-        EXPECT_LE(p.mesure_apres, p.limite_max) << "row " << i << " " << apres_texte[i];
+    const struct {
+        const char* laboratoire;  // laboratory.ini, "" for none
+        std::vector<const char*> confirmees;
+    } kCas[] = {
+        {"", {"49.000 V"}},
+        {"[bench]\nhigh_voltage_confirmation = once_per_connection\n", {"49.000 V"}},
+        {"[bench]\nhigh_voltage_confirmation = every_point\n", {"49.000 V", "490.00 V", "990.00 V"}},
+    };
+    for (const auto& k : kCas) {
+        SCOPED_TRACE(k.laboratoire);
+        if (*k.laboratoire) ASSERT_EQ(rt_ecrire_fichier(chemin("laboratory.ini"), k.laboratoire), 0);
+        else QFile::remove(QString::fromStdString(chemin("laboratory.ini")));
+        for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) calib_etalon[i].actif = 1;
+        cal->clear_log();
+        vus.clear();
+        demarrer(cf_menu_ajustage);
+        EXPECT_STREQ(calib_calibrateur1, "QXSIM CAL-5000") << "the identification fills the first instrument";
+        EXPECT_STREQ(calib_calib1_num, "SN-0042");
+        EXPECT_EQ(texte(tab_fenetre[P_INFOS], P_INFOS_CALIBRATEUR1), "QXSIM CAL-5000");
+        ajuster_phase();
+        ASSERT_STREQ(calib_texte_erreur_fatale, "");
+        EXPECT_TRUE(erreurs().empty());
+        for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) {
+            const point_etalon& p = calib_etalon[i];
+            if (i == LIGNE_RMS) continue;
+            EXPECT_EQ(p.ajuste, 1) << i;
+            EXPECT_GE(p.mesure_apres, p.limite_min) << "row " << i << " " << apres_texte[i];
+            EXPECT_LE(p.mesure_apres, p.limite_max) << "row " << i << " " << apres_texte[i];
+        }
+        EXPECT_EQ(sorties(), kSortiesAjustage);
+        // Each confirmation with the output off.
+        const auto c = confirmations();
+        ASSERT_EQ(c.size(), k.confirmees.size());
+        for (size_t i = 0; i < c.size(); ++i) {
+            EXPECT_FALSE(c[i]->sortie_en_marche);
+            EXPECT_FALSE(c[i]->boucle);
+            EXPECT_NE(c[i]->demande.text.find(k.confirmees[i]), std::string::npos) << c[i]->demande.text;
+        }
+        EXPECT_FALSE(procedure_ouverte());
+        EXPECT_TRUE(en_attente());
     }
-    EXPECT_EQ(sorties(), kSortiesAjustage);
-    // 49 V, 490 V and 990 V: the technician confirmed each with the output off.
-    const auto c = confirmations();
-    ASSERT_EQ(c.size(), 3u);
-    for (const Vu* v : c) {
-        EXPECT_FALSE(v->sortie_en_marche);
-        EXPECT_FALSE(v->boucle);
-    }
-    EXPECT_NE(c[0]->demande.text.find("49.000 V"), std::string::npos) << c[0]->demande.text;
-    EXPECT_NE(c[1]->demande.text.find("490.00 V"), std::string::npos) << c[1]->demande.text;
-    EXPECT_NE(c[2]->demande.text.find("990.00 V"), std::string::npos) << c[2]->demande.text;
-    EXPECT_FALSE(procedure_ouverte());
-    EXPECT_TRUE(en_attente());
 }
 
 TEST_F(Pilote, VerificationOnAnAdjustedMeterTakesEveryReadingFromTheCalibrator) {

@@ -57,11 +57,19 @@ protected:
                         visible(calib(), P_CALIB_ACTION), visible(calib(), P_CALIB_NOISE_AVANT),
                         grise(calib(), P_CALIB_NOISE_AVANT), grise(calib(), P_CALIB_AUX)});
     }
-    int commut_observe() {
-        int r = -1;
+    // The check, then the panel's wait for the switch (one status at each
+    // idle event) until it is over: the check's result, and in *fin what
+    // the wait gave when there was one.
+    int commut_observe(int* fin = nullptr) {
         a_chaque_pause([this] { noter_si_alerte(); });
-        r = test_position_commut();
+        const int r = test_position_commut();
+        int f = 0;
+        for (int k = 0; k < 50 && rt_installed_idle_callback(); ++k) {
+            noter_si_alerte();
+            f = rt_step_idle();
+        }
         sans_pauses();
+        if (fin) *fin = f;
         return r;
     }
 };
@@ -194,20 +202,22 @@ TEST_F(Commut, SwitchAlreadyRightAnswersAtOnce) {
     EXPECT_TRUE(popups.empty());
 }
 
+// The technician's hand on the switch is waited for with the panel live:
+// Cancel (and Escape) stay, the position is named by its label.
 TEST_F(Commut, WrongSwitchNeedsTwoRightAnswersInARow) {
     ASSERT_NO_FATAL_FAILURE(ouvrir());
-    calib_indice = 4;  // 5 VDC, position 6
+    calib_indice = 4;  // 5 VDC, code 6, position 3 on the meter's face
     poser({P_CALIB_ABANDON, P_CALIB_REPRISE, P_CALIB_AUX, P_CALIB_MESURE_AVANT}, ATTR_DIMMED, 0);
     // Right once on its way, then away again, then right for good.
     tourner({5, 6, 5, 6, 6});
 
-    EXPECT_EQ(commut_observe(), 1);
+    EXPECT_EQ(commut_observe(), COMMUT_ATTENTE);
 
     EXPECT_EQ(nb_statuts(commandes()), 5);
     ASSERT_FALSE(vues.empty());
     for (const Vue& v : vues) {
-        EXPECT_EQ(v.message, T(msg_calib_commut_not_ok));
-        EXPECT_EQ(v.abandon, 1) << "Cancel while the switch is wrong";
+        EXPECT_EQ(v.message, std::string(T(msg_calib_commut_not_ok)) + "\nPosition 3: VDC.");
+        EXPECT_EQ(v.abandon, 0) << "Cancel while the switch is wrong";
         EXPECT_EQ(v.reprise, 1);
         EXPECT_EQ(v.action, 1);
         EXPECT_EQ(v.mesure_avant, 1);
@@ -230,6 +240,7 @@ TEST_F(Commut, LineTestRowSwapsTheGroupsWhileTheWarningIsUp) {
     poser(kLigneTest, ATTR_VISIBLE, 0);
     tourner({6, 4, 4});
 
+    // Turned at once: the two answers that follow the first find it right.
     EXPECT_EQ(commut_observe(), 1);
 
     ASSERT_FALSE(vues.empty());
@@ -238,7 +249,7 @@ TEST_F(Commut, LineTestRowSwapsTheGroupsWhileTheWarningIsUp) {
         EXPECT_EQ(v.action_visible, 0);
         EXPECT_EQ(v.ligne_test_visible, 1) << "line-test group shown";
         EXPECT_EQ(v.ligne_test_grise, 1) << "and dimmed";
-        EXPECT_EQ(v.abandon, 1);
+        EXPECT_EQ(v.abandon, 0);
         EXPECT_EQ(v.aux, 1);
     }
     tous(kMesure, ATTR_VISIBLE, 0, "measurement group still hidden");
@@ -264,10 +275,12 @@ TEST_F(Commut, FailedStatusEndsTheProcedure) {
         sim_set_switch(c.position);
         muet_apres(c.avant_panne);
 
-        const int r = test_position_commut();
+        int fin = 0;
+        const int r = commut_observe(&fin);
 
-        sans_pauses();
-        EXPECT_EQ(r, 240);
+        // At once, or once the wait for the switch meets the silence.
+        EXPECT_EQ(c.avant_panne == 0 ? r : fin, 240);
+        EXPECT_EQ(rt_installed_idle_callback(), nullptr);
         EXPECT_EQ(std::string(calib_texte_erreur_fatale), "torv2_status() : 240");
         EXPECT_EQ(torv2_port, 0);
         EXPECT_FALSE(rt_panel_visible(calib()));

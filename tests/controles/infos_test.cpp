@@ -59,6 +59,12 @@ protected:
         SetCtrlVal(infos(), P_INFOS_SEUIL, seuil);
     }
     static int ok() { return rt_send_event(infos(), P_INFOS_OK, EVENT_COMMIT); }
+    void TearDown() override {
+        verif_liste_set_allocation_defaillante(-1);
+        ControlesTest::TearDown();
+    }
+    // Without a list OK offers the default list: no memory for it leaves the list empty.
+    static void sans_liste_par_defaut() { verif_liste_set_allocation_defaillante(0); }
     // Each information text holds the value made by f from its control.
     static void textes(std::string (*f)(int), const char* quoi) {
         for (const Champ& c : kChamps) EXPECT_EQ(std::string(c.texte), f(c.control)) << quoi << ", control " << c.control;
@@ -118,6 +124,7 @@ TEST_F(Infos, PanelShowsTheFieldsAndOkTakesThemBack) {
     EXPECT_EQ(entier(infos(), P_INFOS_SEUIL), 70);
     ASSERT_NO_FATAL_FAILURE(ouvrir());
     saisir_tout(35);
+    sans_liste_par_defaut();
 
     EXPECT_EQ(ok(), -1);  // the list is empty
 
@@ -140,6 +147,7 @@ TEST_F(Infos, TextsStopAt125Characters) {
     // One text as the settings file may hold it, the longest the field keeps.
     CopyString(calib_commentaire, TAILLE_TEXTE, std::string(TAILLE_TEXTE - 1, 'y').c_str());
     SetCtrlVal(infos(), P_INFOS_COMMENTAIRE, calib_commentaire);
+    sans_liste_par_defaut();
 
     EXPECT_EQ(ok(), -1);
 
@@ -188,6 +196,7 @@ TEST_F(Infos, ThresholdWithinTheFieldLimitsIncluded) {
         DisplayPanel(infos());
         popups.clear();
         saisir_tout(c.seuil);
+        sans_liste_par_defaut();
 
         const int r = ok();
 
@@ -212,14 +221,44 @@ TEST_F(Infos, ThresholdWithinTheFieldLimitsIncluded) {
     }
 }
 
+// No list open: the panel says the default list will be verified, and OK
+// verifies it; an adjustment needs none and says nothing.
+TEST_F(Infos, WithoutAListThePanelOffersTheDefaultListAndOkTakesIt) {
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        MODE = mode;
+        SOUS_MODE = 3;
+        infos_remplir_panel();
+        EXPECT_EQ(texte(infos(), P_INFOS_LISTE_AVIS),
+                  mode == 0 ? std::string()
+                            : "No list of measurement points is open: OK verifies the meter at the 55 points of the "
+                              "default list (File / Measurement Points opens another).");
+    }
+    creer_liste({{F_VDC, 1, 1.0f, 0}});
+    infos_remplir_panel();
+    EXPECT_EQ(texte(infos(), P_INFOS_LISTE_AVIS), "") << "a list is open";
+    liberer_liste();
+    infos_remplir_panel();
+    ok();
+    EXPECT_EQ(nb_verification, NB_VALEURS_DEFAUT);
+    ASSERT_NE(liste_courante, nullptr);
+    EXPECT_EQ(liste_courante->fonction, F_VDC);
+    EXPECT_FLOAT_EQ(liste_courante->valeur, 490.0f);
+    EXPECT_FALSE(message_liste_vide());
+    EXPECT_FALSE(rt_panel_visible(infos()));
+}
+
 TEST_F(Infos, EmptyListStartsNothing) {
     ASSERT_NO_FATAL_FAILURE(ouvrir());
     MODE = 2;
     SOUS_MODE = 3;
     saisir_tout(50);
+    sans_liste_par_defaut();
     EXPECT_EQ(ok(), -1);
     EXPECT_TRUE(message_liste_vide());
-    EXPECT_EQ(popups.size(), 1u);
+    // The default list could not be made: said first.
+    ASSERT_EQ(popups.size(), 2u);
+    EXPECT_EQ(popups[0].text, T(not_enought_mem));
     EXPECT_EQ(nb_verification, 0);
     textes(valeur_saisie, "fields updated");
     EXPECT_FALSE(rt_panel_visible(infos()));
@@ -441,6 +480,7 @@ TEST_F(Infos, TypedTextsTheFilesCannotKeepAreRefusedAndNamed) {
         popups.clear();
         SetActiveCtrl(infos(), P_INFOS_OK);
         taper(infos(), c.control, c.tape);
+        sans_liste_par_defaut();
 
         const int r = ok();
 

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -44,6 +45,13 @@ TEST(Demonstration, CombinedProcedureFindsTheFaultsAdjustsAndPasses) {
     ASSERT_EQ(r.code, 0) << r.sortie.toStdString();
     EXPECT_TRUE(r.sortie.contains("Statement: the meter must be adjusted")) << "the first verification fails";
     EXPECT_TRUE(r.sortie.contains("Result: passed"));
+    // By hand on the simulated bench, which turns the switch itself: every
+    // Save and Next is the technician's.
+    const QRegularExpressionMatch m =
+        QRegularExpression(R"(Hands-on actions: (\d+) \(switch turns 0, connection confirmations (\d+), other (\d+)\))")
+            .match(r.sortie);
+    ASSERT_TRUE(m.hasMatch()) << r.sortie.toStdString();
+    EXPECT_GT(m.captured(3).toInt(), 2 * 137) << "a Save and a Next at each point at least";
     QDir dir(d.path());
     for (const char* f : {"measurement-report.drv", "measurement-report-2.drv", "adjustment-report.dra",
                           "verification-statement.dcv", "verification-statement-2.dcv"})

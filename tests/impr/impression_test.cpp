@@ -6,6 +6,7 @@
 #include "runtime/rt_visionneuse.h"
 
 #include <QByteArray>
+#include <QProcess>
 
 namespace {
 
@@ -148,7 +149,7 @@ TEST_F(Impression, WithoutAPrinterThePagesGoIntoOnePdfFile) {
     ASSERT_EQ(popups_.size(), 2u);
     EXPECT_EQ(popups_[0].kind, PopupRequest::FileSelect);
     EXPECT_EQ(popups_[0].directory, std::string(calib_repertoire_pv));
-    EXPECT_EQ(popups_[0].fileSpec, "juillet.pdf");
+    EXPECT_EQ(popups_[0].fileSpec, "juillet_adjustment-report.pdf") << "the report's kind beside its stem";
     EXPECT_EQ(popups_[0].fileTypes, "*.pdf");
     EXPECT_EQ(popups_[0].title, "No printer: file name for the PDF ");
     EXPECT_EQ(popups_[0].buttonLabel, VAL_SAVE_BUTTON);
@@ -157,6 +158,12 @@ TEST_F(Impression, WithoutAPrinterThePagesGoIntoOnePdfFile) {
     const std::string octets = lire(pdf);
     EXPECT_EQ(octets.substr(0, 5), "%PDF-");
     EXPECT_EQ(pages_pdf(octets), 3);
+    // Titled by the report's first line, not by the page file it was printed from.
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf)});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString titre = QString::fromUtf8(info.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).simplified();
+    EXPECT_EQ(titre.toStdString(), "Title: Page A");
     EXPECT_FALSE(rt_file_exists(chemin("trv2temp.tmp")));
     EXPECT_FALSE(rt_panel_visible(tab_fenetre[P_ATTENTE]));
 
@@ -257,4 +264,24 @@ TEST_F(Impression, FileMenuWithoutAFileOrInHelpModePrintsNothing) {
     GetCtrlVal(tab_fenetre[P_AIDE_TEXTE], P_AIDE_TEXTE_MESSAGE, &aide);
     EXPECT_EQ(aide, calib_msg_aide[4 * 2 + 1]);
     EXPECT_TRUE(travaux_.empty());
+}
+
+// Two files of one stem never offer the same PDF: the kind of the report
+// goes beside a stem that does not say it.
+TEST(NomPdf, EachReportKindOffersAPdfOfItsOwn) {
+    const struct {
+        const char* fichier;
+        const char* pdf;
+    } kCas[] = {
+        {"/r/rapport.drv", "rapport_measurement-report.pdf"},
+        {"/r/rapport.dcv", "rapport_verification-statement.pdf"},
+        {"/r/rapport.dra", "rapport_adjustment-report.pdf"},
+        {"/r/RAPPORT.DRV", "RAPPORT_measurement-report.pdf"},
+        {"/r/SN-1_2025-07-14_093000_measurement-report.drv", "SN-1_2025-07-14_093000_measurement-report.pdf"},
+        {"/r/SN-1_2025-07-14_093000_verification-statement-2.dcv",
+         "SN-1_2025-07-14_093000_verification-statement-2.pdf"},
+        {"/r/notes.txt", "notes.pdf"},
+        {"", "*.pdf"},
+    };
+    for (const auto& c : kCas) EXPECT_EQ(impr_nom_pdf_du_fichier(c.fichier), c.pdf) << c.fichier;
 }

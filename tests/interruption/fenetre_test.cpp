@@ -74,6 +74,11 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         const std::string dossier = env("QX_ENFANT_DOSSIER");
         rt_set_project_dir(dossier);
+        // The high-voltage confirmation at every point, so that one is up
+        // in the adjustment phase too (the leads stay as they were).
+        if (env("QX_ENFANT_SCENARIO") == "confirmation")
+            ASSERT_EQ(rt_ecrire_fichier(dossier + "/laboratory.ini", "[bench]\nhigh_voltage_confirmation = every_point\n"),
+                      0);
         CopyString(calib_repertoire_pv, dossier.c_str());
         rt_set_com_device(1, env("QX_ENFANT_COM1"));
         std::string e;

@@ -38,10 +38,7 @@ protected:
         shell_register_callbacks();
         Banc::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        DisplayPanel(tab_fenetre[P_PRINCIPAL]);
-        auto* principal = static_cast<QWidget*>(rt_panel_widget(tab_fenetre[P_PRINCIPAL]));
-        principal->activateWindow();
-        QApplication::setActiveWindow(principal);
+        fenetre_active();
     }
     void TearDown() override {
         if (!IsSkipped()) HidePanel(tab_fenetre[P_PRINCIPAL]);
@@ -158,6 +155,86 @@ TEST_F(Poste, TheActionButtonHasAMnemonicOfItsOwn) {
             ASSERT_FALSE(procedure_ouverte());
         }
     }
+}
+
+// The keyboard is on the button the instruction asks for: Save once the
+// point's first reading is there, Next once saved; Adjustment once it can be
+// pressed. Next without Save says the point is not saved.
+TEST_F(Poste, TheKeyboardIsOnTheButtonTheInstructionAsksFor) {
+    un_point(F_VDC, 1, 4.9f);
+    demarrer(cf_menu_verification);
+    boucles(1);
+    EXPECT_NE(texte(calib(), P_CALIB_MESSAGE).find("click on Save"), std::string::npos);
+    EXPECT_TRUE(a_le_focus(calib(), P_CALIB_ACTION)) << focus();
+    bouton(P_CALIB_ACTION);
+    boucles(1);
+    EXPECT_EQ(texte(calib(), P_CALIB_MESSAGE), T(msg_calib_aide_suite));
+    EXPECT_TRUE(a_le_focus(calib(), P_CALIB_SUITE)) << focus();
+    reponses.push_back({T(msg_verif_abandon), 1});
+    bouton(P_CALIB_ABANDON);
+    reponses.clear();
+
+    // Next without Save.
+    un_point(F_VDC, 1, 4.9f);
+    popups.clear();
+    demarrer(cf_menu_verification);
+    boucles(1);
+    reponses.push_back({T(msg_desactivation_verif), 2});
+    bouton(P_CALIB_SUITE);
+    reponses.clear();
+    ASSERT_FALSE(popups.empty());
+    EXPECT_EQ(popups.back().text, std::string("This point's reading is not saved.\n") + T(msg_desactivation_verif));
+    EXPECT_EQ(popups.back().enterButton, 2) << "No stays the default";
+    reponses.push_back({T(msg_verif_abandon), 1});
+    bouton(P_CALIB_ABANDON);
+    reponses.clear();
+
+    for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) calib_etalon[i].actif = i == 4;
+    demarrer(cf_menu_ajustage);
+    boucles(1);
+    EXPECT_NE(texte(calib(), P_CALIB_MESSAGE).find("click on Adjustment"), std::string::npos);
+    EXPECT_TRUE(a_le_focus(calib(), P_CALIB_ACTION)) << focus();
+    reponses.push_back({T(msg_calib_abandon), 1});
+    bouton(P_CALIB_ABANDON);
+    reponses.clear();
+}
+
+// While the panel waits for the technician's hand on the rotary switch,
+// the prompt names the position as printed on the meter, and Cancel and
+// Escape leave the procedure; turned, the point is shown.
+TEST_F(Poste, TheSwitchPromptNamesThePositionAndEscapeLeavesIt) {
+    calibrateur sans_main = calibrateur_simule;
+    sans_main.commutateur = nullptr;  // nobody turns the switch but the technician
+    calib_calibrateur_installer(&sans_main);
+    for (const bool echap : {true, false}) {
+        SCOPED_TRACE(echap ? "Escape" : "turned");
+        un_point(F_VAC, 1, 49.0f);
+        sim_set_switch(6);
+        demarrer(cf_menu_verification);
+        ASSERT_TRUE(rt_panel_visible(calib()));
+        ASSERT_NE(rt_installed_idle_callback(), nullptr) << "waiting for the switch";
+        EXPECT_EQ(texte(calib(), P_CALIB_MESSAGE),
+                  std::string(T(msg_calib_commut_not_ok)) + "\nPosition 1: VAC.");
+        EXPECT_EQ(grise(P_CALIB_ABANDON), 0);
+        boucles(3);
+        ASSERT_EQ(texte(calib(), P_CALIB_MESSAGE).rfind(T(msg_calib_commut_not_ok), 0), 0u) << "still waiting";
+        if (echap) {
+            reponses.push_back({T(msg_verif_abandon), 1});
+            touche(Qt::Key_Escape);
+            reponses.clear();
+            EXPECT_TRUE(vu(msg_verif_abandon)) << "Escape is Cancel, with its question";
+            EXPECT_FALSE(procedure_ouverte());
+            continue;
+        }
+        sim_set_switch(calib_commut_code_modele(calib_indice, torv2_point));
+        boucles(3);
+        EXPECT_EQ(rt_installed_idle_callback(), ProcessLoopAvant) << "the point is shown and read";
+        EXPECT_EQ(texte(calib(), P_CALIB_MESSAGE).rfind(T(msg_calib_val_injec), 0), 0u) << texte(calib(), P_CALIB_MESSAGE);
+        reponses.push_back({T(msg_verif_abandon), 1});
+        bouton(P_CALIB_ABANDON);
+        reponses.clear();
+    }
+    calib_calibrateur_installer(&calibrateur_simule);
 }
 
 // The Other remark typed on the statement panel is kept when the

@@ -1,6 +1,7 @@
 // Whole adjustments, clicked through as a technician does, on the simulated
 // bench.
 #include "banc.h"
+#include "common/lecture_seule.h"
 
 namespace {
 
@@ -265,13 +266,35 @@ TEST_F(Ajustage, SavedWordsAreOnDiskBeforeAnythingIsWritten) {
 
 TEST_F(Ajustage, NoCopyOnDiskMeansNothingIsWrittenToTheMeter) {
     for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) calib_etalon[i].actif = 1;
-    CopyString(calib_repertoire_pv, chemin("no/such/folder").c_str());
+    const std::string dossier = chemin("lecture-seule");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dossier)));
+    QX_LECTURE_SEULE(verrou, dossier);
+    CopyString(calib_repertoire_pv, dossier.c_str());
     demarrer(cf_menu_ajustage);
     EXPECT_FALSE(procedure_ouverte());
     for (const std::string& c : sim_log_commands()) EXPECT_NE(c.rfind("00", 0), 0u) << "written: " << c;
     EXPECT_EQ(torv2_port, 0);
     ASSERT_FALSE(popups.empty());
-    EXPECT_NE(popups.back().text.find("no/such/folder"), std::string::npos);
+    EXPECT_NE(popups.back().text.find("lecture-seule"), std::string::npos);
+}
+
+// A settings file copied from another machine names a folder this one has
+// not: the run's files go to the program's own folder, and the report's
+// dialog opens there offering the run's name.
+TEST_F(Ajustage, AReportFolderThatDoesNotExistGivesWayToOneThatDoes) {
+    for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) calib_etalon[i].actif = i == 3;
+    CopyString(calib_repertoire_pv, chemin("no/such/folder").c_str());
+    demarrer(cf_menu_ajustage);
+    ASSERT_TRUE(procedure_ouverte()) << "the meter's words kept in a folder that exists";
+    EXPECT_STREQ(calib_fichier_sauvegarde, chemin("SN-4711_2025-07-14_093000.eeprom").c_str());
+    ajuster_phase();
+    const PopupRequest* dialogue = nullptr;
+    for (const PopupRequest& r : popups)
+        if (r.kind == PopupRequest::FileSelect && r.fileSpec == "*.dra") dialogue = &r;
+    ASSERT_NE(dialogue, nullptr);
+    EXPECT_EQ(dialogue->directory, repertoire());
+    EXPECT_EQ(dialogue->suggestion, chemin("SN-4711_2025-07-14_093000_adjustment-report.dra"));
+    EXPECT_EQ(dialogue->title, T(msg_popup_nom_fichier_calib));
 }
 
 // However an adjustment phase ends, the meter is left reading corrected
@@ -318,5 +341,40 @@ TEST_F(Ajustage, EveryWayOutOfAnAdjustmentSwitchesTheCorrectionsBackOn) {
         EXPECT_FALSE(sim_state().flags.type) << "left uncorrected";
         EXPECT_EQ(torv2_port, 0);
         sim_set_fault(SIM_FAULT_NONE);
+    }
+}
+
+// The uncorrected reading in the colour its judgement gives: green inside
+// the tolerance, yellow outside it where the adjustment can bring it in,
+// red outside the window, where it cannot.
+TEST_F(Ajustage, TheUncorrectedReadingIsColouredByWhatTheAdjustmentCanDo) {
+    const struct {
+        double gain;  // of the 5 V range
+        int couleur;
+    } kCas[] = {{1.0, VAL_GREEN}, {1.01, VAL_YELLOW}, {0.8, VAL_RED}};
+    for (const auto& c : kCas) {
+        SCOPED_TRACE(c.gain);
+        for (int i = 0; i < NB_POINTS_AJUSTAGE; ++i) calib_etalon[i].actif = i == 4;
+        sim_set_range_error(SIM_R_5V, c.gain, 0.0);
+        demarrer(cf_menu_ajustage);
+        ASSERT_EQ(calib_indice, 4);
+        boucles(2);
+        const point_etalon& p = calib_etalon[4];
+        const double v = torv2_dmeasure;
+        const bool tolere = v >= p.limite_min && v <= p.limite_max;
+        const bool fenetre = v >= p.fenetre_min && v <= p.fenetre_max;
+        ASSERT_EQ(tolere, c.couleur == VAL_GREEN) << v;
+        ASSERT_EQ(fenetre, c.couleur != VAL_RED) << v;
+        EXPECT_EQ(couleur_lecture(), c.couleur) << torv2_smeasure;
+        // The gauge between this row's own limits.
+        double mn = 0, mx = 0;
+        GetCtrlAttribute(calib(), P_CALIB_JAUGE, ATTR_MIN_VALUE, &mn);
+        GetCtrlAttribute(calib(), P_CALIB_JAUGE, ATTR_MAX_VALUE, &mx);
+        EXPECT_FLOAT_EQ(static_cast<float>(mn), p.limite_min);
+        EXPECT_FLOAT_EQ(static_cast<float>(mx), p.limite_max);
+        reponses = {{T(msg_calib_abandon), 1}};
+        bouton(P_CALIB_ABANDON);
+        reponses.clear();
+        ASSERT_FALSE(procedure_ouverte());
     }
 }

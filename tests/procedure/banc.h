@@ -37,12 +37,14 @@
 #include "torv2/torv2.h"
 #include "torv2/torv2_sauvegarde.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <algorithm>
 #include <functional>
@@ -201,6 +203,15 @@ protected:
     // Idle events, as the event loop gives them once a second.
     static void boucles(int n) {
         for (int i = 0; i < n && rt_installed_idle_callback(); ++i) rt_step_idle();
+    }
+
+    // The main window on screen and active, so that the keyboard's focus
+    // can be looked at (and keys sent where a technician would).
+    static void fenetre_active() {
+        DisplayPanel(tab_fenetre[P_PRINCIPAL]);
+        auto* principal = static_cast<QWidget*>(rt_panel_widget(tab_fenetre[P_PRINCIPAL]));
+        principal->activateWindow();
+        QApplication::setActiveWindow(principal);
     }
 
     // ------------------------------------------------------------ procedures

@@ -1,6 +1,8 @@
 // Whole verifications and combined procedures on the simulated bench.
 #include "banc.h"
 
+#include "reports/infos.h"
+
 #include <cmath>
 
 namespace {
@@ -461,28 +463,141 @@ TEST_F(Verification, AStatementPrintedWithoutAPrinterIsOfferedUnderItsOwnName) {
     confirmer_constat();
     const PopupRequest* r = pdf_propose();
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->fileSpec, "constat-juillet.pdf");
+    EXPECT_EQ(r->fileSpec, "constat-juillet_verification-statement.pdf");
 }
 
 // The panel says where the procedure stands: the phase, the point out of
 // how many, and once a point is behind the time left at that pace.
-TEST_F(Verification, ThePanelSaysThePhaseThePointAndTheTimeLeft) {
-    liste({{F_VDC, 1, 4.9f, 0}, {F_VDC, 1, 1.0f, 0}, {F_VDC, 1, 2.0f, 0}});
+// The time left comes from the points' own durations, kind by kind: a slow
+// point of one kind does not make the points of another kind look slow.
+TEST_F(Verification, ThePanelSaysThePhaseThePointTheRunAndTheTimeLeft) {
+    liste({{F_OHM, 2, 49.0f, 0}, {F_VDC, 1, 4.9f, 0}, {F_VDC, 1, 1.0f, 0}, {F_VDC, 1, 2.0f, 0}});
     demarrer(cf_menu_verifajust);
     ASSERT_TRUE(rt_panel_visible(calib()));
-    EXPECT_EQ(texte(calib(), P_CALIB_DEROULEMENT), "First verification\nPoint 1 of 3");
+    // The run: two verifications of the list and the adjustment points the selection holds.
+    const int run = 4 + infos_nb_calibration() + 4;
+    EXPECT_EQ(texte(calib(), P_CALIB_DEROULEMENT),
+              "First verification\nPoint 1 of 4 \x95 Run: point 1 of " + std::to_string(run));
+    auto point = [&](double attente) {
+        boucles(3);
+        rt_advance_clock(attente);
+        bouton(P_CALIB_ACTION);
+        boucles(2);
+        bouton(P_CALIB_SUITE);
+    };
+    // Nothing is known before a point is behind.
+    const double depart = Timer();
+    point(600.0);  // the ohm point, ten minutes
+    const double ohm = Timer() - depart;
+    std::string t = texte(calib(), P_CALIB_DEROULEMENT);
+    EXPECT_EQ(t.rfind("First verification\nPoint 2 of 4 \x95 Run: point 2 of " + std::to_string(run) + "\n", 0), 0u) << t;
+    // The three volts points, of a kind not timed yet, at the run's pace.
+    EXPECT_EQ(t.substr(t.rfind('\n') + 1), "About " + std::to_string(static_cast<int>(3 * ohm / 60.0 + 0.5)) + " min left")
+        << t;
     const double debut = Timer();
+    point(0.0);
+    const double volts = Timer() - debut;
+    ASSERT_LT(2 * volts, 60.0);
+    t = texte(calib(), P_CALIB_DEROULEMENT);
+    // Two volts points left, at the pace of the volts point: the slow ohm point does not count.
+    EXPECT_EQ(t.substr(t.rfind('\n') + 1), "Less than a minute left") << t;
+}
+
+namespace {
+
+double valeur_jauge() {
+    double v = 0;
+    GetCtrlVal(tab_fenetre[P_CALIB], P_CALIB_JAUGE, &v);
+    return v;
+}
+int visible(int control) {
+    int v = -1;
+    GetCtrlAttribute(tab_fenetre[P_CALIB], control, ATTR_VISIBLE, &v);
+    return v;
+}
+double borne_jauge(int attribut) {
+    double v = 0;
+    GetCtrlAttribute(tab_fenetre[P_CALIB], P_CALIB_JAUGE, attribut, &v);
+    return v;
+}
+
+}  // namespace
+
+// Nothing of the point before stays on view: while the switch is turned to
+// the next point the readings are blank and the gauge and the value to apply
+// empty; then the gauge holds this point's own limits; after the line test,
+// the measurement part comes back blank.
+TEST_F(Verification, OnlyWhatBelongsToThePointInFrontIsOnView) {
+    calibrateur sans_main = calibrateur_simule;
+    sans_main.commutateur = nullptr;
+    calib_calibrateur_installer(&sans_main);
+    liste({{F_FREQ, 0, 100.0f, 400}, {F_VDC, 1, 4.9f, 400}, {F_TEST_LIGNE, 0, 0.0f, 5000}});
+    sim_set_switch(calib_commut_code_modele(t_correspond_c_v[F_FREQ][0], torv2_point));
+    demarrer(cf_menu_verification);
     boucles(3);
     bouton(P_CALIB_ACTION);
-    boucles(2);
+    boucles(1);
+    ASSERT_EQ(texte(calib(), P_CALIB_MESURE_APRES), std::string(torv2_smeasure));
     bouton(P_CALIB_SUITE);
-    const double par_point = Timer() - debut;
-    ASSERT_GT(par_point, 0.0);
-    const std::string t = texte(calib(), P_CALIB_DEROULEMENT);
-    EXPECT_EQ(t.rfind("First verification\nPoint 2 of 3\n", 0), 0u) << t;
-    // Two points left at the pace of the first.
-    const int minutes = static_cast<int>(2 * par_point / 60.0 + 0.5);
-    EXPECT_EQ(t.substr(t.rfind('\n') + 1),
-              2 * par_point < 60.0 ? std::string("Less than a minute left")
-                                   : "About " + std::to_string(minutes) + " min left");
+    // The VDC point waits for the switch.
+    ASSERT_EQ(texte(calib(), P_CALIB_MESSAGE).rfind(T(msg_calib_commut_not_ok), 0), 0u) << texte(calib(), P_CALIB_MESSAGE);
+    EXPECT_EQ(texte(calib(), P_CALIB_MESURE_AVANT), " ");
+    EXPECT_EQ(texte(calib(), P_CALIB_MESURE_APRES), " ");
+    EXPECT_TRUE(std::isnan(valeur_jauge())) << "the gauge is empty";
+    EXPECT_EQ(texte(calib(), P_CALIB_VALEUR_INJECTEE), "") << "no value of another point";
+    sim_set_switch(calib_commut_code_modele(calib_indice, torv2_point));
+    boucles(3);
+    const pt_mesure* vdc = liste_courante->suivant;
+    EXPECT_FLOAT_EQ(static_cast<float>(borne_jauge(ATTR_MIN_VALUE)), vdc->limite_min);
+    EXPECT_FLOAT_EQ(static_cast<float>(borne_jauge(ATTR_MAX_VALUE)), vdc->limite_max);
+    EXPECT_EQ(texte(calib(), P_CALIB_VALEUR_INJECTEE), "4.9000");
+    bouton(P_CALIB_ACTION);
+    boucles(1);
+    bouton(P_CALIB_SUITE);
+    // The line test, through its three stages, to the end.
+    sim_set_switch(calib_commut_code_modele(LIGNE_TEST_LIGNE, torv2_point));
+    for (int k = 0; k < 40 && action_suite != 1; ++k) {
+        if (rt_installed_idle_callback() != ProcessLoopAvant) {
+            boucles(1);
+            if (grise(P_CALIB_SUITE) == 0 && rt_installed_idle_callback() == nullptr) bouton(P_CALIB_SUITE);
+            continue;
+        }
+        boucles(2);
+        bouton(P_CALIB_ACTION);
+        boucles(1);
+        bouton(P_CALIB_SUITE);
+    }
+    ASSERT_EQ(action_suite, 1) << texte(calib(), P_CALIB_MESSAGE);
+    EXPECT_EQ(visible(P_CALIB_MESURE_AVANT), 1);
+    EXPECT_EQ(texte(calib(), P_CALIB_MESURE_AVANT), " ") << "not the reading of a point before the line test";
+    EXPECT_TRUE(std::isnan(valeur_jauge()));
+    bouton(P_CALIB_SUITE);
+    confirmer_constat();
+    calib_calibrateur_installer(&calibrateur_simule);
+}
+
+// The reports' folder follows the reports: the statement printed through the
+// temporary file does not send the next dialog to the program's folder, and
+// each dialog offers the run's name of its kind.
+TEST_F(Verification, EachReportIsOfferedInTheReportsFolderUnderTheRunsName) {
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(chemin("rapports"))));
+    fichiers = {{"*.drv", "rapports/mesures.drv"}, {"*.dra", "rapports/ajustage.dra"}, {"*.dcv", ""}};
+    liste({{F_VDC, 1, 4.9f, 0}});
+    sim_set_range_error(SIM_R_5V, 1.003, 0.0);  // outside its band: an adjustment follows
+    demarrer(cf_menu_verifajust);
+    verifier_phase();
+    confirmer_constat();
+    ajuster_phase();
+    std::vector<const PopupRequest*> dialogues;
+    for (const PopupRequest& r : popups)
+        if (r.kind == PopupRequest::FileSelect && r.fileTypes != "*.pdf") dialogues.push_back(&r);
+    ASSERT_GE(dialogues.size(), 3u) << "measurement report, statement, adjustment report";
+    EXPECT_EQ(dialogues[0]->suggestion, chemin("SN-4711_2025-07-14_093000_measurement-report.drv"));
+    EXPECT_EQ(dialogues[1]->suggestion, chemin("rapports/SN-4711_2025-07-14_093000_verification-statement.dcv"));
+    EXPECT_EQ(dialogues[2]->fileSpec, "*.dra");
+    EXPECT_EQ(dialogues[2]->directory, chemin("rapports")) << "the folder of the reports, not the program's";
+    EXPECT_EQ(dialogues[2]->suggestion, chemin("rapports/SN-4711_2025-07-14_093000_adjustment-report.dra"));
+    verifier_phase();
+    confirmer_constat();
+    EXPECT_FALSE(procedure_ouverte());
 }

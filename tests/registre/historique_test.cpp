@@ -14,6 +14,7 @@
 #include "records/records.h"
 #include "registre/reponses.h"
 #include "runtime/rt_derive.h"
+#include "shell/messages_banc.h"
 #include "shell/messages_historique.h"
 #include "shell/messages_registre.h"
 #include "shell/messages_saisie.h"
@@ -21,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -609,6 +611,104 @@ TEST_F(Etalons, ARowIsFilledFromTheRegister) {
     for (int c : {P_INFOS_REGISTRE, P_INFOS_REGISTRE1, P_INFOS_REGISTRE2, P_INFOS_REGISTRE3})
         EXPECT_EQ(visible(infos(), c), 0) << c;
     cliquer(infos(), P_INFOS_ABANDON);
+}
+
+// The rings show their entries whole, follow what is typed in their row, say
+// when the register does not know the instrument, empty the row on "—", and
+// name again the entry a row holds when the panel comes back.
+TEST_F(Etalons, TheRingsFollowTheirRowAndSayWhatTheRegisterKnows) {
+    ouvrir("CAL-5500", "C-99");
+    auto* anneau = static_cast<QComboBox*>(rt_control_widget(infos(), P_INFOS_REGISTRE1));
+    ASSERT_NE(anneau, nullptr);
+    for (int i = 0; i < anneau->count(); ++i)
+        EXPECT_LE(anneau->fontMetrics().horizontalAdvance(anneau->itemText(i)) + 40, anneau->width())
+            << "cut: " << anneau->itemText(i).toStdString();
+    // Unknown to the register: said in the ring, in red.
+    int i = -1;
+    GetCtrlIndex(infos(), P_INFOS_REGISTRE1, &i);
+    EXPECT_EQ(i, 0);
+    EXPECT_EQ(lignes(infos(), P_INFOS_REGISTRE1)[0], TS(msg_infos_etalon_inconnu));
+    int couleur = -1;
+    GetCtrlAttribute(infos(), P_INFOS_REGISTRE1, ATTR_TEXT_COLOR, &couleur);
+    EXPECT_EQ(couleur, VAL_RED);
+    EXPECT_EQ(lignes(infos(), P_INFOS_REGISTRE2)[0], "\x97") << "an empty row is not unknown";
+    capture(tab_fenetre[P_PRINCIPAL], "information-register-unknown");
+    // Typed right, the ring follows.
+    SetCtrlVal(infos(), P_INFOS_CALIB1_NUM, "c-88");
+    rt_send_event(infos(), P_INFOS_CALIB1_NUM, EVENT_VAL_CHANGED);
+    GetCtrlIndex(infos(), P_INFOS_REGISTRE1, &i);
+    EXPECT_EQ(i, 2);
+    EXPECT_EQ(lignes(infos(), P_INFOS_REGISTRE1)[0], "\x97");
+    // "—" empties the row.
+    SetCtrlIndex(infos(), P_INFOS_REGISTRE1, 0);
+    rt_send_event(infos(), P_INFOS_REGISTRE1, EVENT_COMMIT);
+    for (int c : {P_INFOS_CALIBRATEUR1, P_INFOS_CALIB1_NUM, P_INFOS_CALIB1_VALID, P_INFOS_CALIB1_INTERVAL})
+        EXPECT_EQ(texte(infos(), c), "") << c;
+    // An entry chosen is named again when the panel comes back after the run.
+    SetCtrlIndex(infos(), P_INFOS_REGISTRE2, 2);
+    rt_send_event(infos(), P_INFOS_REGISTRE2, EVENT_COMMIT);
+    cliquer(infos(), P_INFOS_OK);
+    ASSERT_TRUE(rt_panel_visible(calib()));
+    abandonner();
+    cf_menu_verification(0, 0, nullptr, 0);
+    ASSERT_TRUE(rt_panel_visible(infos()));
+    GetCtrlIndex(infos(), P_INFOS_REGISTRE2, &i);
+    EXPECT_EQ(i, 2);
+    GetCtrlIndex(infos(), P_INFOS_REGISTRE1, &i);
+    EXPECT_EQ(i, 0);
+    cliquer(infos(), P_INFOS_ABANDON);
+}
+
+// A standard kept past its date at an OK that the panel survives (another
+// standard to correct): its ring says it is kept, and the next OK does not
+// ask again; the audit log has it once.
+TEST_F(Etalons, AStandardKeptIsMarkedAndNotAskedAgain) {
+    std::string error;
+    ASSERT_TRUE(base(uri)->add_standard({0, "DMM-8", "D-11", "CERT-11", "2024-01-31", "2025-01-31", ""}, "Lab", &error))
+        << error;
+    CopyString(calib_calibrateur2, "DMM-8");
+    CopyString(calib_calib2_num, "D-11");
+    ouvrir("CAL-5500", "C-77");
+    const long long avant = derogations();
+    raison = "the only one on site";
+    // Row 1 kept, row 2 to be corrected.
+    int question = 0;
+    rt_set_popup_responder([&](const PopupRequest& r) {
+        popups.push_back(r);
+        PopupAnswer a;
+        if (r.text.find("was due for calibration") != std::string::npos)
+            a.button = ++question == 1 ? 2 : 1;  // keep the first, correct the second
+        else if (r.kind == PopupRequest::Prompt)
+            a.text = *raison;
+        else
+            return repondre(r);
+        return a;
+    });
+    cliquer(infos(), P_INFOS_OK);
+    ASSERT_TRUE(rt_panel_visible(infos())) << "the second standard to correct";
+    EXPECT_EQ(question, 2);
+    const auto entrees = lignes(infos(), P_INFOS_REGISTRE1);
+    EXPECT_NE(std::find(entrees.begin(), entrees.end(), "No. C-77  CAL-5500  (EXPIRED 2025-06-30, kept)"), entrees.end());
+    EXPECT_NE(std::find(entrees.begin(), entrees.end(), "No. D-11  DMM-8  (EXPIRED 2025-01-31)"), entrees.end())
+        << "only the one kept";
+    capture(tab_fenetre[P_PRINCIPAL], "information-register-kept");
+    // C-88, within its date.
+    const auto c88 = std::find(entrees.begin(), entrees.end(), "No. C-88  CAL-5500  (due 2026-03-31)");
+    ASSERT_NE(c88, entrees.end());
+    SetCtrlIndex(infos(), P_INFOS_REGISTRE2, static_cast<int>(c88 - entrees.begin()));
+    rt_send_event(infos(), P_INFOS_REGISTRE2, EVENT_COMMIT);
+    ASSERT_EQ(texte(infos(), P_INFOS_CALIB2_NUM), "C-88");
+    question = 10;
+    cliquer(infos(), P_INFOS_OK);
+    EXPECT_EQ(question, 10) << "not asked again";
+    ASSERT_TRUE(rt_panel_visible(calib()));
+    EXPECT_EQ(derogations(), avant + 1);
+    abandonner();
+    const auto r = nlohmann::json::parse(lire(releve_fichier));
+    ASSERT_EQ(r["standard_overrides"].size(), 1u);
+    EXPECT_EQ(r["standard_overrides"][0]["reason"], "the only one on site");
+    CopyString(calib_calibrateur2, "");
+    CopyString(calib_calib2_num, "");
 }
 
 // An instrument past its due date in the register: OK says which and

@@ -5,15 +5,25 @@
 
 #include "runtime/rt_ui.h"
 #include "runtime/rt_util.h"
+#include "runtime/rt_widgets.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <QImage>
 
 #include <clocale>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -508,4 +518,121 @@ TEST(Cursor, OnlyOneOverrideOfOursWhateverTheOrder) {
     EXPECT_EQ(shape(), Qt::PointingHandCursor);
     SetMouseCursor(VAL_DEFAULT_CURSOR);
     EXPECT_EQ(shape(), Qt::CustomCursor) << "nothing left on the override stack";
+}
+
+// A dialog closed, the window gets the keyboard back on the control that had
+// it (without a window manager nobody else gives it back); Escape presses the
+// panel's Cancel button, and not a dimmed one.
+TEST_F(Panels, TheKeyboardComesBackAfterADialogAndEscapePressesCancel) {
+    DisplayPanel(main_);
+    QWidget* fenetre = window(main_);
+    fenetre->activateWindow();
+    QApplication::setActiveWindow(fenetre);
+    SetActiveCtrl(main_, OK);
+    QCoreApplication::processEvents();
+    auto* ok = static_cast<QWidget*>(rt_control_widget(main_, OK));
+    ASSERT_EQ(QApplication::focusWidget(), ok);
+    for (const char* quoi : {"a message", "a question"}) {
+        SCOPED_TRACE(quoi);
+        // The dialog as the technician closes it: a key on it once it is up.
+        QTimer::singleShot(50, [] {
+            if (QWidget* m = QApplication::activeModalWidget()) QTest::keyClick(m, Qt::Key_Escape);
+        });
+        if (std::string(quoi) == "a message") MessagePopup("t", "m");
+        else GenericMessagePopup("t", "q", "Yes", "No", "", 2, 2, 2);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), ok);
+    }
+
+    ASSERT_EQ(rt_set_escape_button(main_, BASCULE), 0);
+    g_seen.clear();
+    QTest::keyClick(ok, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(g_seen.empty()) << "Escape pressed the button";
+    EXPECT_EQ(g_seen.back().control, BASCULE);
+    SetCtrlAttribute(main_, BASCULE, ATTR_DIMMED, 1);
+    g_seen.clear();
+    QTest::keyClick(ok, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(g_seen.empty()) << "not a dimmed button";
+    EXPECT_EQ(rt_set_escape_button(main_, TENSION), -1) << "a field is no button";
+}
+
+// The gauge off its scale below the minimum is not an empty bar, which
+// reads as "nothing": a red end stop; without a value it shows only its frame.
+TEST(Jauge, OffTheScaleBelowShowsARedEndAndNoValueShowsNothing) {
+    QxGauge j;
+    j.resize(210, 52);
+    j.setMinimum(-0.02);
+    j.setMaximum(0.02);
+    auto rouge_a_gauche = [&j] {
+        const QImage im = j.grab().toImage();
+        const QColor c = im.pixelColor(5, 15);
+        return c.red() > 150 && c.green() < 100;
+    };
+    auto chiffres = [&j] {
+        // The limits are written under the bar: dark pixels in its last rows.
+        const QImage im = j.grab().toImage();
+        for (int y = im.height() - 12; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x)
+                if (im.pixelColor(x, y).lightness() < 128) return true;
+        return false;
+    };
+    j.setValue(-100.0);
+    EXPECT_TRUE(rouge_a_gauche());
+    EXPECT_TRUE(chiffres());
+    j.setValue(0.0);
+    EXPECT_FALSE(rouge_a_gauche()) << "inside: green";
+    j.setValue(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_FALSE(rouge_a_gauche());
+    EXPECT_FALSE(chiffres()) << "no limits of another point";
+}
+
+// The save dialog offers the name given in its folder, and takes the name
+// typed over it, whatever file of the folder is highlighted.
+TEST(DialogueFichier, OffersTheSuggestedNameAndTakesTheTypedOne) {
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const std::string dossier = QFile::encodeName(d.path()).toStdString();
+    QFile ancien(d.path() + "/ancien.drv");
+    ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+    ancien.close();
+    const std::string propose = dossier + "/SN-1_2025-07-14_093000_measurement-report.drv";
+    struct Cas {
+        const char* quoi;
+        std::function<void(QFileDialog*)> geste;
+        std::string attendu;
+        int resultat;
+    } kCas[] = {
+        {"the name offered, accepted as it is",
+         [](QFileDialog* f) { QTest::keyClick(f->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return); }, propose,
+         VAL_NEW_FILE_SELECTED},
+        {"a name typed over a highlighted file",
+         [&](QFileDialog* f) {
+             f->selectFile(d.path() + "/ancien.drv");
+             auto* nom = f->findChild<QLineEdit*>("fileNameEdit");
+             nom->selectAll();
+             QTest::keyClicks(nom, "nouveau");
+             QTest::keyClick(nom, Qt::Key_Return);
+         },
+         dossier + "/nouveau.drv", VAL_NEW_FILE_SELECTED},
+    };
+    for (Cas& c : kCas) {
+        SCOPED_TRACE(c.quoi);
+        QTimer::singleShot(100, [&c] {
+            if (auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) c.geste(f);
+        });
+        // A dialog the gesture did not close is closed, and the case fails.
+        auto fini = std::make_shared<bool>(false);
+        QTimer::singleShot(5000, [fini] {
+            if (*fini) return;
+            if (auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) f->reject();
+        });
+        rt_file_suggestion(propose);
+        std::string chemin;
+        const int r = FileSelectPopup(dossier.c_str(), "*.drv", "*.drv", "t", VAL_SAVE_BUTTON, 0, 0, 1, 0, &chemin);
+        *fini = true;
+        EXPECT_EQ(r, c.resultat);
+        EXPECT_EQ(chemin, c.attendu);
+    }
 }

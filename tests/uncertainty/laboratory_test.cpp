@@ -89,6 +89,7 @@ TEST(LaboratorySettings, ErrorsNameTheLineAndKeepTheDefault) {
         {"[decision]\npass_needs_minimum_tur = sometimes\n", 2, "pass_needs_minimum_tur is yes or no"},
         {"[uncertainty]\nrounding = down\n", 2, "rounding is nearest or up"},
         {"[uncertainty]\nround = up\n", 2, "unknown key round in [uncertainty] (rounding,"},
+        {"[bench]\nhigh_voltage_confirmation = always\n", 2, "every_point or once_per_set_up"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
