@@ -79,7 +79,8 @@ void incertitude_plot(const pt_mesure& pm, RtBande& b) {
     if (r->budget) {
         char t[128];
         std::snprintf(t, sizeof t, T(msg_inc_u),
-                      incertitude_texte_u(*r, incertitude_nom_unite(pm.fonction, pm.gamme)).c_str());
+                      incertitude_texte_u(*r, incertitude_nom_unite(pm.fonction, pm.gamme)).c_str(),
+                      incertitude_texte_k(*r).c_str());
         d = t;
         const double tur = r->budget->tur;
         const std::string tt = std::isfinite(tur) ? texte_nombre(tur, tur >= 100 ? 0 : 1) : "-";

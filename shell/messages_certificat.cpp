@@ -2,7 +2,7 @@
 // messages_certificat.h), Windows-1252.
 #include "messages_certificat.h"
 
-const char* const msg_inc_u[NB_LANGUES] = {"U = %s (k = 2)", "U = %s (k = 2)", "", ""};
+const char* const msg_inc_u[NB_LANGUES] = {"U = %s (k = %s)", "U = %s (k = %s)", "", ""};
 const char* const msg_inc_tur[NB_LANGUES] = {"TUR %s", "TUR %s", "", ""};
 const char* const msg_inc_tur_faible[NB_LANGUES] = {"TUR %s < %s:1", "TUR %s < %s:1", "", ""};
 const char* const msg_inc_sans_u[NB_LANGUES] = {"U : exactitude de l'\xE9talon inconnue pour ce point",

@@ -233,6 +233,89 @@ TEST_F(Incertitude, TheSavedReadingShowsItsUncertaintyAndZone) {
     EXPECT_EQ(d["accuracy_table"].toObject()["chosen_by"].toString(), "calibrator identification");
 }
 
+// A few readings that differ know their scatter poorly: the record, the
+// panel and the plot state Student's k for the finite degrees of freedom.
+// VDC 500 mV at 490 mV (model code 1, T = 0.265 mV) read 490.02, 490.01,
+// 490.00 before Save: s = 0.01 mV with nu = 2, u_c = 0.010849 mV, nu_eff =
+// 2.77, k = 4.53, U = 0.049 mV, TUR 5.4. The same point read alike keeps k = 2
+// and U = 0.0084 mV, and the measurement report is the same byte for byte.
+TEST_F(Incertitude, FewDifferingReadingsTakeStudentsCoverageFactor) {
+    const struct {
+        const char* quoi;
+        std::vector<double> decalages;  // mV, one reading each, the saved one last
+        const char* panneau;
+        double k;
+        double nu_eff;  // NaN: null in the record (infinite)
+    } cas[] = {
+        {"alike", {0, 0, 0}, "U = 0.0084 mV (k = 2)   TUR 31.5", 2.0, NAN},
+        {"differing", {0.02, 0.01, 0}, "U = 0.049 mV (k = 4.53)   TUR 5.4", 4.53, 2.7703},
+    };
+    std::string rapport;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        remettre_banc();
+        laboratoire("[certificate]\noffer = no\n");
+        tensions_justes();
+        liste({{F_VDC, 0, 490.0f, 400}});
+        demarrer(cf_menu_verification);
+        ASSERT_TRUE(rt_panel_visible(calib()));
+        for (double d : c.decalages) {
+            sim_set_range_error(SIM_R_500MV, 1.0, d);
+            boucles(1);
+        }
+        bouton(P_CALIB_ACTION);
+        EXPECT_EQ(texte(calib(), P_CALIB_INCERTITUDE), c.panneau);
+        boucles(1);
+        finir();
+
+        const QJsonObject u = json(releve_fichier)["verifications"].toArray()[0].toObject()["points"].toArray()[0]
+                                  .toObject()["uncertainty"].toObject();
+        const QJsonArray lectures = u["readings"].toArray();
+        ASSERT_EQ(lectures.size(), static_cast<qsizetype>(c.decalages.size()));
+        for (qsizetype i = 0; i < lectures.size(); ++i)
+            EXPECT_FLOAT_EQ(static_cast<float>(lectures[i].toDouble()), static_cast<float>(490 + c.decalages[i]));
+        EXPECT_FLOAT_EQ(static_cast<float>(u["coverage_factor"].toDouble()), static_cast<float>(c.k));
+        EXPECT_FLOAT_EQ(static_cast<float>(u["coverage_probability"].toDouble()), 0.9545f);
+        if (std::isnan(c.nu_eff)) {
+            EXPECT_TRUE(u["effective_degrees_of_freedom"].isNull());
+        } else {
+            // The readings are the meter's singles: 490.02 is 490.019989.
+            EXPECT_NEAR(u["effective_degrees_of_freedom"].toDouble(), c.nu_eff, 2e-3);
+        }
+        const QJsonArray contributions = u["contributions"].toArray();
+        ASSERT_EQ(contributions.size(), 3);
+        EXPECT_TRUE(contributions[0].toObject()["degrees_of_freedom"].isNull()) << "a Type B term";
+        EXPECT_EQ(contributions[2].toObject()["degrees_of_freedom"].toDouble(), 2.0) << "three readings";
+        // U is k u_c rounded as it always was.
+        EXPECT_FLOAT_EQ(static_cast<float>(u["expanded"].toDouble()),
+                        static_cast<float>(unc::round_two_digits(c.k * u["combined"].toDouble())));
+        const std::string r = lire(chemin("mesures.drv"));
+        ASSERT_FALSE(r.empty());
+        if (rapport.empty()) rapport = r;
+        else EXPECT_EQ(r, rapport) << "the report does not change";
+    }
+}
+
+// A default bench (no laboratory.ini) on the simulated meter, whose readings
+// of a point are alike: every U is 2 u_c rounded as before, k = 2 and
+// infinite degrees of freedom (null).
+TEST_F(Incertitude, ADefaultRunKeepsKTwoAndItsUncertainties) {
+    combinee();
+    const QJsonObject r = json(releve_fichier);
+    int points = 0;
+    for (const QJsonValue& phase : r["verifications"].toArray())
+        for (const QJsonValue& v : phase.toObject()["points"].toArray()) {
+            const QJsonObject u = v.toObject()["uncertainty"].toObject();
+            if (!u["expanded"].isDouble()) continue;
+            ++points;
+            EXPECT_EQ(u["coverage_factor"].toDouble(), 2.0);
+            EXPECT_TRUE(u["effective_degrees_of_freedom"].isNull());
+            EXPECT_FLOAT_EQ(static_cast<float>(u["expanded"].toDouble()),
+                            static_cast<float>(unc::round_two_digits(2 * u["combined"].toDouble())));
+        }
+    EXPECT_GE(points, 100);
+}
+
 // A calibrator of another make: the simulated bench's, answering as a Fluke.
 int identifier_fluke(std::string* identite) {
     if (identite) *identite = "Fluke,5522A,1,1.0";
