@@ -38,6 +38,29 @@ unc::Conformity certificate_conformity(const Certificate& c) {
     return unc::conformity(zones);
 }
 
+bool student_coverage(const Point& p) {
+    return !p.check && p.reading && p.expanded && (std::isfinite(p.effective_dof) || p.coverage != unc::coverage_k);
+}
+
+std::string rule_description(unc::Rule rule, Language language) { return detail::rule_text(rule, language); }
+
+std::string zone_name(unc::Zone zone, Language language) { return detail::zone_text(zone, language); }
+
+std::string conformity_statement(const Certificate& c, Language language) {
+    Text statement = Text::no_results;
+    switch (certificate_conformity(c)) {
+    case unc::Conformity::conforms: statement = Text::conforms; break;
+    case unc::Conformity::does_not_conform: statement = Text::does_not_conform; break;
+    case unc::Conformity::undetermined: {
+        bool any = false;
+        for (const Point& p : c.after.empty() ? c.before : c.after) any = any || p.reading.has_value();
+        statement = any ? Text::undetermined : Text::no_results;
+        break;
+    }
+    }
+    return detail::text(statement, language);
+}
+
 std::optional<LargestRisk> largest_false_accept(const Certificate& c) {
     std::optional<LargestRisk> out;
     for (const auto* list : {&c.before, &c.after})
