@@ -105,6 +105,7 @@ struct Point {
     int decimals = 2;         // decimals of the nominal value, reading and limits
     std::optional<double> reading;   // none: the point was not measured; NaN: an overload
     double lower = 0, upper = 0;     // tolerance limits
+    bool limits_known = true;        // false: none stated (a record's point not measured holds none)
     std::optional<double> expanded;  // U; none: no accuracy known for the standard
     double coverage = unc::coverage_k;  // k of U
     double effective_dof = INFINITY;    // nu_eff of u_c; infinite: k = 2
@@ -208,11 +209,21 @@ std::string describe(const Missing& m, const Certificate& c, Language language);
 // All of them, joined: "the customer; the location of calibration".
 std::string describe(const std::vector<Missing>& m, const Certificate& c, Language language);
 
-// The certificate's own texts that a machine-readable copy states too:
-// the decision rule's description and the statement of conformity it gives
-// (the paragraphs the certificate prints), the zone of a point.
-std::string rule_description(unc::Rule rule, Language language);
-std::string conformity_statement(const Certificate& c, Language language);
+// The certificate's own texts that a machine-readable copy states too, as
+// the certificate prints them (UTF-8).
+enum class Passage {
+    results_before,  // the titles of the results tables
+    results_after,
+    results_single,
+    traceability,    // the reference standards' traceability
+    rule,            // the decision rule of the certificate
+    statement,       // the statement of conformity the rule gives
+    uncertainty,     // how U was evaluated, with its k, lab term and rounding
+    withheld,        // what a pass withheld by the TUR means
+    not_measured,
+    relate_only,     // the results relate only to the item calibrated
+};
+std::string passage(Passage p, const Certificate& c, Language language);
 std::string zone_name(unc::Zone zone, Language language);
 
 struct Rendered {

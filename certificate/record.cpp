@@ -377,6 +377,7 @@ std::optional<Point> point_of(const json& p, int decimals_elsewhere, const RunDe
     if (!check) out.frequency = number_of(p, "frequency").value_or(0);
     const json& limits = member(p, "limits");
     const bool has_limits = limits.is_array() && limits.size() == 2 && figure_value(limits[0]) && figure_value(limits[1]);
+    out.limits_known = has_limits;
     if (has_limits) {
         out.lower = *figure_value(limits[0]);
         out.upper = *figure_value(limits[1]);

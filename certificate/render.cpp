@@ -425,8 +425,10 @@ Row result_row(const Point& p, Language lang, bool student) {
     QString result = p.reading ? q(detail::zone_text(p.zone, lang)) : q(detail::text(Text::not_measured, lang));
     if (p.reading && p.pass_withheld) result += QStringLiteral(" \u2020");
     const bool out = p.reading && (p.zone == unc::Zone::fail || p.zone == unc::Zone::conditional_fail);
-    return row({fixed(p.nominal, p.decimals, lang), q(p.unit), reading, fixed(p.lower, p.decimals, lang),
-                fixed(p.upper, p.decimals, lang)},
+    // Limits the record does not hold are not printed as zeros.
+    return row({fixed(p.nominal, p.decimals, lang), q(p.unit), reading,
+                p.limits_known ? fixed(p.lower, p.decimals, lang) : dash,
+                p.limits_known ? fixed(p.upper, p.decimals, lang) : dash},
                u, stated ? tur_text(p, lang) : dash, result, out);
 }
 
@@ -731,11 +733,8 @@ void lay_out(Flow& f, const Certificate& c, Language lang) {
         }
         f.paragraph(fonts.body, t(Text::largest_false_accept).arg(percent_text(risk->probability, lang), where), 2.0);
     }
-    f.paragraph(fonts.bold, q(conformity_statement(c, lang)), 3.0);
-    QString u = t(student ? Text::uncertainty_student : Text::uncertainty);
-    if (!c.laboratory_term.empty()) u += QStringLiteral(" ") + t(Text::uncertainty_term).arg(q(c.laboratory_term));
-    u += QStringLiteral(" ") + t(c.rounding == unc::Rounding::up ? Text::rounded_up : Text::rounded_nearest);
-    f.paragraph(fonts.small, u, 2.0);
+    f.paragraph(fonts.bold, q(passage(Passage::statement, c, lang)), 3.0);
+    f.paragraph(fonts.small, q(passage(Passage::uncertainty, c, lang)), 2.0);
 
     if (c.budget_page) budgets(f, c, lang);
 }

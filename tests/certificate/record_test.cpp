@@ -83,6 +83,8 @@ TEST(CertificateOfARecord, TheRunsResultsAsItsRecordHoldsThem) {
     EXPECT_EQ(c.before[4].zone, unc::Zone::fail);
     EXPECT_EQ(c.after[4].zone, unc::Zone::pass);
     EXPECT_FALSE(c.after[1].reading) << "not measured";
+    EXPECT_FALSE(c.after[1].limits_known);
+    EXPECT_TRUE(c.before[1].limits_known);
     EXPECT_EQ(c.after[1].decimals, 4);
     EXPECT_EQ(cert::certificate_conformity(c), unc::Conformity::conforms);
 
@@ -260,7 +262,8 @@ TEST(CertificateOfARecord, IssuedFromTheRecordInFrench) {
     // The overload, the line test and the point not measured, as a customer reads them.
     EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("VAC 50 V, 30 kHz +49,000 V +OL +48,823 +49,177 +0,012 +14,7 +Non conforme"))));
     EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("Line Test +— +— +— +— +— +— +— +Non conforme"))));
-    EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("Ohm 5 kOhm +4,9000 k\u03A9 +— +4,8964 +4,9036 +— +— +Non mesuré"))));
+    // No limits are made up for it: the record holds none.
+    EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("Ohm 5 kOhm +4,9000 k\u03A9 +— +— +— +— +— +Non mesuré"))));
     EXPECT_TRUE(all.contains(QStringLiteral("CAL-2025-0042")));
     EXPECT_TRUE(all.simplified().contains(QStringLiteral("Elle comprend aussi la contribution propre au laboratoire « Cordons »")));
 }
