@@ -122,6 +122,8 @@ struct Fonts {
         body.setStyleHint(QFont::SansSerif);
         // No ligatures: "fi" stays two letters, so a search for "Certificate" finds it.
         body.setStyleStrategy(QFont::PreferNoShaping);
+        // Nothing is hinted for a PDF: the glyphs it embeds keep their outlines.
+        body.setHintingPreference(QFont::PreferNoHinting);
         body.setPointSizeF(8.5);
         bold = body;
         bold.setBold(true);
