@@ -290,6 +290,7 @@ struct Row {
     std::vector<QString> cells;
     int bold_column = -1;  // a cell to stand out (a result out of tolerance)
     bool span = false;     // one cell across the table, in bold (a heading within it)
+    size_t keep = 0;       // rows after it that go on the same page (a point's budget)
 };
 
 void table(Flow& f, const QString& title, const QString& continued, const std::vector<Column>& columns,
@@ -360,7 +361,9 @@ void table(Flow& f, const QString& title, const QString& continued, const std::v
     start(title);
     for (size_t i = 0; i < rows.size(); ++i) {
         const double h = row_height(fonts.body, rows[i]);
-        if (!f.fits(h)) {
+        double group = h;
+        for (size_t k = i + 1; k <= i + rows[i].keep && k < rows.size(); ++k) group += row_height(fonts.body, rows[k]);
+        if (!f.fits(group)) {
             f.new_page();
             start(title.isEmpty() ? QString() : title + QStringLiteral(" ") + continued);
         }
@@ -504,12 +507,14 @@ void budget_table(Flow& f, const QString& title, const std::vector<Point>& point
             continue;
         }
         const QString combined = std::isfinite(p.combined) ? significant(p.combined, 5, lang) : QStringLiteral("—");
+        // A point's heading and its contributions stay on one page.
         rows.push_back({{point + QLatin1Char('\n') +
                          t(Text::budget_summary)
                              .arg(combined, nu_text(p.effective_dof, lang), k_text(p, lang),
                                   decimal(q(unc::format_two_digits(*p.expanded)), lang), q(p.unit))},
                         -1,
-                        true});
+                        true,
+                        p.budget.size()});
         for (const unc::Contribution& c : p.budget) {
             const QString divisor = c.divisor == std::floor(c.divisor) ? fixed(c.divisor, 0, lang)
                                                                         : significant(c.divisor, 4, lang);

@@ -250,6 +250,20 @@ TEST(Certificate, StudentsCoverageFactorAndTheBudgetPages) {
             EXPECT_TRUE(budgets.contains(QRegularExpression(QString::fromUtf8(row)))) << row;
         // Every point measured has its budget: its summary line, before and after.
         EXPECT_EQ(budgets.count(QStringLiteral(" · k = ")), static_cast<qsizetype>(k.before.size() + k.after.size()));
+        // A point's contributions never start a page without their point.
+        ASSERT_GT(pages.size() - first_budget, 2) << "budgets over several pages";
+        for (qsizetype i = first_budget; i < pages.size(); ++i) {
+            const QStringList lines = pages[i].split(QLatin1Char('\n'));
+            qsizetype head = -1;
+            for (qsizetype l = 0; l < lines.size() && head < 0; ++l)
+                if (lines[l].trimmed().startsWith(QStringLiteral("Contribution"))) head = l;
+            if (head < 0) continue;
+            QString first;
+            for (qsizetype l = head + 1; l < lines.size() && first.isEmpty(); ++l) first = lines[l].trimmed();
+            EXPECT_FALSE(first.contains(QRegularExpression(QString::fromUtf8(c.contributions[0]).left(8))) ||
+                         first.startsWith(QString::fromUtf8(c.contributions[1]).left(8)))
+                << "page " << i + 1 << " starts with " << first.toStdString();
+        }
     }
 
     // Without such a point, and unasked: k = 2 in the heading, no budget pages.
