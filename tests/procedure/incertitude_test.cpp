@@ -559,12 +559,19 @@ TEST_F(Incertitude, AnIncompleteRunsCertificateSaysWhatItLacks) {
 // After the certificate, its DCC is offered beside it under the same name;
 // the DCC written holds the very PDF the technician got, is valid against
 // the schema, and holds the record's figures digit for digit. Where the
-// laboratory turned it off, nothing is asked.
+// laboratory turned it off, nothing is asked; where it lacks its country,
+// the technician is told the DCC cannot be made.
 TEST_F(Incertitude, TheDccIsOfferedBesideTheCertificateWithItInside) {
-    for (const bool offert : {true, false}) {
-        SCOPED_TRACE(offert ? "offered" : "dcc = no");
+    for (const char* cas : {"offered", "dcc = no", "no country"}) {
+        SCOPED_TRACE(cas);
+        const bool offert = std::string(cas) == "offered";
         remettre_banc();
-        laboratoire_complet(offert ? "" : "dcc = no\n");
+        laboratoire_complet(std::string(cas) == "dcc = no" ? "dcc = no\n" : "");
+        if (std::string(cas) == "no country") {
+            std::string texte = lire(chemin("laboratory.ini"));
+            texte.erase(texte.find("country = FR\n"), 13);
+            laboratoire(texte);
+        }
         std::string pdf, xml, propose;
         rt_set_popup_responder([&](const PopupRequest& r) {
             if (r.kind == PopupRequest::FileSelect && (r.fileTypes == "*.pdf" || r.fileTypes == "*.xml")) {
@@ -579,6 +586,10 @@ TEST_F(Incertitude, TheDccIsOfferedBesideTheCertificateWithItInside) {
         combinee();
         ASSERT_FALSE(pdf.empty()) << "the certificate was made";
         EXPECT_EQ(demande(msg_dcc_question), offert);
+        bool dit = false;
+        for (const PopupRequest& p : popups)
+            dit = dit || (p.title == T(msg_cert_titre) && p.text.find("the laboratory's country") != std::string::npos);
+        EXPECT_EQ(dit, std::string(cas) == "no country");
         if (!offert) {
             EXPECT_TRUE(xml.empty());
             continue;
