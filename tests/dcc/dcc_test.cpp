@@ -103,9 +103,13 @@ class DccOfARun : public ::testing::Test {
 protected:
     void SetUp() override {
         schemas = dcc_verif::schemas(&why);
-        if (schemas.isEmpty()) GTEST_SKIP() << why;
         ASSERT_TRUE(dir.isValid());
         QDir().mkpath(out_dir);
+    }
+    // At the end of a test whose DCCs were to be validated: skipped, saying
+    // why, when the schema is not there (all else was checked).
+    void validated() {
+        if (schemas.isEmpty()) GTEST_SKIP() << "the DCCs were not validated: " << why;
     }
     // The DCC of a record, written, valid against the schema, read back; a
     // copy left in build/tests/dcc under `keep`.
@@ -118,7 +122,9 @@ protected:
         if (!i.written) return {};
         QFile::remove(out_dir + "/" + keep);
         QFile::copy(path, out_dir + "/" + keep);
-        EXPECT_EQ(dcc_verif::invalid(schemas, path), "") << keep.toStdString();
+        if (!schemas.isEmpty()) {
+            EXPECT_EQ(dcc_verif::invalid(schemas, path), "") << keep.toStdString();
+        }
         const dcc_verif::Read d = dcc_verif::read(QByteArray::fromStdString(read_file(path)));
         EXPECT_EQ(d.error, "");
         return d;
@@ -187,6 +193,7 @@ TEST_F(DccOfARun, TheDemonstrationsRunsAreValidAndHoldTheRecordsFigures) {
         EXPECT_TRUE(d.document.startsWith("%PDF-")) << "the certificate inside";
         EXPECT_TRUE(d.document.trimmed().endsWith("%%EOF"));
     }
+    validated();
 }
 
 // A record with an overload, a point not measured, a point passed over and
@@ -227,6 +234,7 @@ TEST_F(DccOfARun, OverloadsPointsNotMeasuredAndTheLineTest) {
         EXPECT_EQ(d.item_conformity, "pass");
         EXPECT_EQ(d.phases[0].standards, 2);
     }
+    validated();
 }
 
 // A run lacking what a certificate, or a DCC, must state gets no DCC, the
@@ -278,6 +286,7 @@ TEST_F(DccOfARun, AnIncompleteRunGetsADraftOnlyWhereDraftsAreAllowed) {
         EXPECT_EQ(d.main_signer, "false");
         EXPECT_EQ(d.country, c.country_written);
     }
+    validated();
 }
 
 // A figure that is not a number of the D-SI's form, or a unit without a D-SI
@@ -323,6 +332,7 @@ TEST_F(DccOfARun, TextsThatWouldActAreWrittenAsTheirCodes) {
     EXPECT_NE(xml.find("Hydro [U+202E]segsoV[U+0007]"), std::string::npos);
     EXPECT_NE(xml.find("line one\nline two[U+000D]"), std::string::npos);
     EXPECT_EQ(xml.find('\x07'), std::string::npos);
+    validated();
 }
 
 TEST(Dcc, TheDsiUnitsOfTheMetersRangesAndTheFormsOfItsNumbers) {
@@ -369,9 +379,6 @@ TEST(Dcc, TheDsiUnitsOfTheMetersRangesAndTheFormsOfItsNumbers) {
 // texts of its values; a reading in degrees Fahrenheit is a hybrid of its
 // degrees Celsius and its figures as read. Without a PDF there is no DCC.
 TEST(Dcc, ACertificateFilledByHandGivesItsShortestFiguresAndFahrenheitAsAHybrid) {
-    std::string why;
-    const QString schemas = dcc_verif::schemas(&why);
-    if (schemas.isEmpty()) GTEST_SKIP() << why;
     cert::Certificate c;
     c.laboratory = {"Laboratoire de Métrologie du Nord", {"12 rue des Mesures"}, "", "FR", ""};
     c.number = "QX-2024-00137";
@@ -411,7 +418,6 @@ TEST(Dcc, ACertificateFilledByHandGivesItsShortestFiguresAndFahrenheitAsAHybrid)
     QTemporaryDir d;
     const QString path = d.filePath(QStringLiteral("hand.xml"));
     ASSERT_EQ(rt_ecrire_fichier(path.toStdString(), m.xml.toStdString(), RT_ECRITURE_BINAIRE), 0);
-    EXPECT_EQ(dcc_verif::invalid(schemas, path), "");
     const dcc_verif::Read r = dcc_verif::read(m.xml);
     ASSERT_EQ(r.phases.size(), 1u);
     ASSERT_EQ(r.phases[0].results.size(), 2u);
@@ -431,4 +437,8 @@ TEST(Dcc, ACertificateFilledByHandGivesItsShortestFiguresAndFahrenheitAsAHybrid)
     EXPECT_EQ(fahrenheit.uncertainties[1], "0.09");
     EXPECT_EQ(r.phases[0].results[1].by_ref.at("basic_nominalValue").values[1], "212");
     EXPECT_EQ(r.document, pdf.pdf);
+    std::string why;
+    const QString schemas = dcc_verif::schemas(&why);
+    if (schemas.isEmpty()) GTEST_SKIP() << "not validated: " << why;
+    EXPECT_EQ(dcc_verif::invalid(schemas, path), "");
 }
