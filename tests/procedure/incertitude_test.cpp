@@ -562,6 +562,8 @@ TEST_F(Incertitude, AnIncompleteRunsCertificateSaysWhatItLacks) {
 // laboratory turned it off, nothing is asked; where it lacks its country,
 // the technician is told the DCC cannot be made.
 TEST_F(Incertitude, TheDccIsOfferedBesideTheCertificateWithItInside) {
+    std::string why;
+    const QString schemas = dcc_verif::schemas(&why);
     for (const char* cas : {"offered", "dcc = no", "no country"}) {
         SCOPED_TRACE(cas);
         const bool offert = std::string(cas) == "offered";
@@ -604,11 +606,11 @@ TEST_F(Incertitude, TheDccIsOfferedBesideTheCertificateWithItInside) {
         EXPECT_EQ(d.language, "en");
         const std::vector<std::string> off = dcc_verif::differences(lire(releve_fichier), d);
         EXPECT_TRUE(off.empty()) << off.size() << " differences, the first: " << (off.empty() ? "" : off[0]);
-        std::string why;
-        const QString schemas = dcc_verif::schemas(&why);
-        if (schemas.isEmpty()) GTEST_SKIP() << "not validated: " << why;
-        EXPECT_EQ(dcc_verif::invalid(schemas, QString::fromStdString(xml)), "");
+        if (!schemas.isEmpty()) {
+            EXPECT_EQ(dcc_verif::invalid(schemas, QString::fromStdString(xml)), "");
+        }
     }
+    if (schemas.isEmpty()) GTEST_SKIP() << "not validated: " << why;
 }
 
 // A real verification with an overload and a point not measured, in French
