@@ -3,6 +3,7 @@
 
 #include "calib/incertitude.h"
 #include "certificate/record.h"
+#include "dcc/dcc.h"
 #include "runtime/rt_time.h"
 #include "runtime/rt_ui.h"
 #include "runtime/rt_util.h"
@@ -12,6 +13,7 @@
 #include "shell/messages_saisie.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,14 +28,47 @@ void dire(const char* format, const std::string& a, const std::string& b = {}) {
     MessagePopup(T(msg_cert_titre), t.c_str());
 }
 
+bool oui(const std::map<std::string, std::string>& reglages, const char* cle, bool defaut) {
+    const auto o = reglages.find(cle);
+    if (o == reglages.end()) return defaut;
+    return !(o->second == "no" || o->second == "0" || o->second == "non");
+}
+
+// After the PDF: its Digital Calibration Certificate, the PDF inside,
+// proposed beside it under the same name.
+void proposer_dcc(const std::string& texte_releve, const std::map<std::string, std::string>& reglages,
+                  const cert::Certificate& c, cert::Language langue, cert::Date jour, const std::string& pdf) {
+    if (!oui(reglages, "certificate.dcc", true)) return;
+    // What a DCC needs more than the PDF (the laboratory's country) is said, not asked.
+    if (const std::vector<std::string> manque = dcc::dcc_lacks(c, langue); !manque.empty()) {
+        std::string liste;
+        for (const std::string& m : manque) liste += (liste.empty() ? "" : "; ") + m;
+        dire(TS(msg_dcc_echec), cp1252(liste));
+        return;
+    }
+    if (GenericMessagePopup(T(msg_cert_titre), TS(msg_dcc_question), T(msg_calib_oui), T(msg_calib_non), "", 1, 1,
+                            2) != 1)
+        return;
+    const size_t coupure = pdf.find_last_of("\\/");
+    const std::string dossier = coupure == std::string::npos ? std::string() : pdf.substr(0, coupure);
+    std::string nom = coupure == std::string::npos ? pdf : pdf.substr(coupure + 1);
+    if (const size_t point = nom.rfind('.'); point != std::string::npos) nom.erase(point);
+    nom += ".xml";
+    std::string chemin;
+    const int r = FileSelectPopup(dossier.c_str(), nom.c_str(), "*.xml", TS(msg_dcc_nom_fichier), VAL_SAVE_BUTTON, 0,
+                                  0, 1, 1, &chemin);
+    if (r == VAL_NO_FILE_SELECTED || chemin.empty()) return;
+    const dcc::Issued fait = dcc::issue_record_dcc(texte_releve, reglages, langue, jour, chemin, true, pdf);
+    if (!fait.written) dire(TS(msg_dcc_echec), cp1252(fait.error));
+}
+
 }  // namespace
 
 void certificat_proposer(const std::string& chemin_releve, const std::string& texte_releve) {
     const incertitude_procedure& run = incertitude_procedure_courante();
     if (!run.fichier_laboratoire) return;
     const auto& reglages = run.reglages.other;
-    if (const auto o = reglages.find("certificate.offer"); o != reglages.end() && (o->second == "no" || o->second == "0"))
-        return;
+    if (!oui(reglages, "certificate.offer", true)) return;
     if (cert::record_not_certifiable(texte_releve)) return;
     const RtDateTime maintenant = rt_now_local();
     const cert::Date jour{maintenant.year, maintenant.month, maintenant.day};
@@ -82,4 +117,5 @@ void certificat_proposer(const std::string& chemin_releve, const std::string& te
     }
     if (fait.signature == cert::SignOutcome::failed)
         dire(T(msg_cert_signature_echec), rt_to_cp1252(rt_chemin_vers_qt(chemin)), cp1252(fait.signature_error));
+    proposer_dcc(texte_releve, reglages, *f.certificate, langue, jour, chemin);
 }

@@ -9,6 +9,11 @@
 // measured nothing is not certified. A run whose certificate would lack what
 // a certificate must state (cert::missing_elements) is told what it lacks;
 // a draft is offered instead when the laboratory allows drafts.
+//
+// Once the PDF is written, its Digital Calibration Certificate (dcc/dcc.h,
+// the PDF inside) is offered beside it under the same name with ".xml"
+// ([certificate] dcc = no turns the question off); one that would lack what
+// a DCC needs more (the laboratory's country) is said so, not offered.
 #pragma once
 
 #include <string>

@@ -79,7 +79,8 @@ void incertitude_plot(const pt_mesure& pm, RtBande& b) {
     if (r->budget) {
         char t[128];
         std::snprintf(t, sizeof t, T(msg_inc_u),
-                      incertitude_texte_u(*r, incertitude_nom_unite(pm.fonction, pm.gamme)).c_str());
+                      incertitude_texte_u(*r, incertitude_nom_unite(pm.fonction, pm.gamme)).c_str(),
+                      incertitude_texte_k(*r).c_str());
         d = t;
         const double tur = r->budget->tur;
         const std::string tt = std::isfinite(tur) ? texte_nombre(tur, tur >= 100 ? 0 : 1) : "-";
@@ -186,7 +187,12 @@ void constat_graphe_remplir() {
         barres = barres || b.incertitude > 0;
         alertes = alertes || b.marque_alerte;
     }
-    if (barres) legende.barre = T(msg_inc_graphe_barre);
+    // "U (k = 2)" unless a point's few readings gave it Student's k (its tooltip says which).
+    bool student = false;
+    for (const pt_mesure* pm = liste_courante; pm; pm = pm->suivant)
+        if (const incertitude_point* r = pm->mesuree == 1 ? incertitude_du_point(pm) : nullptr; r && r->budget)
+            student = student || r->budget->coverage != unc::coverage_k;
+    if (barres) legende.barre = T(student ? msg_inc_graphe_barre_k : msg_inc_graphe_barre);
     if (alertes) {
         const double m = run.reglages.minimum_tur;
         char t[128];

@@ -139,7 +139,8 @@ void montrer_marque(const pt_mesure& pm, const incertitude_point& r) {
     std::string ligne;
     if (r.budget) {
         char u[128], tur[128];
-        std::snprintf(u, sizeof u, T(msg_inc_u), incertitude_texte_u(r, incertitude_nom_unite(pm.fonction, pm.gamme)).c_str());
+        std::snprintf(u, sizeof u, T(msg_inc_u), incertitude_texte_u(r, incertitude_nom_unite(pm.fonction, pm.gamme)).c_str(),
+                      incertitude_texte_k(r).c_str());
         if (r.verdict.low_tur)
             std::snprintf(tur, sizeof tur, T(msg_inc_tur_faible), texte_tur(r.budget->tur).c_str(),
                           texte_minimum(r.minimum_tur).c_str());
@@ -246,7 +247,8 @@ incertitude_point incertitude_evaluer(const unc::AccuracyTable* table, const unc
     // Without U no guard band can be taken: the limits alone decide.
     const double u = r.budget ? r.budget->expanded : 0.0;
     const double lower = point.limite_min, upper = point.limite_max;
-    r.verdict = unc::decide(r.regle, lecture, lower, upper, u, r.minimum_tur, reglages.pass_needs_minimum_tur);
+    r.verdict = unc::decide(r.regle, lecture, lower, upper, u, r.minimum_tur, reglages.pass_needs_minimum_tur,
+                            r.budget ? r.budget->coverage : unc::coverage_k);
     // A point without a stated U is not marked for its TUR.
     if (!r.budget) r.verdict.low_tur = false;
     const double centre = (lower + upper) / 2;
@@ -370,6 +372,12 @@ std::string incertitude_texte_u(const incertitude_point& p, const char* unite) {
     std::string t = unc::format_two_digits(p.budget->expanded);
     if (unite && *unite) t += std::string(" ") + unite;
     return t;
+}
+
+std::string incertitude_texte_k(const incertitude_point& p) {
+    const double k = p.budget ? p.budget->coverage : unc::coverage_k;
+    // 2 as always; a Student factor with the two decimals it was taken to.
+    return k == unc::coverage_k ? "2" : texte_nombre(k, 2);
 }
 
 const char* incertitude_texte_zone(unc::Zone z) {

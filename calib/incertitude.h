@@ -114,6 +114,9 @@ const incertitude_point* incertitude_du_point(const pt_mesure* point);
 double incertitude_pourcentage(const incertitude_point& p);
 // U as certificates print it with its unit, "0.018 mV"; "" without a budget.
 std::string incertitude_texte_u(const incertitude_point& p, const char* unite);
+// k of a point's U: "2", or Student's t with its two decimals ("4.53")
+// where few readings leave finite degrees of freedom.
+std::string incertitude_texte_k(const incertitude_point& p);
 // The zone in the program's language (Windows-1252).
 const char* incertitude_texte_zone(unc::Zone z);
 // The rule's name in the program's language (Windows-1252).

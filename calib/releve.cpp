@@ -265,10 +265,16 @@ json incertitude_json(const incertitude_point& r) {
                                          {"distribution", std::string(unc::distribution_name(c.distribution))},
                                          {"figure", nombre_ou_null(c.figure)},
                                          {"divisor", nombre_ou_null(c.divisor)},
-                                         {"standard_uncertainty", nombre_ou_null(c.standard)}});
+                                         {"standard_uncertainty", nombre_ou_null(c.standard)},
+                                         // null: infinite (a Type B term)
+                                         {"degrees_of_freedom", nombre_ou_null(c.degrees_of_freedom)}});
     return json{
         {"expanded", r.budget ? nombre_ou_null(r.budget->expanded) : json(nullptr)},
-        {"coverage_factor", unc::coverage_k},
+        {"coverage_factor", r.budget ? static_cast<float>(r.budget->coverage) : static_cast<float>(unc::coverage_k)},
+        // The probability every U is stated at, k = 2 for a normal distribution.
+        {"coverage_probability", 0.9545f},
+        // null: infinite, k = 2.
+        {"effective_degrees_of_freedom", r.budget ? nombre_ou_null(r.budget->effective_dof) : json(nullptr)},
         {"combined", r.budget ? nombre_ou_null(r.budget->combined) : json(nullptr)},
         {"tur", r.budget ? nombre_ou_null(r.budget->tur) : json(nullptr)},
         {"contributions", contributions},

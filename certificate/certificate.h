@@ -59,11 +59,14 @@ struct Laboratory {
     std::string name;
     std::vector<std::string> address;  // one line each
     std::string accreditation;         // e.g. the accreditation body and number; "" for none
+    std::string country;               // ISO 3166-1 alpha-2 ("FR"); "" unknown (not printed)
+    std::string email;                 // "" for none (not printed)
 };
 
 struct Customer {
     std::string name;
     std::vector<std::string> address;
+    std::string file_number;  // the laboratory's file of the job; "" for none
 };
 
 struct Item {
@@ -84,6 +87,15 @@ struct Conditions {
     std::string humidity_as_given;
 };
 
+// The figures of a point as the run record wrote them, digit for digit
+// ("489.98", "0.0084"), beside the values below: the machine-readable
+// certificate (dcc/dcc.h) copies them. Empty where the caller gave the
+// values alone (or the record has none).
+struct Recorded {
+    std::string nominal, frequency, reading, lower, upper;
+    std::string expanded, coverage, effective_dof, tur;
+};
+
 // One verification point as the results tables show it.
 struct Point {
     std::string function;     // "VDC 500 mV": function and range, as the list names them
@@ -93,7 +105,13 @@ struct Point {
     int decimals = 2;         // decimals of the nominal value, reading and limits
     std::optional<double> reading;   // none: the point was not measured; NaN: an overload
     double lower = 0, upper = 0;     // tolerance limits
-    std::optional<double> expanded;  // U (k = 2); none: no accuracy known for the standard
+    bool limits_known = true;        // false: none stated (a record's point not measured holds none)
+    std::optional<double> expanded;  // U; none: no accuracy known for the standard
+    double coverage = unc::coverage_k;  // k of U
+    double effective_dof = INFINITY;    // nu_eff of u_c; infinite: k = 2
+    double combined = NAN;              // u_c; NaN when not known
+    // The budget behind U (the budget page shows it); empty when not known.
+    std::vector<unc::Contribution> budget;
     double tur = 0;
     unc::Zone zone = unc::Zone::pass;
     bool low_tur = false;
@@ -107,6 +125,7 @@ struct Point {
     // A functional check (the line test): no figures, only its result,
     // pass or fail by the zone.
     bool check = false;
+    Recorded recorded;
 };
 
 struct Standard {
@@ -123,7 +142,9 @@ struct Certificate {
     Customer customer;
     Item item;
     Date calibration_date;
+    Date calibration_end;  // its last day, when the run went past midnight; year 0: the same day
     Date issue_date;
+    std::string run_id;    // the run the results come from; "" unknown
     Conditions conditions;
     // Which conditions bear on the results, and must therefore be stated.
     bool temperature_required = true;
@@ -148,7 +169,14 @@ struct Certificate {
     // A draft of a certificate that lacks required elements: marked on every
     // page, never signed.
     bool draft = false;
+    // Pages at the end with the uncertainty budget of every point measured
+    // (its contributions, their distributions, divisors, standard
+    // uncertainties and degrees of freedom, then u_c, nu_eff, k and U).
+    bool budget_page = false;
 };
+
+// Whether a point's U takes a k other than 2: finite degrees of freedom.
+bool student_coverage(const Point& p);
 
 // The conformity stated: from the last results (after adjustment when there
 // are any), unc::conformity of their zones.
@@ -181,6 +209,23 @@ std::string describe(const Missing& m, const Certificate& c, Language language);
 // All of them, joined: "the customer; the location of calibration".
 std::string describe(const std::vector<Missing>& m, const Certificate& c, Language language);
 
+// The certificate's own texts that a machine-readable copy states too, as
+// the certificate prints them (UTF-8).
+enum class Passage {
+    results_before,  // the titles of the results tables
+    results_after,
+    results_single,
+    traceability,    // the reference standards' traceability
+    rule,            // the decision rule of the certificate
+    statement,       // the statement of conformity the rule gives
+    uncertainty,     // how U was evaluated, with its k, lab term and rounding
+    withheld,        // what a pass withheld by the TUR means
+    not_measured,
+    relate_only,     // the results relate only to the item calibrated
+};
+std::string passage(Passage p, const Certificate& c, Language language);
+std::string zone_name(unc::Zone zone, Language language);
+
 struct Rendered {
     QByteArray pdf;  // empty when painting failed
     int pages = 0;
@@ -196,7 +241,8 @@ int write_certificate(const Certificate& c, Language language, const std::string
                       std::string* error = nullptr);
 
 // ---------------------------------------------------------------- from the laboratory settings
-// [laboratory] name, address1..address9, accreditation; [signature]
+// [laboratory] name, address1..address9, accreditation, country (ISO 3166-1
+// alpha-2, upper-cased), email; [signature]
 // nss_directory, nickname, reason (see unc::LaboratorySettings::other).
 Laboratory laboratory_from_settings(const std::map<std::string, std::string>& other);
 

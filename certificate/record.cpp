@@ -9,8 +9,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -23,6 +26,99 @@ using detail::Text;
 
 constexpr int record_version = 2;
 
+// ---------------------------------------------------------------- the record's figures
+//
+// A record is read with its numbers kept as they were written ("489.98",
+// "0.0084"), so that what is copied from it keeps every digit: each number
+// of the document is held as a binary value of its text (JSON text has no
+// binary values of its own), read as a double where a value is wanted.
+
+constexpr std::uint8_t figure_subtype = 0x46;
+
+json figure(const std::string& text) {
+    return json::binary(json::binary_t::container_type(text.begin(), text.end()), figure_subtype);
+}
+bool is_figure(const json& v) { return v.is_binary(); }
+std::string figure_text(const json& v) {
+    if (!v.is_binary()) return {};
+    const auto& b = v.get_binary();
+    return std::string(b.begin(), b.end());
+}
+std::optional<double> figure_value(const json& v) {
+    if (!v.is_binary()) return std::nullopt;
+    const std::string t = figure_text(v);
+    double d = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
+    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+// Builds the document as nlohmann's own parser does, numbers as figures; the
+// later of two equal keys stands.
+class FigureKeeper {
+public:
+    bool null() { return put(nullptr); }
+    bool boolean(bool b) { return put(b); }
+    bool number_integer(std::int64_t v) { return put(figure(std::to_string(v))); }
+    bool number_unsigned(std::uint64_t v) { return put(figure(std::to_string(v))); }
+    bool number_float(double, const std::string& text) { return put(figure(text)); }
+    bool string(std::string& s) { return put(std::move(s)); }
+    bool binary(json::binary_t&) { return false; }
+    bool start_object(std::size_t) { return open(json::object()); }
+    bool key(std::string& k) {
+        key_ = std::move(k);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(json::array()); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+        failed_ = true;
+        return false;
+    }
+    json result() && { return failed_ ? json(json::value_t::discarded) : std::move(root_); }
+
+private:
+    // Only the innermost open container grows: the pointers to those around it stay good.
+    json* place(json v) {
+        if (open_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        json& top = *open_.back();
+        if (top.is_array()) {
+            top.push_back(std::move(v));
+            return &top.back();
+        }
+        json& slot = top[key_];
+        slot = std::move(v);
+        return &slot;
+    }
+    bool put(json v) {
+        place(std::move(v));
+        return true;
+    }
+    bool open(json v) {
+        open_.push_back(place(std::move(v)));
+        return true;
+    }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+    json root_;
+    std::vector<json*> open_;
+    std::string key_;
+    bool failed_ = false;
+};
+
+json parsed(std::string_view text) {
+    FigureKeeper keeper;
+    const bool ok = json::sax_parse(text.begin(), text.end(), &keeper, json::input_format_t::json, true, false);
+    if (!ok) return json(json::value_t::discarded);
+    return std::move(keeper).result();
+}
+
 const json& member(const json& o, const char* key) {
     static const json none;
     if (!o.is_object()) return none;
@@ -33,11 +129,8 @@ std::string text_of(const json& o, const char* key) {
     const json& v = member(o, key);
     return v.is_string() ? v.get<std::string>() : std::string();
 }
-std::optional<double> number_of(const json& o, const char* key) {
-    const json& v = member(o, key);
-    if (!v.is_number()) return std::nullopt;
-    return v.get<double>();
-}
+std::optional<double> number_of(const json& o, const char* key) { return figure_value(member(o, key)); }
+std::string figure_of(const json& o, const char* key) { return figure_text(member(o, key)); }
 
 std::string setting(const std::map<std::string, std::string>& s, const std::string& key) {
     const auto i = s.find(key);
@@ -239,6 +332,36 @@ unc::Zone zone_named(const std::string& z) {
     return unc::Zone::fail;
 }
 
+// The contributions of a point's budget as the record lists them; those it
+// does not name are left out.
+std::vector<unc::Contribution> budget_of(const json& list) {
+    static const std::pair<const char*, unc::Source> sources[] = {
+        {"reference standard", unc::Source::reference_standard},
+        {"resolution", unc::Source::resolution},
+        {"repeatability", unc::Source::repeatability},
+        {"laboratory", unc::Source::laboratory},
+    };
+    std::vector<unc::Contribution> out;
+    if (!list.is_array()) return out;
+    for (const json& c : list) {
+        const std::string source = text_of(c, "source");
+        const auto s = std::find_if(std::begin(sources), std::end(sources),
+                                    [&](const auto& e) { return source == e.first; });
+        if (s == std::end(sources)) continue;
+        unc::Contribution k;
+        k.source = s->second;
+        k.name = text_of(c, "name");
+        k.distribution =
+            text_of(c, "distribution") == "rectangular" ? unc::Distribution::rectangular : unc::Distribution::normal;
+        k.figure = number_of(c, "figure").value_or(NAN);
+        k.divisor = number_of(c, "divisor").value_or(NAN);
+        k.standard = number_of(c, "standard_uncertainty").value_or(NAN);
+        if (const auto nu = number_of(c, "degrees_of_freedom"); nu && *nu > 0) k.degrees_of_freedom = *nu;
+        out.push_back(std::move(k));
+    }
+    return out;
+}
+
 // A point of a verification phase as the results table shows it; nothing
 // for a point passed over (a function the meter lacks).
 std::optional<Point> point_of(const json& p, int decimals_elsewhere, const RunDecision& run) {
@@ -253,11 +376,16 @@ std::optional<Point> point_of(const json& p, int decimals_elsewhere, const RunDe
     // The frequency the operator chose (the line test's is fixed).
     if (!check) out.frequency = number_of(p, "frequency").value_or(0);
     const json& limits = member(p, "limits");
-    const bool has_limits = limits.is_array() && limits.size() == 2 && limits[0].is_number() && limits[1].is_number();
+    const bool has_limits = limits.is_array() && limits.size() == 2 && figure_value(limits[0]) && figure_value(limits[1]);
+    out.limits_known = has_limits;
     if (has_limits) {
-        out.lower = limits[0].get<double>();
-        out.upper = limits[1].get<double>();
+        out.lower = *figure_value(limits[0]);
+        out.upper = *figure_value(limits[1]);
+        out.recorded.lower = figure_text(limits[0]);
+        out.recorded.upper = figure_text(limits[1]);
     }
+    out.recorded.nominal = figure_of(p, "value");
+    if (!check) out.recorded.frequency = figure_of(p, "frequency");
     // An overload or a point not measured shows no digits of its own: the
     // same point of the other phase, then its range, then its limits say how many.
     int decimals = decimals_of(text_of(p, "reading_text"));
@@ -277,10 +405,26 @@ std::optional<Point> point_of(const json& p, int decimals_elsewhere, const RunDe
     // An overload has no figure: the tolerance's edge is not a reading.
     const auto reading = number_of(p, "reading");
     out.reading = reading ? *reading : std::nan("");
+    if (reading) out.recorded.reading = figure_of(p, "reading");
     const json& u = member(p, "uncertainty");
     if (u.is_object()) {
-        if (const auto expanded = number_of(u, "expanded")) out.expanded = *expanded;
+        if (const auto expanded = number_of(u, "expanded")) {
+            out.expanded = *expanded;
+            out.recorded.expanded = figure_of(u, "expanded");
+        }
+        // An older record's U is k = 2 of infinite degrees of freedom.
+        if (const auto k = number_of(u, "coverage_factor"); k && *k >= 1) {
+            out.coverage = *k;
+            out.recorded.coverage = figure_of(u, "coverage_factor");
+        }
+        if (const auto nu = number_of(u, "effective_degrees_of_freedom"); nu && *nu >= 1) {
+            out.effective_dof = *nu;
+            out.recorded.effective_dof = figure_of(u, "effective_degrees_of_freedom");
+        }
+        out.combined = number_of(u, "combined").value_or(NAN);
+        out.budget = budget_of(member(u, "contributions"));
         out.tur = number_of(u, "tur").value_or(INFINITY);
+        if (is_figure(member(u, "tur"))) out.recorded.tur = figure_of(u, "tur");
         out.zone = zone_named(text_of(u, "zone"));
         out.low_tur = member(u, "low_tur").is_boolean() && member(u, "low_tur").get<bool>();
         out.pass_withheld = member(u, "pass_withheld").is_boolean() && member(u, "pass_withheld").get<bool>();
@@ -423,7 +567,6 @@ std::optional<std::string> checked(const json& r) {
     return std::nullopt;
 }
 
-json parsed(std::string_view text) { return json::parse(text.begin(), text.end(), nullptr, false); }
 
 Language language_of(const json& r) { return text_of(r, "language") == "fr" ? Language::french : Language::english; }
 
@@ -488,6 +631,12 @@ FromRecord certificate_of(const json& r, const std::map<std::string, std::string
     const std::string run_id = text_of(r, "run_id");
     const std::string started = text_of(r, "started");
     const auto run_date = iso_date(started);
+    c.run_id = run_id;
+    // A run that went past midnight ends on another day.
+    if (const auto end = iso_date(text_of(r, "ended")); end && run_date &&
+        std::tie(end->year, end->month, end->day) > std::tie(run_date->year, run_date->month, run_date->day))
+        c.calibration_end = *end;
+    c.budget_page = yes(setting(lab, "certificate.budget_page"));
     std::string id8 = run_id.substr(0, std::min<size_t>(8, run_id.size()));
     for (char& ch : id8) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     char day[16] = "";
@@ -504,8 +653,7 @@ FromRecord certificate_of(const json& r, const std::map<std::string, std::string
         c.temperature_required = v.find("temperature") != std::string::npos;
         c.humidity_required = v.find("humidity") != std::string::npos;
     }
-    if (const std::string f = trim(text_of(info, "file_number")); !f.empty())
-        c.customer.address.push_back(fill(t(Text::file_number), {f}));
+    c.customer.file_number = trim(text_of(info, "file_number"));
     c.item.manufacturer = setting(lab, "certificate.manufacturer");
     c.item.model = text_of(meter, "model");
     c.item.serial = trim(text_of(meter, "serial_number"));

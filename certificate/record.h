@@ -3,12 +3,15 @@
 // turned into a cert::Certificate, then laid out, written and signed.
 //
 // What a record holds goes on the certificate as the run decided it: the
-// readings before and after adjustment, U (k = 2), the TUR and the zone of
-// every point, the decision rule of the run and its minimum TUR. What a
+// readings before and after adjustment, U with its k and nu_eff (an older
+// record's: k = 2, infinite), its budget, the TUR and the zone of every
+// point, the decision rule of the run and its minimum TUR. Its figures are
+// also kept as the record wrote them (cert::Recorded), digit for digit. What a
 // record does not hold comes from the laboratory settings (laboratory.ini,
 // the sections qxunc leaves in unc::LaboratorySettings::other):
 //
-//   [laboratory]   name, address1..address9, accreditation (see certificate.h);
+//   [laboratory]   name, address1..address9, accreditation, country, email
+//                  (see certificate.h; the country, ISO 3166-1, for a DCC);
 //                  without a name, the calibration centre, town and department
 //                  of the procedure information stand for it
 //   [certificate]  number_prefix  put before the number (default none)
@@ -24,6 +27,10 @@
 //                  drafts         yes: a certificate lacking a required
 //                                 element is issued as a draft (default no:
 //                                 it is not issued at all)
+//                  budget_page    yes: pages with the uncertainty budget of
+//                                 every point end the certificate (default no)
+//                  dcc            no: the end of a procedure does not offer
+//                                 the DCC beside the PDF (dcc/dcc.h)
 //   [standard-NAME] one section per reference standard of the laboratory:
 //                  model, serial (optional), description, certificate, due
 //                  (YYYY-MM-DD); it completes the reference instrument of the

@@ -122,6 +122,8 @@ struct Fonts {
         body.setStyleHint(QFont::SansSerif);
         // No ligatures: "fi" stays two letters, so a search for "Certificate" finds it.
         body.setStyleStrategy(QFont::PreferNoShaping);
+        // Nothing is hinted for a PDF: the glyphs it embeds keep their outlines.
+        body.setHintingPreference(QFont::PreferNoHinting);
         body.setPointSizeF(8.5);
         bold = body;
         bold.setBold(true);
@@ -287,16 +289,27 @@ struct Column {
 struct Row {
     std::vector<QString> cells;
     int bold_column = -1;  // a cell to stand out (a result out of tolerance)
+    bool span = false;     // one cell across the table, in bold (a heading within it)
+    size_t keep = 0;       // rows after it that go on the same page (a point's budget)
 };
 
 void table(Flow& f, const QString& title, const QString& continued, const std::vector<Column>& columns,
            std::vector<Row> rows) {
     const Fonts& fonts = f.fonts();
-    for (Row& row : rows)
+    for (Row& row : rows) {
+        if (row.span) {
+            if (!row.cells.empty())
+                row.cells[0] = f.fit(fonts.bold, row.cells[0], content_width - 2 * cell_pad, cell_cap);
+            continue;
+        }
         for (size_t i = 0; i < columns.size() && i < row.cells.size(); ++i)
             row.cells[i] = f.fit(static_cast<int>(i) == row.bold_column ? fonts.bold : fonts.body, row.cells[i],
                                  columns[i].width - 2 * cell_pad, cell_cap, columns[i].align);
+    }
     auto row_height = [&](const QFont& font, const Row& row) {
+        if (row.span)
+            return (row.cells.empty() ? 0 : f.height(fonts.bold, row.cells[0], content_width - 2 * cell_pad)) +
+                   2 * cell_pad;
         double h = 0;
         for (size_t i = 0; i < columns.size() && i < row.cells.size(); ++i)
             h = std::max(h, f.height(static_cast<int>(i) == row.bold_column ? fonts.bold : font, row.cells[i],
@@ -318,7 +331,11 @@ void table(Flow& f, const QString& title, const QString& continued, const std::v
             const QColor c = *fill;
             f.add([band, c](QPainter& p) { p.fillRect(band, c); });
         }
-        for (size_t i = 0; i < columns.size(); ++i) {
+        if (row.span && !row.cells.empty()) {
+            f.place(fonts.bold, row.cells[0], margin + cell_pad, y + cell_pad, content_width - 2 * cell_pad,
+                    Qt::AlignLeft);
+        }
+        for (size_t i = 0; i < columns.size() && !row.span; ++i) {
             const QString t = i < row.cells.size() ? row.cells[i] : QString();
             const QFont& cell_font = static_cast<int>(i) == row.bold_column ? fonts.bold : font;
             f.place(cell_font, t, x + cell_pad, y + cell_pad, columns[i].width - 2 * cell_pad, columns[i].align,
@@ -344,11 +361,13 @@ void table(Flow& f, const QString& title, const QString& continued, const std::v
     start(title);
     for (size_t i = 0; i < rows.size(); ++i) {
         const double h = row_height(fonts.body, rows[i]);
-        if (!f.fits(h)) {
+        double group = h;
+        for (size_t k = i + 1; k <= i + rows[i].keep && k < rows.size(); ++k) group += row_height(fonts.body, rows[k]);
+        if (!f.fits(group)) {
             f.new_page();
             start(title.isEmpty() ? QString() : title + QStringLiteral(" ") + continued);
         }
-        draw_row(fonts.body, rows[i], h, i % 2 == 1 ? &band_fill : nullptr, Qt::AlignTop);
+        draw_row(fonts.body, rows[i], h, rows[i].span || i % 2 == 1 ? &band_fill : nullptr, Qt::AlignTop);
     }
     f.skip(3.0);
 }
@@ -369,15 +388,37 @@ void fields(Flow& f, const std::vector<std::pair<QString, QString>>& pairs, doub
     }
 }
 
-Row result_row(const Point& p, Language lang) {
+// k with the two decimals it was taken to; nu_eff truncated as k took it, or infinite.
+QString k_text(const Point& p, Language language) { return fixed(p.coverage, p.coverage == unc::coverage_k ? 0 : 2, language); }
+QString nu_text(double nu, Language language) {
+    if (!std::isfinite(nu)) return QStringLiteral("\u221E");
+    return fixed(std::floor(nu), 0, language);
+}
+
+// A row of the results; with k and nu_eff where some point of the run has
+// finite degrees of freedom (`student`).
+Row result_row(const Point& p, Language lang, bool student) {
     QString point = q(p.function);
     if (p.frequency > 0) point += QStringLiteral(", ") + frequency_text(p.frequency, lang);
+    const QString dash = QStringLiteral("—");
+    const int result_column = student ? 10 : 8;
+    auto row = [&](std::vector<QString> figures, const QString& u, const QString& tur, const QString& result, bool out) {
+        std::vector<QString> cells{point};
+        for (QString& c : figures) cells.push_back(std::move(c));
+        cells.push_back(u);
+        if (student) {
+            const bool stated = !p.check && p.reading && p.expanded;
+            cells.push_back(stated ? k_text(p, lang) : dash);
+            cells.push_back(stated ? nu_text(p.effective_dof, lang) : dash);
+        }
+        cells.push_back(tur);
+        cells.push_back(result);
+        return Row{std::move(cells), out ? result_column : -1};
+    };
     if (p.check) {
         // A functional check states its result alone.
-        const QString dash = QStringLiteral("—");
         const QString result = p.reading ? q(detail::zone_text(p.zone, lang)) : q(detail::text(Text::not_measured, lang));
-        const bool out = p.reading && p.zone != unc::Zone::pass;
-        return {{point, dash, dash, dash, dash, dash, dash, dash, result}, out ? 8 : -1};
+        return row({dash, dash, dash, dash, dash}, dash, dash, result, p.reading && p.zone != unc::Zone::pass);
     }
     // An overload (no figure) reads as the meter showed it.
     const QString reading = !p.reading                ? QStringLiteral("—")
@@ -385,26 +426,119 @@ Row result_row(const Point& p, Language lang) {
                                                      : fixed(*p.reading, p.decimals, lang);
     // A point not measured states no uncertainty either.
     const bool stated = p.reading && p.expanded;
-    const QString u = stated ? decimal(q(unc::format_two_digits(*p.expanded)), lang) : QStringLiteral("—");
+    const QString u = stated ? decimal(q(unc::format_two_digits(*p.expanded)), lang) : dash;
     QString result = p.reading ? q(detail::zone_text(p.zone, lang)) : q(detail::text(Text::not_measured, lang));
     if (p.reading && p.pass_withheld) result += QStringLiteral(" \u2020");
     const bool out = p.reading && (p.zone == unc::Zone::fail || p.zone == unc::Zone::conditional_fail);
-    return {{point, fixed(p.nominal, p.decimals, lang), q(p.unit), reading, fixed(p.lower, p.decimals, lang),
-             fixed(p.upper, p.decimals, lang), u, stated ? tur_text(p, lang) : QStringLiteral("—"), result},
-            out ? 8 : -1};
+    // Limits the record does not hold are not printed as zeros.
+    return row({fixed(p.nominal, p.decimals, lang), q(p.unit), reading,
+                p.limits_known ? fixed(p.lower, p.decimals, lang) : dash,
+                p.limits_known ? fixed(p.upper, p.decimals, lang) : dash},
+               u, stated ? tur_text(p, lang) : dash, result, out);
 }
 
-void results(Flow& f, const QString& title, const std::vector<Point>& points, Language lang) {
+void results(Flow& f, const QString& title, const std::vector<Point>& points, Language lang, bool student) {
+    const auto t = [lang](Text k) { return q(detail::text(k, lang)); };
+    const int right = Qt::AlignRight, left = Qt::AlignLeft;
+    // U (k = 2) as always; where some k is Student's, k and nu_eff in columns of their own.
+    const std::vector<Column> columns =
+        student ? std::vector<Column>{{t(Text::col_point), 33, left},    {t(Text::col_nominal), 16, right},
+                                      {t(Text::col_unit), 12, left},     {t(Text::col_reading), 16, right},
+                                      {t(Text::col_lower), 14, right},   {t(Text::col_upper), 14, right},
+                                      {t(Text::col_u_alone), 18, right}, {t(Text::col_k), 9, right},
+                                      {t(Text::col_nu_eff), 12, right},  {t(Text::col_tur), 11, right},
+                                      {t(Text::col_result), 25, left}}
+                : std::vector<Column>{{t(Text::col_point), 43, left},    {t(Text::col_nominal), 16, right},
+                                      {t(Text::col_unit), 12, left},     {t(Text::col_reading), 16, right},
+                                      {t(Text::col_lower), 16, right},   {t(Text::col_upper), 16, right},
+                                      {t(Text::col_u), 18, right},       {t(Text::col_tur), 12, right},
+                                      {t(Text::col_result), 31, left}};
+    std::vector<Row> rows;
+    for (const Point& p : points) rows.push_back(result_row(p, lang, student));
+    table(f, title, t(Text::continued), columns, rows);
+}
+
+// A figure of a budget with `digits` significant digits, in fixed notation;
+// a stated figure (`trim`) without the zeros that end it (0.00788, not 0.0078800).
+QString significant(double v, int digits, Language language, bool trim = false) {
+    if (v == 0 || !std::isfinite(v)) return fixed(v, 0, language);
+    int e = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+    // 0.0099999999 rounds to 0.010000, five digits, not to 0.0100000.
+    if (std::round(std::fabs(v) * std::pow(10.0, digits - 1 - e)) >= std::pow(10.0, digits)) ++e;
+    QString s = QString::number(v, 'f', std::clamp(digits - 1 - e, 0, 9));
+    if (trim && s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    }
+    return decimal(s, language);
+}
+
+QString source_text(const unc::Contribution& c, Language lang) {
+    const auto t = [lang](Text k) { return q(detail::text(k, lang)); };
+    QString s;
+    switch (c.source) {
+    case unc::Source::reference_standard: s = t(Text::source_reference); break;
+    case unc::Source::resolution: s = t(Text::source_resolution); break;
+    case unc::Source::repeatability: s = t(Text::source_repeatability); break;
+    case unc::Source::laboratory: s = t(Text::source_laboratory); break;
+    }
+    if (!c.name.empty()) s += QStringLiteral(" (") + q(c.name) + QLatin1Char(')');
+    return s;
+}
+
+// The budget of every point of a phase: a heading row with the point, u_c,
+// nu_eff, k and U, then a row a contribution.
+void budget_table(Flow& f, const QString& title, const std::vector<Point>& points, Language lang) {
     const auto t = [lang](Text k) { return q(detail::text(k, lang)); };
     const int right = Qt::AlignRight, left = Qt::AlignLeft;
     const std::vector<Column> columns = {
-        {t(Text::col_point), 43, left},    {t(Text::col_nominal), 16, right}, {t(Text::col_unit), 12, left},
-        {t(Text::col_reading), 16, right}, {t(Text::col_lower), 16, right},   {t(Text::col_upper), 16, right},
-        {t(Text::col_u), 18, right},       {t(Text::col_tur), 12, right},     {t(Text::col_result), 31, left},
+        {t(Text::col_contribution), 62, left}, {t(Text::col_distribution), 24, left},
+        {t(Text::col_figure), 24, right},      {t(Text::col_divisor), 18, right},
+        {t(Text::col_standard), 28, right},    {t(Text::col_dof), 24, right},
     };
     std::vector<Row> rows;
-    for (const Point& p : points) rows.push_back(result_row(p, lang));
-    table(f, title, t(Text::continued), columns, rows);
+    for (const Point& p : points) {
+        if (p.check || !p.reading) continue;
+        QString point = q(p.function);
+        if (p.frequency > 0) point += QStringLiteral(", ") + frequency_text(p.frequency, lang);
+        point += QStringLiteral(", ") + fixed(p.nominal, p.decimals, lang) + QLatin1Char(' ') + q(p.unit);
+        if (!p.expanded || p.budget.empty()) {
+            rows.push_back({{point + QLatin1Char('\n') + t(Text::no_u_note)}, -1, true});
+            continue;
+        }
+        const QString combined = std::isfinite(p.combined) ? significant(p.combined, 5, lang) : QStringLiteral("—");
+        // A point's heading and its contributions stay on one page.
+        rows.push_back({{point + QLatin1Char('\n') +
+                         t(Text::budget_summary)
+                             .arg(combined, nu_text(p.effective_dof, lang), k_text(p, lang),
+                                  decimal(q(unc::format_two_digits(*p.expanded)), lang), q(p.unit))},
+                        -1,
+                        true,
+                        p.budget.size()});
+        for (const unc::Contribution& c : p.budget) {
+            const QString divisor = c.divisor == std::floor(c.divisor) ? fixed(c.divisor, 0, lang)
+                                                                        : significant(c.divisor, 4, lang);
+            rows.push_back({{source_text(c, lang),
+                             t(c.distribution == unc::Distribution::rectangular ? Text::distribution_rectangular
+                                                                               : Text::distribution_normal),
+                             significant(c.figure, 5, lang, true), divisor, significant(c.standard, 5, lang),
+                             nu_text(c.degrees_of_freedom, lang)}});
+        }
+    }
+    if (!rows.empty()) table(f, title, t(Text::continued), columns, rows);
+}
+
+void budgets(Flow& f, const Certificate& c, Language lang) {
+    const auto t = [lang](Text k) { return q(detail::text(k, lang)); };
+    f.new_page();
+    f.heading(t(Text::budgets), 20.0);
+    f.paragraph(f.fonts().small, t(Text::budgets_intro), 3.0);
+    if (c.after.empty()) {
+        budget_table(f, t(Text::results_single), c.before, lang);
+    } else {
+        budget_table(f, t(Text::results_before), c.before, lang);
+        budget_table(f, t(Text::results_after), c.after, lang);
+    }
 }
 
 // Two texts on one line of the page's heading, each within its own part:
@@ -499,6 +633,7 @@ void lay_out(Flow& f, const Certificate& c, Language lang) {
     // The name cut on its own, so that the address and file number below it stay.
     QString customer = f.fit(fonts.body, or_dash(c.customer.name), content_width - 42, 25.0);
     if (!c.customer.address.empty()) customer += QLatin1Char('\n') + lines(c.customer.address);
+    if (!c.customer.file_number.empty()) customer += QLatin1Char('\n') + t(Text::file_number).arg(q(c.customer.file_number));
     QStringList item;
     if (!c.item.manufacturer.empty()) item << t(Text::manufacturer) + QStringLiteral(": ") + q(c.item.manufacturer);
     item << t(Text::model) + QStringLiteral(": ") + q(c.item.model);
@@ -563,12 +698,15 @@ void lay_out(Flow& f, const Certificate& c, Language lang) {
     f.paragraph(fonts.small, t(Text::traceability), 4.0);
 
     // Results.
+    bool student = false;
+    for (const auto* list : {&c.before, &c.after})
+        for (const Point& p : *list) student = student || student_coverage(p);
     if (c.after.empty()) {
-        results(f, t(Text::results_single), c.before, lang);
+        results(f, t(Text::results_single), c.before, lang, student);
     } else {
-        results(f, t(Text::results_before), c.before, lang);
+        results(f, t(Text::results_before), c.before, lang, student);
         if (c.adjusted) f.paragraph(fonts.body, t(Text::adjusted), 3.0);
-        results(f, t(Text::results_after), c.after, lang);
+        results(f, t(Text::results_after), c.after, lang, student);
     }
     bool low = false, no_u = false, withheld = false;
     for (const auto* list : {&c.before, &c.after})
@@ -602,22 +740,10 @@ void lay_out(Flow& f, const Certificate& c, Language lang) {
         }
         f.paragraph(fonts.body, t(Text::largest_false_accept).arg(percent_text(risk->probability, lang), where), 2.0);
     }
-    Text statement = Text::no_results;
-    switch (certificate_conformity(c)) {
-    case unc::Conformity::conforms: statement = Text::conforms; break;
-    case unc::Conformity::does_not_conform: statement = Text::does_not_conform; break;
-    case unc::Conformity::undetermined: {
-        bool any = false;
-        for (const Point& p : c.after.empty() ? c.before : c.after) any = any || p.reading.has_value();
-        statement = any ? Text::undetermined : Text::no_results;
-        break;
-    }
-    }
-    f.paragraph(fonts.bold, t(statement), 3.0);
-    QString u = t(Text::uncertainty);
-    if (!c.laboratory_term.empty()) u += QStringLiteral(" ") + t(Text::uncertainty_term).arg(q(c.laboratory_term));
-    u += QStringLiteral(" ") + t(c.rounding == unc::Rounding::up ? Text::rounded_up : Text::rounded_nearest);
-    f.paragraph(fonts.small, u, 2.0);
+    f.paragraph(fonts.bold, q(passage(Passage::statement, c, lang)), 3.0);
+    f.paragraph(fonts.small, q(passage(Passage::uncertainty, c, lang)), 2.0);
+
+    if (c.budget_page) budgets(f, c, lang);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "certificate/texts.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace cert {
 
@@ -36,6 +37,64 @@ unc::Conformity certificate_conformity(const Certificate& c) {
     for (const Point& p : c.after.empty() ? c.before : c.after)
         if (p.reading) zones.push_back(p.zone);
     return unc::conformity(zones);
+}
+
+bool student_coverage(const Point& p) {
+    return !p.check && p.reading && p.expanded && (std::isfinite(p.effective_dof) || p.coverage != unc::coverage_k);
+}
+
+std::string zone_name(unc::Zone zone, Language language) { return detail::zone_text(zone, language); }
+
+namespace {
+
+Text statement_of(const Certificate& c) {
+    switch (certificate_conformity(c)) {
+    case unc::Conformity::conforms: return Text::conforms;
+    case unc::Conformity::does_not_conform: return Text::does_not_conform;
+    case unc::Conformity::undetermined: break;
+    }
+    for (const Point& p : c.after.empty() ? c.before : c.after)
+        if (p.reading) return Text::undetermined;
+    return Text::no_results;
+}
+
+std::string uncertainty_of(const Certificate& c, Language language) {
+    bool student = false;
+    for (const auto* list : {&c.before, &c.after})
+        for (const Point& p : *list) student = student || student_coverage(p);
+    std::string u = detail::text(student ? Text::uncertainty_student : Text::uncertainty, language);
+    if (!c.laboratory_term.empty()) u += " " + fill(detail::text(Text::uncertainty_term, language), c.laboratory_term);
+    u += " ";
+    u += detail::text(c.rounding == unc::Rounding::up ? Text::rounded_up : Text::rounded_nearest, language);
+    return u;
+}
+
+}  // namespace
+
+std::string passage(Passage p, const Certificate& c, Language language) {
+    switch (p) {
+    case Passage::results_before: return detail::text(Text::results_before, language);
+    case Passage::results_after: return detail::text(Text::results_after, language);
+    case Passage::results_single: return detail::text(Text::results_single, language);
+    case Passage::traceability: return detail::text(Text::traceability, language);
+    case Passage::rule: return detail::rule_text(c.rule, language);
+    case Passage::statement: return detail::text(statement_of(c), language);
+    case Passage::uncertainty: return uncertainty_of(c, language);
+    case Passage::withheld: {
+        // The minimum as the certificate prints it: 4, 2.5 (2,5 in French).
+        char minimum[32];
+        std::snprintf(minimum, sizeof minimum, "%.*f", c.minimum_tur == std::floor(c.minimum_tur) ? 0 : 1,
+                      c.minimum_tur);
+        if (language == Language::french)
+            for (char* ch = minimum; *ch; ++ch)
+                if (*ch == '.') *ch = ',';
+        return fill(detail::text(Text::withheld_note, language),
+                    c.pass_needs_minimum_tur ? fill(detail::text(Text::withheld_minimum, language), minimum) : "");
+    }
+    case Passage::not_measured: return detail::text(Text::not_measured, language);
+    case Passage::relate_only: return detail::text(Text::relate_only, language);
+    }
+    return {};
 }
 
 std::optional<LargestRisk> largest_false_accept(const Certificate& c) {

@@ -40,6 +40,9 @@ Laboratory laboratory_from_settings(const std::map<std::string, std::string>& ot
         if (!line.empty()) lab.address.push_back(line);
     }
     lab.accreditation = value_of(other, "laboratory.accreditation");
+    for (const char c : value_of(other, "laboratory.country"))
+        if (c != ' ' && c != '\t') lab.country += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    lab.email = value_of(other, "laboratory.email");
     return lab;
 }
 

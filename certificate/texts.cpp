@@ -182,6 +182,48 @@ constexpr Pair texts[] = {
     {Text::rounded_up,
      "U est arrondie par excès à deux chiffres significatifs : elle ne minore jamais l'incertitude évaluée.",
      "U is rounded up to two significant digits: it never understates the uncertainty evaluated."},
+    {Text::col_u_alone, "U", "U"},
+    {Text::col_k, "k", "k"},
+    {Text::col_nu_eff, "ν_eff", "ν_eff"},
+    {Text::uncertainty_student,
+     "L'incertitude élargie U est l'incertitude-type composée multipliée par le facteur d'élargissement k, "
+     "pour une probabilité de couverture de 95,45 % : k = 2 lorsque les degrés de liberté effectifs "
+     "ν_eff sont infinis ; lorsque la répétabilité de quelques lectures les rend finis "
+     "(formule de Welch-Satterthwaite), k est le facteur de Student pour ν_eff arrondi à "
+     "l'entier inférieur, indiqué pour chaque point. Elle est évaluée selon le GUM (JCGM 100:2008) et comprend "
+     "l'exactitude de l'étalon, la résolution de l'instrument et la répétabilité des lectures.",
+     "The expanded uncertainty U is the combined standard uncertainty multiplied by the coverage factor k, for "
+     "a coverage probability of 95.45 %: k = 2 where the effective degrees of freedom ν_eff "
+     "are infinite; where the repeatability of a few readings makes them finite (Welch-Satterthwaite formula), "
+     "k is Student's t for ν_eff truncated to the integer below, given for each point. It was "
+     "evaluated in accordance with the GUM (JCGM 100:2008) and includes the accuracy of the standard, the "
+     "resolution of the item and the repeatability of the readings."},
+    {Text::budgets, "Budgets d'incertitude", "Uncertainty budgets"},
+    {Text::budgets_intro,
+     "Budget de chaque point mesuré, à la manière du guide EURAMET cg-15 : chaque contribution avec sa loi, sa "
+     "valeur (demi-étendue, écart-type ou exactitude), son diviseur, son incertitude-type u(x_i) et ses degrés "
+     "de liberté ν_i ; les coefficients de sensibilité valent 1, chaque contribution étant exprimée dans "
+     "l'unité de la lecture. Puis u_c = √Σu²(x_i), ν_eff "
+     "(Welch-Satterthwaite), k et U = k·u_c arrondie.",
+     "The budget of every point measured, the EURAMET cg-15 way: each contribution with its distribution, its "
+     "figure (half-width, standard deviation or accuracy), its divisor, its standard uncertainty u(x_i) and "
+     "its degrees of freedom ν_i; the sensitivity coefficients are 1, every contribution being in the "
+     "unit of the reading. Then u_c = √Σu²(x_i), ν_eff "
+     "(Welch-Satterthwaite), k and U = k·u_c rounded."},
+    {Text::budget_summary, "u_c = %1 · ν_eff = %2 · k = %3 · U = %4 %5",
+     "u_c = %1 · ν_eff = %2 · k = %3 · U = %4 %5"},
+    {Text::col_contribution, "Contribution", "Contribution"},
+    {Text::col_distribution, "Loi", "Distribution"},
+    {Text::col_figure, "Valeur", "Figure"},
+    {Text::col_divisor, "Diviseur", "Divisor"},
+    {Text::col_standard, "u(x_i)", "u(x_i)"},
+    {Text::col_dof, "ν_i", "ν_i"},
+    {Text::source_reference, "Étalon de référence", "Reference standard"},
+    {Text::source_resolution, "Résolution de l'instrument", "Resolution of the item"},
+    {Text::source_repeatability, "Répétabilité des lectures", "Repeatability of the readings"},
+    {Text::source_laboratory, "Contribution du laboratoire", "Laboratory's contribution"},
+    {Text::distribution_normal, "normale", "normal"},
+    {Text::distribution_rectangular, "rectangulaire", "rectangular"},
 };
 
 constexpr bool in_order() {

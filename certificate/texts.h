@@ -96,6 +96,26 @@ enum class Text {
     withheld_minimum,
     rounded_nearest,
     rounded_up,
+    // Degrees of freedom and the budget pages.
+    col_u_alone,
+    col_k,
+    col_nu_eff,
+    uncertainty_student,
+    budgets,
+    budgets_intro,
+    budget_summary,
+    col_contribution,
+    col_distribution,
+    col_figure,
+    col_divisor,
+    col_standard,
+    col_dof,
+    source_reference,
+    source_resolution,
+    source_repeatability,
+    source_laboratory,
+    distribution_normal,
+    distribution_rectangular,
     count_  // keep last
 };
 

@@ -68,10 +68,10 @@ PopupAnswer repondre(const PopupRequest& r) {
     if (r.kind == PopupRequest::FileSelect) {
         static const std::map<std::string, std::string> noms = {
             {"*.dra", "adjustment-report"}, {"*.drv", "measurement-report"}, {"*.dcv", "verification-statement"}};
-        // The calibration certificate, when the laboratory's settings offer it.
-        if (r.fileTypes == "*.pdf") {
+        // The calibration certificate and its DCC, when the laboratory's settings offer them.
+        if (r.fileTypes == "*.pdf" || r.fileTypes == "*.xml") {
             a.button = VAL_NEW_FILE_SELECTED;
-            a.path = MakePathname(g_dossier, "calibration-certificate.pdf");
+            a.path = MakePathname(g_dossier, "calibration-certificate" + r.fileTypes.substr(1));
             std::printf("  certificate: %s\n", a.path.c_str());
             return a;
         }

@@ -2,7 +2,7 @@
 // messages_certificat.h), Windows-1252.
 #include "messages_certificat.h"
 
-const char* const msg_inc_u[NB_LANGUES] = {"U = %s (k = 2)", "U = %s (k = 2)", "", ""};
+const char* const msg_inc_u[NB_LANGUES] = {"U = %s (k = %s)", "U = %s (k = %s)", "", ""};
 const char* const msg_inc_tur[NB_LANGUES] = {"TUR %s", "TUR %s", "", ""};
 const char* const msg_inc_tur_faible[NB_LANGUES] = {"TUR %s < %s:1", "TUR %s < %s:1", "", ""};
 const char* const msg_inc_sans_u[NB_LANGUES] = {"U : exactitude de l'\xE9talon inconnue pour ce point",
@@ -33,6 +33,7 @@ const char* const msg_inc_problemes[NB_LANGUES] = {
     "", ""};
 const char* const msg_inc_graphe_tur[NB_LANGUES] = {"TUR %s inf\xE9rieur \xE0 %s:1", "TUR %s below %s:1", "", ""};
 const char* const msg_inc_graphe_barre[NB_LANGUES] = {"U (k = 2)", "U (k = 2)", "", ""};
+const char* const msg_inc_graphe_barre_k[NB_LANGUES] = {"U (k de chaque point)", "U (k of each point)", "", ""};
 const char* const msg_inc_graphe_alerte[NB_LANGUES] = {"TUR < %s:1", "TUR < %s:1", "", ""};
 const char* const msg_inc_graphe_regle[NB_LANGUES] = {"R\xE8gle : %s", "Rule: %s", "", ""};
 
@@ -66,3 +67,17 @@ const char* const msg_cert_brouillon_question[NB_LANGUES] = {
     "Make a draft of it, marked \"DRAFT \x96 not a certificate\" on every page and not signed?",
     "", ""};
 const char* const msg_cert_suffixe_brouillon[NB_LANGUES] = {"-projet", "-draft", "", ""};
+
+const char* const msg_dcc_question[NB_LANGUES] = {
+    "\xC9tablir aussi le certificat d'\xE9talonnage num\xE9rique (DCC, XML) de cette proc\xE9" "dure, le certificat "
+    "PDF \xE0 l'int\xE9rieur ?",
+    "Also make the Digital Calibration Certificate (DCC, XML) of this run, with the PDF certificate inside?", "", ""};
+const char* const msg_dcc_nom_fichier[NB_LANGUES] = {"Nom du fichier du certificat num\xE9rique (DCC)",
+                                                     "File name for the Digital Calibration Certificate (DCC)", "",
+                                                     ""};
+const char* const msg_dcc_echec[NB_LANGUES] = {
+    "Le certificat d'\xE9talonnage num\xE9rique (DCC) n'a pas pu \xEAtre \xE9tabli :\n%s\nLe relev\xE9 de la "
+    "proc\xE9" "dure permet de l'\xE9tablir plus tard (qxtorv2-certificate RELEVE.json --dcc FICHIER.xml).",
+    "The Digital Calibration Certificate (DCC) could not be made:\n%s\nThe run record allows it to be made later "
+    "(qxtorv2-certificate RECORD.json --dcc FILE.xml).",
+    "", ""};

@@ -7,7 +7,7 @@
 
 #include "shell/messages.h"
 
-// Beside the saved reading: "U = %s (k = 2)" (U with its unit), "TUR %s",
+// Beside the saved reading: "U = %s (k = %s)" (U with its unit, k), "TUR %s",
 // the mark of a TUR below the minimum ("TUR %s < %s:1"), and the line shown
 // when no accuracy is known for the standard.
 extern const char* const msg_inc_u[NB_LANGUES];
@@ -32,6 +32,7 @@ extern const char* const msg_inc_problemes[NB_LANGUES];
 // minimum), and the legend: the bar, the mark (%s: minimum), the rule (%s).
 extern const char* const msg_inc_graphe_tur[NB_LANGUES];
 extern const char* const msg_inc_graphe_barre[NB_LANGUES];
+extern const char* const msg_inc_graphe_barre_k[NB_LANGUES];  // the bars, some k being Student's
 extern const char* const msg_inc_graphe_alerte[NB_LANGUES];
 extern const char* const msg_inc_graphe_regle[NB_LANGUES];
 
@@ -50,3 +51,9 @@ extern const char* const msg_cert_incomplet[NB_LANGUES];
 extern const char* const msg_cert_brouillon_question[NB_LANGUES];
 // The draft's file name after the record's (appended before ".pdf").
 extern const char* const msg_cert_suffixe_brouillon[NB_LANGUES];
+
+// The Digital Calibration Certificate offered after the PDF: the question,
+// the file dialog's title, its failure (%s: the reason).
+extern const char* const msg_dcc_question[NB_LANGUES];
+extern const char* const msg_dcc_nom_fichier[NB_LANGUES];
+extern const char* const msg_dcc_echec[NB_LANGUES];

@@ -84,6 +84,7 @@ std::optional<Budget> point_budget(const AccuracyTable& table, const PointInput&
         rep.distribution = Distribution::normal;
         rep.figure = standard_deviation(point.readings);
         rep.divisor = 1;
+        rep.degrees_of_freedom = static_cast<double>(point.readings.size() - 1);
         b.contributions.push_back(rep);
     }
     if (lab) {
@@ -102,7 +103,9 @@ std::optional<Budget> point_budget(const AccuracyTable& table, const PointInput&
         sum += c.standard * c.standard;
     }
     b.combined = std::sqrt(sum);
-    b.expanded = round_two_digits(coverage_k * b.combined, rounding);
+    b.effective_dof = effective_degrees_of_freedom(b.contributions);
+    b.coverage = coverage_for_degrees_of_freedom(b.effective_dof);
+    b.expanded = round_two_digits(b.coverage * b.combined, rounding);
     b.half_tolerance = (point.upper - point.lower) / 2;
     b.tur = b.expanded > 0 ? b.half_tolerance / b.expanded : std::numeric_limits<double>::infinity();
     return b;

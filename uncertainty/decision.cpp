@@ -74,7 +74,7 @@ bool pass_possible(double t, double expanded, double minimum_tur, bool pass_need
 }
 
 Verdict decide(Rule rule, double reading, double lower, double upper, double expanded, double minimum_tur,
-               bool pass_needs_minimum) {
+               bool pass_needs_minimum, double coverage) {
     Verdict v;
     const double t = (upper - lower) / 2;
     const double u = std::max(0.0, expanded);
@@ -86,7 +86,7 @@ Verdict decide(Rule rule, double reading, double lower, double upper, double exp
         v.zone = reading >= lower + w && reading <= upper - w ? Zone::pass : Zone::conditional_pass;
     else
         v.zone = reading >= lower - w && reading <= upper + w ? Zone::conditional_fail : Zone::fail;
-    v.false_accept = probability_outside(reading, lower, upper, u / coverage_k);
+    v.false_accept = probability_outside(reading, lower, upper, u / (coverage >= 1 ? coverage : coverage_k));
     const double tur = u > 0 ? t / u : std::numeric_limits<double>::infinity();
     v.low_tur = tur < minimum_tur;
     // U as large as the tolerance: the reading says nothing of conformity.

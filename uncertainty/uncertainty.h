@@ -26,6 +26,7 @@
 
 #include <array>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
 #include <span>
@@ -172,6 +173,9 @@ struct Contribution {
     double figure = 0;       // as stated: accuracy, half a digit, standard deviation, lab term
     double divisor = 1;      // k, sqrt(3) or 1
     double standard = 0;     // figure / divisor
+    // Degrees of freedom of the standard uncertainty: n - 1 for the
+    // repeatability of n readings (Type A), infinite for the others (Type B).
+    double degrees_of_freedom = std::numeric_limits<double>::infinity();
 };
 
 // A lab-wide contribution (laboratory settings): ppm of the applied value
@@ -195,7 +199,12 @@ struct PointInput {
     double upper = 0;
 };
 
+// k of a budget whose degrees of freedom are infinite: every budget of a
+// point read once, or read several times alike.
 constexpr double coverage_k = 2.0;
+// The coverage probability of k = 2 for a normal distribution, 95.45 %
+// (erf(sqrt 2)): the one every U of this library is stated at.
+constexpr double coverage_probability = 0.9544997361036416;
 
 // How U is rounded to its two significant digits: to the nearest (halves
 // away from zero), or up, so that the U printed never understates k x u_c.
@@ -205,6 +214,9 @@ std::string_view rounding_key(Rounding r);  // "nearest", "up"
 struct Budget {
     std::vector<Contribution> contributions;  // in the order of Source, those that apply
     double combined = 0;        // u_c, root sum of squares of the standard uncertainties
+    // nu_eff of u_c (Welch-Satterthwaite); infinite when no Type A term counts.
+    double effective_dof = std::numeric_limits<double>::infinity();
+    double coverage = coverage_k;  // k: coverage_for_degrees_of_freedom(effective_dof)
     double expanded = 0;        // U = k x u_c rounded to two significant digits (see Rounding)
     double half_tolerance = 0;  // T = (upper - lower) / 2
     double tur = 0;             // T / U; infinity when U is 0
@@ -212,8 +224,10 @@ struct Budget {
 
 // The budget of a point: the reference standard (from the table), half a
 // digit of resolution (rectangular), the standard deviation of the
-// readings when there are two or more (normal, divisor 1), and the lab term
-// when given. Nothing, with the reason in *why, when the table has no row
+// readings when there are two or more (normal, divisor 1, n - 1 degrees of
+// freedom), and the lab term when given. Its k is 2 unless the readings
+// leave finite effective degrees of freedom; then Student's t (below).
+// Nothing, with the reason in *why, when the table has no row
 // for the output or the input is not usable (no finite positive unit,
 // negative resolution, limits the wrong way round).
 std::optional<Budget> point_budget(const AccuracyTable& table, const PointInput& point, const LabTerm* lab,
@@ -221,6 +235,30 @@ std::optional<Budget> point_budget(const AccuracyTable& table, const PointInput&
 
 // Sample standard deviation (n - 1); 0 below two values.
 double standard_deviation(std::span<const double> values);
+
+// ---------------------------------------------------------------- degrees of freedom
+//
+// A few readings know their scatter poorly: U = 2 u_c then covers less than
+// 95.45 %. The effective degrees of freedom of u_c (Welch-Satterthwaite)
+//   nu_eff = u_c^4 / sum(u_i^4 / nu_i)
+// count only the terms with finite nu_i (the repeatability); a budget of
+// Type B terms alone, or whose repeatability is 0, has nu_eff infinite and
+// k = 2. Otherwise k is Student's t at 95.45 % for nu_eff truncated to the
+// integer below (GUM G.4.1), to two decimals as the GUM's table G.2 prints
+// it: nu_eff 2 gives k = 4.53, 4 gives 2.87, 10 gives 2.28.
+
+// nu_eff of a budget's contributions; infinity when no term counts.
+double effective_degrees_of_freedom(std::span<const Contribution> contributions);
+
+// Student's t of nu degrees of freedom (nu >= 1, not necessarily whole) for
+// a two-sided coverage probability p in (0, 1): P(|T| <= t) = p. An
+// infinite nu gives the normal's quantile; NaN outside.
+double student_t(double nu, double p);
+
+// k for a budget of nu_eff degrees of freedom, as above: coverage_k for an
+// infinite nu_eff, t_95.45(floor(nu_eff)) to two decimals otherwise (nu_eff
+// below 1 is taken as 1).
+double coverage_for_degrees_of_freedom(double effective_dof);
 
 // U as a certificate prints it: two significant digits, halves away from
 // zero; rounded up, any digit beyond the second raises the second (0.001038
@@ -289,12 +327,13 @@ struct Verdict {
 };
 
 // The verdict of a reading against [lower, upper] with expanded uncertainty
-// U (k = coverage_k). The limits are compared as the program compares them
+// U of coverage factor k (its standard uncertainty U / k gives the
+// false-accept probability). The limits are compared as the program compares them
 // (lower <= reading <= upper is in tolerance), the guard band added to or
 // taken from them. No pass when U >= T, nor, when pass_needs_minimum, when
 // the TUR is below minimum_tur (see above).
 Verdict decide(Rule rule, double reading, double lower, double upper, double expanded, double minimum_tur = 4.0,
-               bool pass_needs_minimum = false);
+               bool pass_needs_minimum = false, double coverage = coverage_k);
 // Whether a pass can be stated at all with U against a half-width T.
 bool pass_possible(double t, double expanded, double minimum_tur = 4.0, bool pass_needs_minimum = false);
 

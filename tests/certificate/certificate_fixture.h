@@ -111,7 +111,9 @@ inline const unc::AccuracyTable& simulated_calibrator() {
     return *t;
 }
 
-inline cert::Point certificate_point(const RunPoint& r, double reading, unc::Rule rule) {
+// The point of a reading (the readings of its repeatability: the reading alone by default).
+inline cert::Point certificate_point(const RunPoint& r, double reading, unc::Rule rule,
+                                     std::vector<double> readings = {}) {
     cert::Point p;
     p.function = r.function;
     p.unit = r.unit;
@@ -128,14 +130,18 @@ inline cert::Point certificate_point(const RunPoint& r, double reading, unc::Rul
     in.frequency = r.frequency;
     in.unit = r.unit_si;
     in.resolution = std::pow(10.0, -r.decimals);
-    in.readings = {reading};
+    in.readings = readings.empty() ? std::vector<double>{reading} : std::move(readings);
     in.lower = p.lower;
     in.upper = p.upper;
     const auto b = unc::point_budget(simulated_calibrator(), in, nullptr);
     if (!b) throw std::runtime_error(std::string("no budget for ") + r.function);
     p.expanded = b->expanded;
+    p.coverage = b->coverage;
+    p.effective_dof = b->effective_dof;
+    p.combined = b->combined;
+    p.budget = b->contributions;
     p.tur = b->tur;
-    const unc::Verdict v = unc::decide(rule, reading, p.lower, p.upper, b->expanded);
+    const unc::Verdict v = unc::decide(rule, reading, p.lower, p.upper, b->expanded, 4, false, b->coverage);
     p.zone = v.zone;
     p.low_tur = v.low_tur;
     p.pass_withheld = v.pass_withheld;

@@ -191,6 +191,91 @@ TEST(Certificate, AVerificationAloneWithPointsNotMeasuredOrWithoutUncertainty) {
     EXPECT_TRUE(all.simplified().contains(QStringLiteral("Statement: conformity cannot be stated for the points marked Conditional pass")));
 }
 
+// A point of three readings 490.30, 490.31, 490.32 mV (s = 0.01 mV, nu = 2):
+// u_c = 0.010849 mV, nu_eff = 2.77, k = 4.53, U = 0.049 mV, TUR 0.1425 / 0.049
+// = 2.9. The results then state k and nu_eff of every point in columns of
+// their own; the budget pages, asked for, show each contribution and u_c,
+// nu_eff, k, U. A run without such a point keeps its heading U (k = 2) and
+// has no budget pages unless asked.
+TEST(Certificate, StudentsCoverageFactorAndTheBudgetPages) {
+    const struct {
+        cert::Language language;
+        const char* file;
+        const char* row;       // the point's results row
+        const char* other;     // another row, k = 2
+        const char* budgets;   // the heading of the pages
+        const char* summary;
+        const char* contributions[3];
+    } cases[] = {
+        {cert::Language::english, "certificate_budgets_en.pdf",
+         "VDC 500 mV +490.00 +mV +490.31 +489.86 +490.14 +0.049 +4.53 +2 +2.9\\* +Fail",
+         "VDC 500 mV +300.00 +mV +300.18 +299.90 +300.10 +0.0072 +2 +∞ +13.2 +Fail", "Uncertainty budgets",
+         "u_c = 0.010849 · ν_eff = 2 · k = 4.53 · U = 0.049 mV",
+         {"Reference standard \\(QX-TORV2 SIM\\) +normal +0.00788 +2.576 +0.0030592 +∞",
+          "Resolution of the item +rectangular +0.005 +1.732 +0.0028868 +∞",
+          "Repeatability of the readings +normal +0.01 +1 +0.010000 +2"}},
+        {cert::Language::french, "certificate_budgets_fr.pdf",
+         "VDC 500 mV +490,00 +mV +490,31 +489,86 +490,14 +0,049 +4,53 +2 +2,9\\* +Non",
+         "VDC 500 mV +300,00 +mV +300,18 +299,90 +300,10 +0,0072 +2 +∞ +13,2 +Non", "Budgets d'incertitude",
+         "u_c = 0,010849 · ν_eff = 2 · k = 4,53 · U = 0,049 mV",
+         {"Étalon de référence \\(QX-TORV2 SIM\\) +normale +0,00788 +2,576 +0,0030592 +∞",
+          "Résolution de l'instrument +rectangulaire +0,005 +1,732 +0,0028868 +∞",
+          "Répétabilité des lectures +normale +0,01 +1 +0,010000 +2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        cert::Certificate k = fixture::combined_run(unc::Rule::guarded);
+        const fixture::RunPoint& first = fixture::run_points()[0];
+        k.before[0] = fixture::certificate_point(first, 490.31, unc::Rule::guarded, {490.30, 490.31, 490.32});
+        ASSERT_TRUE(cert::student_coverage(k.before[0]));
+        ASSERT_DOUBLE_EQ(k.before[0].coverage, 4.53);
+        k.budget_page = true;
+        const std::string path = fixture::out_path(c.file);
+        std::string error;
+        ASSERT_EQ(cert::write_certificate(k, c.language, path, &error), 0) << error;
+        const QStringList pages = pages_of(path);
+        const QString all = pages.join(QLatin1Char('\n'));
+        EXPECT_TRUE(all.contains(QRegularExpression(QString::fromUtf8(c.row)))) << c.row;
+        EXPECT_TRUE(all.contains(QRegularExpression(QString::fromUtf8(c.other)))) << c.other;
+        EXPECT_TRUE(all.contains(QStringLiteral("ν_eff")));
+        EXPECT_FALSE(all.contains(QStringLiteral("U (k = 2)")));
+        // The budgets on pages of their own, after the results.
+        qsizetype first_budget = -1;
+        for (qsizetype i = 0; i < pages.size() && first_budget < 0; ++i)
+            if (pages[i].contains(QString::fromUtf8(c.budgets))) first_budget = i;
+        ASSERT_GT(first_budget, 0);
+        const QString budgets = pages.mid(first_budget).join(QLatin1Char('\n'));
+        EXPECT_TRUE(budgets.contains(QString::fromUtf8(c.summary))) << c.summary;
+        for (const char* row : c.contributions)
+            EXPECT_TRUE(budgets.contains(QRegularExpression(QString::fromUtf8(row)))) << row;
+        // Every point measured has its budget: its summary line, before and after.
+        EXPECT_EQ(budgets.count(QStringLiteral(" · k = ")), static_cast<qsizetype>(k.before.size() + k.after.size()));
+        // A point's contributions never start a page without their point.
+        ASSERT_GT(pages.size() - first_budget, 2) << "budgets over several pages";
+        for (qsizetype i = first_budget; i < pages.size(); ++i) {
+            const QStringList lines = pages[i].split(QLatin1Char('\n'));
+            qsizetype head = -1;
+            for (qsizetype l = 0; l < lines.size() && head < 0; ++l)
+                if (lines[l].trimmed().startsWith(QStringLiteral("Contribution"))) head = l;
+            if (head < 0) continue;
+            QString first;
+            for (qsizetype l = head + 1; l < lines.size() && first.isEmpty(); ++l) first = lines[l].trimmed();
+            EXPECT_FALSE(first.contains(QRegularExpression(QString::fromUtf8(c.contributions[0]).left(8))) ||
+                         first.startsWith(QString::fromUtf8(c.contributions[1]).left(8)))
+                << "page " << i + 1 << " starts with " << first.toStdString();
+        }
+    }
+
+    // Without such a point, and unasked: k = 2 in the heading, no budget pages.
+    const cert::Certificate plain = fixture::combined_run(unc::Rule::guarded);
+    const std::string path = fixture::out_path("certificate_no_budgets_en.pdf");
+    ASSERT_EQ(cert::write_certificate(plain, cert::Language::english, path), 0);
+    const QString all = pages_of(path).join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("U (k = 2)")));
+    EXPECT_FALSE(all.contains(QStringLiteral("ν_eff")));
+    EXPECT_FALSE(all.contains(QStringLiteral("Uncertainty budgets")));
+}
+
 TEST(Certificate, AFailedWriteLeavesThePreviousFile) {
     QDir().mkpath(q(out_dir));
     const std::string path = out_dir + "/certificate_previous.pdf";

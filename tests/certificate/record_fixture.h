@@ -50,7 +50,10 @@ inline json record() {
     after[0]["reading"] = 490.02;
     after[0]["reading_text"] = " 490.02";
     after[0]["uncertainty"]["zone"] = "pass";
+    // A point not measured, as the program writes it: nothing of a reading, no limits.
     after[1]["status"] = "not measured";
+    after[1]["verdict"] = "not measured";
+    for (const char* k : {"reading", "reading_text", "limits", "uncertainty"}) after[1][k] = nullptr;
     after[3] = point("VAC", "50 V", "V", 49, " 49.020", 48.823, 49.177, 0.012, 14.7, "pass");
     after[3]["frequency"] = 30000;
     after[5]["verdict"] = "passed";

@@ -42,7 +42,9 @@ TEST(CertificateOfARecord, TheRunsResultsAsItsRecordHoldsThem) {
     EXPECT_EQ(c.number, "QX-20250714-3F2A9C1B");
     EXPECT_EQ(c.laboratory.name, "Laboratoire de Métrologie du Nord");
     EXPECT_EQ(c.customer.name, "Hydro Vosges");
-    EXPECT_EQ(c.customer.address, std::vector<std::string>{"Dossier n° D-2025-118"});
+    EXPECT_EQ(c.customer.file_number, "D-2025-118");
+    EXPECT_TRUE(c.customer.address.empty());
+    EXPECT_EQ(c.run_id, "3f2a9c1b-0d4e-4a5b-9c6d-7e8f90a1b2c3");
     EXPECT_EQ(c.item.model, "TORV II");
     EXPECT_EQ(c.item.serial, "SN-4711");
     EXPECT_EQ(c.calibration_date.day, 14);
@@ -81,6 +83,8 @@ TEST(CertificateOfARecord, TheRunsResultsAsItsRecordHoldsThem) {
     EXPECT_EQ(c.before[4].zone, unc::Zone::fail);
     EXPECT_EQ(c.after[4].zone, unc::Zone::pass);
     EXPECT_FALSE(c.after[1].reading) << "not measured";
+    EXPECT_FALSE(c.after[1].limits_known);
+    EXPECT_TRUE(c.before[1].limits_known);
     EXPECT_EQ(c.after[1].decimals, 4);
     EXPECT_EQ(cert::certificate_conformity(c), unc::Conformity::conforms);
 
@@ -97,6 +101,61 @@ TEST(CertificateOfARecord, TheRunsResultsAsItsRecordHoldsThem) {
     EXPECT_EQ(c.standards[1].due.year, 2026);
     EXPECT_EQ(c.standards[1].due.month, 3);
     EXPECT_EQ(c.standards[1].due.day, 15);
+}
+
+// The figures of a point as the record wrote them, every digit kept (a
+// trailing zero, an exponent), beside their values; an older record's U is
+// k = 2 of infinite degrees of freedom.
+TEST(CertificateOfARecord, FiguresKeepTheDigitsTheRecordWroteThemWith) {
+    json r = record();
+    json& u = r["verifications"][0]["points"][0]["uncertainty"];
+    u["coverage_factor"] = 4.53;
+    u["effective_degrees_of_freedom"] = 2.7702858;
+    u["combined"] = 0.010848599;
+    u["contributions"] = json::array(
+        {{{"source", "reference standard"}, {"name", "QX-TORV2 SIM"}, {"distribution", "normal"}, {"figure", 0.00788},
+          {"divisor", 2.5758293}, {"standard_uncertainty", 0.0030592089}, {"degrees_of_freedom", nullptr}},
+         {{"source", "repeatability"}, {"name", nullptr}, {"distribution", "normal"}, {"figure", 0.01},
+          {"divisor", 1.0}, {"standard_uncertainty", 0.01}, {"degrees_of_freedom", 2}},
+         {{"source", "a source of another program"}}});
+    std::string text = r.dump();
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"\"reading\":490.31", "\"reading\":490.310"}, {"\"expanded\":0.0084", "\"expanded\":8.4E-3"}}) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    const cert::FromRecord f = cert::certificate_from_record(text, laboratoire, cert::Language::english, {2025, 7, 16});
+    ASSERT_TRUE(f.certificate) << f.error;
+    const cert::Point& p = f.certificate->before[0];
+    EXPECT_EQ(p.recorded.reading, "490.310");
+    EXPECT_DOUBLE_EQ(*p.reading, 490.31);
+    EXPECT_EQ(p.recorded.expanded, "8.4E-3");
+    EXPECT_DOUBLE_EQ(*p.expanded, 0.0084);
+    EXPECT_EQ(p.recorded.nominal, "490.0");
+    EXPECT_EQ(p.recorded.lower, "489.735");
+    EXPECT_EQ(p.recorded.upper, "490.265");
+    EXPECT_EQ(p.recorded.coverage, "4.53");
+    EXPECT_DOUBLE_EQ(p.coverage, 4.53);
+    EXPECT_EQ(p.recorded.effective_dof, "2.7702858");
+    EXPECT_TRUE(cert::student_coverage(p));
+    EXPECT_DOUBLE_EQ(p.combined, 0.010848599);
+    ASSERT_EQ(p.budget.size(), 2u) << "a source it does not know is left out";
+    EXPECT_EQ(p.budget[0].source, unc::Source::reference_standard);
+    EXPECT_EQ(p.budget[0].name, "QX-TORV2 SIM");
+    EXPECT_TRUE(std::isinf(p.budget[0].degrees_of_freedom));
+    EXPECT_EQ(p.budget[1].source, unc::Source::repeatability);
+    EXPECT_DOUBLE_EQ(p.budget[1].degrees_of_freedom, 2);
+    // The overload has no reading to copy; the line test no figures at all.
+    EXPECT_EQ(f.certificate->before[3].recorded.reading, "");
+    EXPECT_EQ(f.certificate->before[3].recorded.frequency, "30000");
+    EXPECT_EQ(f.certificate->before[4].recorded.nominal, "");
+    // The fixture's other points hold no k: an older record's, 2 of infinite degrees of freedom.
+    const cert::Point& older = f.certificate->before[1];
+    EXPECT_EQ(older.coverage, 2.0);
+    EXPECT_TRUE(std::isinf(older.effective_dof));
+    EXPECT_FALSE(cert::student_coverage(older));
+    EXPECT_EQ(older.recorded.coverage, "");
 }
 
 TEST(CertificateOfARecord, ConditionsAndDueDatesAsTheyWereNoted) {
@@ -203,7 +262,8 @@ TEST(CertificateOfARecord, IssuedFromTheRecordInFrench) {
     // The overload, the line test and the point not measured, as a customer reads them.
     EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("VAC 50 V, 30 kHz +49,000 V +OL +48,823 +49,177 +0,012 +14,7 +Non conforme"))));
     EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("Line Test +— +— +— +— +— +— +— +Non conforme"))));
-    EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("Ohm 5 kOhm +4,9000 k\u03A9 +— +4,8964 +4,9036 +— +— +Non mesuré"))));
+    // No limits are made up for it: the record holds none.
+    EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("Ohm 5 kOhm +4,9000 k\u03A9 +— +— +— +— +— +Non mesuré"))));
     EXPECT_TRUE(all.contains(QStringLiteral("CAL-2025-0042")));
     EXPECT_TRUE(all.simplified().contains(QStringLiteral("Elle comprend aussi la contribution propre au laboratoire « Cordons »")));
 }

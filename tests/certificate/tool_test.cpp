@@ -1,7 +1,8 @@
 // qxtorv2-certificate run as a user runs it: its command line (help,
 // version, usage errors naming the option, exit 2), the file it writes and
 // the one it keeps, a certificate lacking what it must state (nothing, or a
-// draft where the laboratory allows drafts), a record it cannot read.
+// draft where the laboratory allows drafts), a record it cannot read, and
+// the DCC it writes beside the certificate or alone.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dcc_verif.h"
 #include "record_fixture.h"
 #include "runtime/rt_fichier.h"
 #include "certificate_fixture.h"
@@ -82,12 +84,13 @@ TEST_F(CertificateTool, ItsCommandLine) {
         const char* err;  // in standard error
     } cases[] = {
         {"help", {"--help"}, 0, "--force", ""},
-        {"help, short", {"-h"}, 0, "Exit status: 0 the certificate was written", ""},
+        {"help, short", {"-h"}, 0, "Exit status: 0 what was asked was written", ""},
         {"version", {"--version"}, 0, "qxtorv2-certificate " QX_VERSION, ""},
         {"version, short", {"-v"}, 0, "qxtorv2-certificate " QX_VERSION, ""},
         {"an unknown option", {"run.json", "-o", "x.pdf", "--nope"}, 2, "", "qxtorv2-certificate: Unknown option 'nope'"},
         {"-o without its file", {"run.json", "-o"}, 2, "", "Missing value after '-o'"},
-        {"no -o", {"run.json"}, 2, "", "-o FILE.pdf is needed (see --help)"},
+        {"no -o", {"run.json"}, 2, "", "-o FILE.pdf or --dcc FILE.xml is needed (see --help)"},
+        {"--dcc without its file", {"run.json", "--dcc"}, 2, "", "Missing value after '--dcc'"},
         {"no record", {"-o", "x.pdf"}, 2, "", "RECORD is needed"},
         {"two records", {"run.json", "other.json", "-o", "x.pdf"}, 2, "", "one RECORD only"},
         {"a language it has not", {"run.json", "-o", "x.pdf", "--language", "de"}, 2, "", "--language is fr or en, not 'de'"},
@@ -148,4 +151,51 @@ TEST_F(CertificateTool, AnIncompleteCertificateIsNamedAndAtMostADraft) {
     r = run({"run.json", "-o", "c.pdf", "--laboratory", "drafts.ini", "--force"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err.find("lacks"), std::string::npos) << r.err;
+}
+
+// --dcc writes the DCC beside the certificate, the PDF just written inside,
+// or alone, with a PDF made for it; an existing file is kept unless
+// --force; a laboratory without its country gets no DCC.
+TEST_F(CertificateTool, TheDccBesideTheCertificateOrAlone) {
+    put("dcc.ini", settings("[laboratory]\ncountry = FR\n"));
+    ToolRun r = run({"run.json", "-o", "c.pdf", "--dcc", "c.xml", "--laboratory", "dcc.ini"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("c.pdf: certificate QX-20250714-3F2A9C1B"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("c.xml: DCC QX-20250714-3F2A9C1B"), std::string::npos) << r.out;
+    std::string xml, pdf;
+    ASSERT_TRUE(rt_lire_fichier(path("c.xml"), &xml));
+    ASSERT_TRUE(rt_lire_fichier(path("c.pdf"), &pdf));
+    dcc_verif::Read d = dcc_verif::read(QByteArray::fromStdString(xml));
+    EXPECT_EQ(d.error, "");
+    EXPECT_EQ(d.identifier, "QX-20250714-3F2A9C1B");
+    EXPECT_EQ(d.document.toStdString(), pdf) << "the certificate just written is inside";
+
+    // Alone: an existing DCC is kept, then replaced with --force.
+    put("alone.xml", "not to lose");
+    const QStringList alone = {"run.json", "--dcc", "alone.xml", "--laboratory", "dcc.ini", "--language", "en"};
+    r = run(alone);
+    EXPECT_EQ(r.code, 4) << r.err;
+    EXPECT_NE(r.err.find("alone.xml exists already (--force replaces it)"), std::string::npos) << r.err;
+    std::string kept;
+    ASSERT_TRUE(rt_lire_fichier(path("alone.xml"), &kept));
+    EXPECT_EQ(kept, "not to lose");
+    r = run(QStringList(alone) << "--force");
+    EXPECT_EQ(r.code, 0) << r.err;
+    ASSERT_TRUE(rt_lire_fichier(path("alone.xml"), &xml));
+    d = dcc_verif::read(QByteArray::fromStdString(xml));
+    EXPECT_EQ(d.language, "en");
+    EXPECT_TRUE(d.document.startsWith("%PDF-")) << "a PDF made for it";
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("alone.pdf"))));
+
+    // Without the laboratory's country: named, nothing written.
+    r = run({"run.json", "--dcc", "none.xml", "--laboratory", "lab.ini"});
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("the laboratory's country"), std::string::npos) << r.err;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("none.xml"))));
+
+    std::string why;
+    const QString schemas = dcc_verif::schemas(&why);
+    if (schemas.isEmpty()) GTEST_SKIP() << "not validated: " << why;
+    EXPECT_EQ(dcc_verif::invalid(schemas, QString::fromStdString(path("c.xml"))), "");
+    EXPECT_EQ(dcc_verif::invalid(schemas, QString::fromStdString(path("alone.xml"))), "");
 }

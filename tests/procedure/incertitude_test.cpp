@@ -6,6 +6,9 @@
 #include "banc.h"
 
 #include "calib/incertitude.h"
+#include "certificate/record.h"
+#include "common/dcc_verif.h"
+#include "dcc/dcc.h"
 #include "shell/messages_certificat.h"
 #include "uncertainty/uncertainty.h"
 
@@ -98,6 +101,30 @@ protected:
         ASSERT_TRUE(rt_panel_visible(tab_fenetre[P_CONSTAT]));
         confirmer_constat();
         ASSERT_FALSE(procedure_ouverte());
+    }
+
+    // What a certificate and its DCC must state, typed in the procedure
+    // information, and the laboratory's register and country.
+    void laboratoire_complet(const std::string& plus = {}) {
+        laboratoire(
+            "[decision]\nrule = guarded\n"
+            "[laboratory]\nname = Laboratoire de M\xC3\xA9trologie du Nord\naddress1 = 12 rue des Mesures\n"
+            "country = FR\nemail = metrologie@example.org\n"
+            "[certificate]\nnumber_prefix = QX-\nauthorised_by = Claire Dumont\n" + plus +
+            "[standard-calibrator]\nmodel = QX-TORV2 SIM\nserial = SIM-000001\ndescription = Multifunction calibrator\n"
+            "certificate = CAL-2025-0042\ndue = 2026-03-31\n");
+        informations_completes();
+    }
+
+    // The procedure information a certificate needs: customer, place, conditions, the standard's number.
+    static void informations_completes() {
+        CopyString(calib_ste_client, "Hydro Vosges");
+        CopyString(calib_ville, "Lille");
+        CopyString(calib_operateur, "J. Martin");
+        CopyString(calib_temperature, "23 +/- 1");
+        CopyString(calib_humidite, "45");
+        CopyString(calib_calibrateur1, "QX-TORV2 SIM");
+        CopyString(calib_calib1_num, "SIM-000001");
     }
 
     bool demande(message_groupe g) const {
@@ -233,6 +260,89 @@ TEST_F(Incertitude, TheSavedReadingShowsItsUncertaintyAndZone) {
     EXPECT_EQ(d["accuracy_table"].toObject()["chosen_by"].toString(), "calibrator identification");
 }
 
+// A few readings that differ know their scatter poorly: the record, the
+// panel and the plot state Student's k for the finite degrees of freedom.
+// VDC 500 mV at 490 mV (model code 1, T = 0.265 mV) read 490.02, 490.01,
+// 490.00 before Save: s = 0.01 mV with nu = 2, u_c = 0.010849 mV, nu_eff =
+// 2.77, k = 4.53, U = 0.049 mV, TUR 5.4. The same point read alike keeps k = 2
+// and U = 0.0084 mV, and the measurement report is the same byte for byte.
+TEST_F(Incertitude, FewDifferingReadingsTakeStudentsCoverageFactor) {
+    const struct {
+        const char* quoi;
+        std::vector<double> decalages;  // mV, one reading each, the saved one last
+        const char* panneau;
+        double k;
+        double nu_eff;  // NaN: null in the record (infinite)
+    } cas[] = {
+        {"alike", {0, 0, 0}, "U = 0.0084 mV (k = 2)   TUR 31.5", 2.0, NAN},
+        {"differing", {0.02, 0.01, 0}, "U = 0.049 mV (k = 4.53)   TUR 5.4", 4.53, 2.7703},
+    };
+    std::string rapport;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        remettre_banc();
+        laboratoire("[certificate]\noffer = no\n");
+        tensions_justes();
+        liste({{F_VDC, 0, 490.0f, 400}});
+        demarrer(cf_menu_verification);
+        ASSERT_TRUE(rt_panel_visible(calib()));
+        for (double d : c.decalages) {
+            sim_set_range_error(SIM_R_500MV, 1.0, d);
+            boucles(1);
+        }
+        bouton(P_CALIB_ACTION);
+        EXPECT_EQ(texte(calib(), P_CALIB_INCERTITUDE), c.panneau);
+        boucles(1);
+        finir();
+
+        const QJsonObject u = json(releve_fichier)["verifications"].toArray()[0].toObject()["points"].toArray()[0]
+                                  .toObject()["uncertainty"].toObject();
+        const QJsonArray lectures = u["readings"].toArray();
+        ASSERT_EQ(lectures.size(), static_cast<qsizetype>(c.decalages.size()));
+        for (qsizetype i = 0; i < lectures.size(); ++i)
+            EXPECT_FLOAT_EQ(static_cast<float>(lectures[i].toDouble()), static_cast<float>(490 + c.decalages[i]));
+        EXPECT_FLOAT_EQ(static_cast<float>(u["coverage_factor"].toDouble()), static_cast<float>(c.k));
+        EXPECT_FLOAT_EQ(static_cast<float>(u["coverage_probability"].toDouble()), 0.9545f);
+        if (std::isnan(c.nu_eff)) {
+            EXPECT_TRUE(u["effective_degrees_of_freedom"].isNull());
+        } else {
+            // The readings are the meter's singles: 490.02 is 490.019989.
+            EXPECT_NEAR(u["effective_degrees_of_freedom"].toDouble(), c.nu_eff, 2e-3);
+        }
+        const QJsonArray contributions = u["contributions"].toArray();
+        ASSERT_EQ(contributions.size(), 3);
+        EXPECT_TRUE(contributions[0].toObject()["degrees_of_freedom"].isNull()) << "a Type B term";
+        EXPECT_EQ(contributions[2].toObject()["degrees_of_freedom"].toDouble(), 2.0) << "three readings";
+        // U is k u_c rounded as it always was.
+        EXPECT_FLOAT_EQ(static_cast<float>(u["expanded"].toDouble()),
+                        static_cast<float>(unc::round_two_digits(c.k * u["combined"].toDouble())));
+        const std::string r = lire(chemin("mesures.drv"));
+        ASSERT_FALSE(r.empty());
+        if (rapport.empty()) rapport = r;
+        else EXPECT_EQ(r, rapport) << "the report does not change";
+    }
+}
+
+// A default bench (no laboratory.ini) on the simulated meter, whose readings
+// of a point are alike: every U is 2 u_c rounded as before, k = 2 and
+// infinite degrees of freedom (null).
+TEST_F(Incertitude, ADefaultRunKeepsKTwoAndItsUncertainties) {
+    combinee();
+    const QJsonObject r = json(releve_fichier);
+    int points = 0;
+    for (const QJsonValue& phase : r["verifications"].toArray())
+        for (const QJsonValue& v : phase.toObject()["points"].toArray()) {
+            const QJsonObject u = v.toObject()["uncertainty"].toObject();
+            if (!u["expanded"].isDouble()) continue;
+            ++points;
+            EXPECT_EQ(u["coverage_factor"].toDouble(), 2.0);
+            EXPECT_TRUE(u["effective_degrees_of_freedom"].isNull());
+            EXPECT_FLOAT_EQ(static_cast<float>(u["expanded"].toDouble()),
+                            static_cast<float>(unc::round_two_digits(2 * u["combined"].toDouble())));
+        }
+    EXPECT_GE(points, 100);
+}
+
 // A calibrator of another make: the simulated bench's, answering as a Fluke.
 int identifier_fluke(std::string* identite) {
     if (identite) *identite = "Fluke,5522A,1,1.0";
@@ -330,13 +440,7 @@ TEST_F(Incertitude, TheCertificateOfACombinedRunFromItsRecordInBothLanguages) {
         SCOPED_TRACE(l.fichier);
         remettre_banc();
         calib_langue = l.langue;
-        CopyString(calib_ste_client, "Hydro Vosges");
-        CopyString(calib_ville, "Lille");
-        CopyString(calib_operateur, "J. Martin");
-        CopyString(calib_temperature, "23 +/- 1");
-        CopyString(calib_humidite, "45");
-        CopyString(calib_calibrateur1, "QX-TORV2 SIM");
-        CopyString(calib_calib1_num, "SIM-000001");
+        informations_completes();
         std::string pdf;
         rt_set_popup_responder([&](const PopupRequest& r) {
             if (r.kind == PopupRequest::FileSelect && r.fileTypes == "*.pdf") {
@@ -450,4 +554,118 @@ TEST_F(Incertitude, AnIncompleteRunsCertificateSaysWhatItLacks) {
         for (const QString& p : pages) EXPECT_TRUE(p.contains(QStringLiteral("DRAFT – not a certificate")));
         EXPECT_TRUE(pages[0].contains(QStringLiteral("Not signed: a draft is never signed.")));
     }
+}
+
+// After the certificate, its DCC is offered beside it under the same name;
+// the DCC written holds the very PDF the technician got, is valid against
+// the schema, and holds the record's figures digit for digit. Where the
+// laboratory turned it off, nothing is asked; where it lacks its country,
+// the technician is told the DCC cannot be made.
+TEST_F(Incertitude, TheDccIsOfferedBesideTheCertificateWithItInside) {
+    std::string why;
+    const QString schemas = dcc_verif::schemas(&why);
+    for (const char* cas : {"offered", "dcc = no", "no country"}) {
+        SCOPED_TRACE(cas);
+        const bool offert = std::string(cas) == "offered";
+        remettre_banc();
+        laboratoire_complet(std::string(cas) == "dcc = no" ? "dcc = no\n" : "");
+        if (std::string(cas) == "no country") {
+            std::string texte = lire(chemin("laboratory.ini"));
+            texte.erase(texte.find("country = FR\n"), 13);
+            laboratoire(texte);
+        }
+        std::string pdf, xml, propose;
+        rt_set_popup_responder([&](const PopupRequest& r) {
+            if (r.kind == PopupRequest::FileSelect && (r.fileTypes == "*.pdf" || r.fileTypes == "*.xml")) {
+                popups.push_back(r);
+                std::string& quoi = r.fileTypes == "*.pdf" ? pdf : xml;
+                if (r.fileTypes == "*.xml") propose = r.fileSpec;
+                quoi = chemin(r.fileTypes == "*.pdf" ? "certificat-2025.pdf" : "certificat-2025.xml");
+                return PopupAnswer{VAL_NEW_FILE_SELECTED, quoi};
+            }
+            return repondre(r);
+        });
+        combinee();
+        ASSERT_FALSE(pdf.empty()) << "the certificate was made";
+        EXPECT_EQ(demande(msg_dcc_question), offert);
+        bool dit = false;
+        for (const PopupRequest& p : popups)
+            dit = dit || (p.title == T(msg_cert_titre) && p.text.find("the laboratory's country") != std::string::npos);
+        EXPECT_EQ(dit, std::string(cas) == "no country");
+        if (!offert) {
+            EXPECT_TRUE(xml.empty());
+            continue;
+        }
+        ASSERT_FALSE(xml.empty()) << "the DCC's file was asked";
+        EXPECT_EQ(propose, "certificat-2025.xml") << "beside the PDF, of its name";
+        const std::string octets = lire(xml);
+        ASSERT_FALSE(octets.empty());
+        const dcc_verif::Read d = dcc_verif::read(QByteArray::fromStdString(octets));
+        EXPECT_EQ(d.error, "");
+        EXPECT_EQ(d.document.toStdString(), lire(pdf)) << "the PDF the technician got is inside";
+        EXPECT_EQ(d.language, "en");
+        const std::vector<std::string> off = dcc_verif::differences(lire(releve_fichier), d);
+        EXPECT_TRUE(off.empty()) << off.size() << " differences, the first: " << (off.empty() ? "" : off[0]);
+        if (!schemas.isEmpty()) {
+            EXPECT_EQ(dcc_verif::invalid(schemas, QString::fromStdString(xml)), "");
+        }
+    }
+    if (schemas.isEmpty()) GTEST_SKIP() << "not validated: " << why;
+}
+
+// A real verification with an overload and a point not measured, in French
+// and English: its DCC is valid and holds the record's figures, the overload
+// and the point not measured without a figure.
+TEST_F(Incertitude, TheDccOfARunWithAnOverloadAndAPointNotMeasured) {
+    std::string why;
+    const QString schemas = dcc_verif::schemas(&why);
+    // Next without Save: confirmed.
+    reponses.push_back({msg_desactivation_verif[0], 1});
+    reponses.push_back({msg_desactivation_verif[1], 1});
+    for (const short langue : {short(0), short(1)}) {
+        SCOPED_TRACE(langue == 0 ? "fr" : "en");
+        remettre_banc();
+        laboratoire_complet("offer = no\n");
+        calib_langue = langue;
+        tensions_justes();
+        liste({{F_VDC, 1, 4.9f, 400}, {F_VDC, 0, 490.0f, 400}, {F_VDC, 0, 100.0f, 400}, {F_VAC, 1, 49.0f, 400}});
+        demarrer(cf_menu_verification);
+        ASSERT_TRUE(rt_panel_visible(calib())) << calib_texte_erreur_fatale;
+        for (int garde = 0; garde < 40 && rt_panel_visible(calib()); ++garde) {
+            if (suite_sans_enregistrer()) continue;
+            const pt_mesure* p = pt_mesure_courante;
+            // Twice its input on the 5 V range: past the display, an overload.
+            sim_set_range_error(SIM_R_5V, p->fonction == F_VDC && p->gamme == 1 ? 2.0 : 1.0, 0.0);
+            boucles(3);
+            // 100 mV is passed by without Save: not measured.
+            if (!(p->fonction == F_VDC && p->gamme == 0 && p->valeur == 100.0f)) bouton(P_CALIB_ACTION);
+            bouton(P_CALIB_SUITE);
+        }
+        ASSERT_TRUE(rt_panel_visible(tab_fenetre[P_CONSTAT])) << calib_texte_erreur_fatale;
+        confirmer_constat();
+
+        const std::string record = lire(releve_fichier);
+        const QJsonArray points = json(releve_fichier)["verifications"].toArray()[0].toObject()["points"].toArray();
+        ASSERT_EQ(points.size(), 4);
+        EXPECT_TRUE(points[0].toObject()["overload"].toBool()) << "the run has its overload";
+        EXPECT_EQ(points[2].toObject()["status"].toString(), "not measured");
+        const auto sections = cert::laboratory_sections(chemin("laboratory.ini"), true, nullptr);
+        ASSERT_TRUE(sections);
+        const std::string xml = chemin(langue == 0 ? "dcc_fr.xml" : "dcc_en.xml");
+        const dcc::Issued i = dcc::issue_record_dcc(record, *sections, std::nullopt, {2025, 7, 16}, xml);
+        ASSERT_TRUE(i.written) << i.error;
+        EXPECT_FALSE(i.draft);
+        const dcc_verif::Read d = dcc_verif::read(QByteArray::fromStdString(lire(xml)));
+        EXPECT_EQ(d.language, langue == 0 ? "fr" : "en");
+        const std::vector<std::string> off = dcc_verif::differences(record, d);
+        EXPECT_TRUE(off.empty()) << off.size() << " differences, the first: " << (off.empty() ? "" : off[0]);
+        ASSERT_EQ(d.phases.size(), 1u);
+        ASSERT_EQ(d.phases[0].results.size(), 4u);
+        EXPECT_FALSE(d.phases[0].results[0].by_ref.at("basic_measuredValue").no_quantity.empty());
+        EXPECT_TRUE(d.phases[0].results[2].by_ref.at("basic_measuredValue").conformity.empty());
+        if (!schemas.isEmpty()) {
+            EXPECT_EQ(dcc_verif::invalid(schemas, QString::fromStdString(xml)), "");
+        }
+    }
+    if (schemas.isEmpty()) GTEST_SKIP() << "not validated: " << why;
 }

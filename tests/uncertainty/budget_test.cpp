@@ -1,10 +1,14 @@
 // Uncertainty budgets: points of the built-in measurement list worked out by
-// hand from the simulated calibrator's table, the rounding of U, and the
-// inputs a budget refuses.
+// hand from the simulated calibrator's table, the rounding of U, the inputs
+// a budget refuses, and the degrees of freedom of U: Student's t against its
+// closed forms and the GUM's table, nu_eff worked by hand
+// (Welch-Satterthwaite), a point read once or alike keeping k = 2.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +54,21 @@ unc::PointInput worked_point() {
     return in;
 }
 
+unc::PointInput with_readings(std::vector<double> readings) {
+    unc::PointInput in = worked_point();
+    in.readings = std::move(readings);
+    return in;
+}
+
+constexpr double infinite = std::numeric_limits<double>::infinity();
+
+unc::Contribution term(double standard, double nu) {
+    unc::Contribution c;
+    c.standard = standard;
+    c.degrees_of_freedom = nu;
+    return c;
+}
+
 // A point of the built-in list, its readings, and the figures worked out by
 // hand (docs/uncertainty.md shows the first one step by step). The
 // calibrator's figures are at 99 %, k = 2.5758; half a digit of resolution
@@ -69,10 +88,11 @@ TEST(Budget, PointsOfTheBuiltInListWorkedOutByHand) {
     const HandCase cases[] = {
         // VDC 500 mV, 490 mV: the 3.3 V range, 12 ppm x 0.49 V + 2 uV = 7.88 uV = 0.00788 mV,
         // u = 0.00788 / 2.5758 = 0.0030592; resolution 0.01 mV: 0.005 / sqrt 3 = 0.0028868;
-        // four readings 490.01 490.02 490.02 490.03: s = sqrt(0.0002 / 3) = 0.0081650.
-        // u_c = sqrt(0.0030592^2 + 0.0028868^2 + 0.0081650^2) = 0.0091847, 2 u_c = 0.018369,
-        // U = 0.018 mV; T = 490 x 0.025 % + 0.02 = 0.1425 mV, TUR = 7.92.
-        {0, "490.02", 1e-3, {490.01, 490.02, 490.02, 490.03}, 0.00788, 0.0091847, "0.018", 7.9167},
+        // four readings 490.01 490.02 490.02 490.03: s = sqrt(0.0002 / 3) = 0.0081650, nu = 3.
+        // u_c = sqrt(0.0030592^2 + 0.0028868^2 + 0.0081650^2) = 0.0091847; nu_eff =
+        // 3 (u_c^2 / s^2)^2 = 4.80, truncated 4: k = 2.87, k u_c = 0.026360, U = 0.026 mV;
+        // T = 490 x 0.025 % + 0.02 = 0.1425 mV, TUR = 5.48.
+        {0, "490.02", 1e-3, {490.01, 490.02, 490.02, 490.03}, 0.00788, 0.0091847, "0.026", 5.4808},
         // VDC 500 mV, 0 mV (short circuit): the 330 mV range's floor, 1 uV = 0.001 mV,
         // u = 0.00038822; resolution 0.0028868; u_c = 0.0029127, U = 0.0058 mV;
         // T = 0.02 mV, TUR = 3.45.
@@ -136,7 +156,8 @@ TEST(Budget, PointsOfTheBuiltInListWorkedOutByHand) {
 
 TEST(Budget, ALabWideTermJoinsTheBudget) {
     // The 490 mV point above with 2 ppm + half a digit, rectangular:
-    // (0.00098 + 0.005) / sqrt 3 = 0.0034526 mV; u_c = 0.0098122, U = 0.020 mV.
+    // (0.00098 + 0.005) / sqrt 3 = 0.0034526 mV; u_c = 0.0098122; nu_eff =
+    // 3 (u_c^2 / s^2)^2 = 6.26, k = 2.52: k u_c = 0.024727, U = 0.025 mV.
     const unc::PointInput in = worked_point();
     const unc::LabTerm lab{"Leads and thermal EMF", 2, 0.5, unc::Distribution::rectangular};
     const auto b = unc::point_budget(simulated_calibrator(), in, &lab);
@@ -147,7 +168,9 @@ TEST(Budget, ALabWideTermJoinsTheBudget) {
     EXPECT_EQ(l.name, "Leads and thermal EMF");
     EXPECT_NEAR(l.standard, 0.0034526, 1e-7);
     EXPECT_NEAR(b->combined, 0.0098122, 1e-7);
-    EXPECT_EQ(unc::format_two_digits(b->expanded), "0.020");
+    EXPECT_NEAR(b->effective_dof, 6.2570, 1e-4);
+    EXPECT_DOUBLE_EQ(b->coverage, 2.52);
+    EXPECT_EQ(unc::format_two_digits(b->expanded), "0.025");
 
     // Given as a standard uncertainty, the same figure is not divided.
     const unc::LabTerm standard{"Leads", 2, 0.5, unc::Distribution::normal};
@@ -275,14 +298,15 @@ TEST(Budget, RoundedUpUNeverUnderstatesTheUncertainty) {
         EXPECT_EQ(unc::format_two_digits(unc::round_two_digits(c.u, unc::Rounding::up)), c.up) << c.u;
         EXPECT_GE(unc::round_two_digits(c.u, unc::Rounding::up), c.u * (1 - 1e-12)) << c.u;
     }
-    // The worked point of the documentation: 2 u_c = 0.018369 mV gives U = 0.019 mV
-    // rounded up, and its TUR is taken with the U printed: 0.1425 / 0.019 = 7.50.
+    // The worked point of the documentation: k u_c = 2.87 x 0.0091847 = 0.026360 mV
+    // gives U = 0.027 mV rounded up, and its TUR is taken with the U printed:
+    // 0.1425 / 0.027 = 5.28.
     const unc::PointInput in = worked_point();
     const auto b = unc::point_budget(simulated_calibrator(), in, nullptr, nullptr, unc::Rounding::up);
     ASSERT_TRUE(b);
-    EXPECT_NEAR(2 * b->combined, 0.018369, 1e-6);
-    EXPECT_EQ(unc::format_two_digits(b->expanded), "0.019");
-    EXPECT_NEAR(b->tur, 0.1425 / 0.019, 1e-9);
+    EXPECT_NEAR(b->coverage * b->combined, 0.026360, 1e-6);
+    EXPECT_EQ(unc::format_two_digits(b->expanded), "0.027");
+    EXPECT_NEAR(b->tur, 0.1425 / 0.027, 1e-9);
 }
 
 TEST(Budget, ResolutionOfADisplayedReading) {
@@ -300,3 +324,92 @@ TEST(Budget, StandardDeviationOfTheReadings) {
 }
 
 }  // namespace
+
+TEST(DegreesOfFreedom, StudentsTAgainstItsClosedFormsAndTheNormal) {
+    const double p = unc::coverage_probability;
+    // One degree of freedom is Cauchy's: t = tan(p pi / 2) = 13.968.
+    EXPECT_NEAR(unc::student_t(1, p), std::tan(p * std::numbers::pi / 2), 1e-9);
+    // Two: P(|T| <= t) = t / sqrt(2 + t^2), so t = p sqrt(2 / (1 - p^2)) = 4.5265.
+    EXPECT_NEAR(unc::student_t(2, p), p * std::sqrt(2 / (1 - p * p)), 1e-9);
+    EXPECT_NEAR(unc::student_t(2, p), 4.5265, 1e-4);
+    // At 95 % with 2: 0.95 sqrt(2 / 0.0975) = 4.3027 (the two-sided 95 % of every table).
+    EXPECT_NEAR(unc::student_t(2, 0.95), 4.3027, 1e-4);
+    // Many degrees of freedom are the normal's: 95.45 % is k = 2.
+    EXPECT_NEAR(unc::student_t(1e7, p), 2.0, 1e-6);
+    EXPECT_NEAR(unc::student_t(infinite, p), 2.0, 1e-9);
+    // t falls as nu grows.
+    for (double nu = 1; nu < 60; ++nu) EXPECT_GT(unc::student_t(nu, p), unc::student_t(nu + 1, p)) << nu;
+    EXPECT_TRUE(std::isnan(unc::student_t(0.5, p)));
+    EXPECT_TRUE(std::isnan(unc::student_t(3, 1.0)));
+}
+
+TEST(DegreesOfFreedom, KIsTheGumsTableAtNuEffTruncated) {
+    // GUM (JCGM 100:2008) table G.2, p = 95.45 %.
+    const struct {
+        double nu_eff;
+        double k;
+    } cases[] = {
+        {1, 13.97}, {2, 4.53},  {3, 3.31},  {4, 2.87},  {5, 2.65},  {6, 2.52},  {7, 2.43},
+        {8, 2.37},  {9, 2.32},  {10, 2.28}, {15, 2.18}, {20, 2.13}, {30, 2.09}, {50, 2.05},
+        // Truncated to the integer below; below 1 taken as 1.
+        {2.77, 4.53}, {4.999, 2.87}, {0.4, 13.97},
+        {infinite, 2.0},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(unc::coverage_for_degrees_of_freedom(c.nu_eff), c.k) << c.nu_eff;
+}
+
+TEST(DegreesOfFreedom, WelchSatterthwaiteWorkedByHand) {
+    // Two Type A terms of 1 with 4 degrees of freedom each: u_c^2 = 2,
+    // nu_eff = 2^2 / (1/4 + 1/4) = 8.
+    EXPECT_DOUBLE_EQ(unc::effective_degrees_of_freedom(std::vector{term(1, 4), term(1, 4)}), 8);
+    // Beside a Type B term of 1: nu_eff = 9 / (1/4 + 1/4) = 18.
+    EXPECT_DOUBLE_EQ(unc::effective_degrees_of_freedom(std::vector{term(1, 4), term(1, 4), term(1, infinite)}), 18);
+    // Type B alone, or a repeatability of 0: infinite.
+    EXPECT_TRUE(std::isinf(unc::effective_degrees_of_freedom(std::vector{term(0.3, infinite), term(0.4, infinite)})));
+    EXPECT_TRUE(std::isinf(unc::effective_degrees_of_freedom(std::vector{term(0.3, infinite), term(0, 2)})));
+    EXPECT_TRUE(std::isinf(unc::effective_degrees_of_freedom(std::vector<unc::Contribution>{})));
+
+    // Three readings 490.01, 490.02, 490.03 mV at VDC 490 mV: the repeatability
+    // s = 0.01 mV with nu = 2; beside it the calibrator 0.0030592 and half a
+    // digit 0.0028868 (infinite). u_c^2 = 9.3588e-6 + 8.3333e-6 + 1e-4 =
+    // 1.17692e-4, u_c = 0.010849; nu_eff = 2 (u_c^2 / s^2)^2 = 2.7703, truncated
+    // 2: k = 4.53, U = 4.53 x 0.010849 = 0.049146, 0.049 mV; TUR 0.1425 / 0.049 = 2.91.
+    const auto b = unc::point_budget(simulated_calibrator(), with_readings({490.01, 490.02, 490.03}), nullptr);
+    ASSERT_TRUE(b);
+    ASSERT_EQ(b->contributions.size(), 3u);
+    const unc::Contribution& rep = b->contributions[2];
+    EXPECT_EQ(rep.source, unc::Source::repeatability);
+    EXPECT_DOUBLE_EQ(rep.degrees_of_freedom, 2);
+    EXPECT_NEAR(rep.standard, 0.01, 1e-12);
+    EXPECT_TRUE(std::isinf(b->contributions[0].degrees_of_freedom));
+    EXPECT_TRUE(std::isinf(b->contributions[1].degrees_of_freedom));
+    EXPECT_NEAR(b->combined, 0.010849, 1e-6);
+    EXPECT_NEAR(b->effective_dof, 2.7703, 1e-4);
+    EXPECT_DOUBLE_EQ(b->coverage, 4.53);
+    EXPECT_EQ(unc::format_two_digits(b->expanded), "0.049");
+    EXPECT_NEAR(b->tur, 0.1425 / 0.049, 1e-9);
+}
+
+// What the bench records today (one reading, or several alike): no finite
+// degrees of freedom, k = 2 and the very U of before.
+TEST(DegreesOfFreedom, APointReadOnceOrAlikeKeepsKTwoAndItsU) {
+    const std::vector<double> cases[] = {{490.02}, {490.02, 490.02, 490.02, 490.02}, {}};
+    for (const auto& readings : cases) {
+        SCOPED_TRACE(readings.size());
+        const auto b = unc::point_budget(simulated_calibrator(), with_readings(readings), nullptr);
+        ASSERT_TRUE(b);
+        EXPECT_TRUE(std::isinf(b->effective_dof));
+        EXPECT_EQ(b->coverage, unc::coverage_k);
+        // u_c = sqrt(0.0030592^2 + 0.0028868^2) = 0.0042062, 2 u_c = 0.0084124.
+        EXPECT_NEAR(b->combined, 0.0042062, 1e-7);
+        EXPECT_EQ(unc::format_two_digits(b->expanded), "0.0084");
+    }
+}
+
+// The false-accept probability takes the standard uncertainty U / k: at the
+// acceptance limit of guarded acceptance Phi(-k), 2.275 % at k = 2 and
+// Phi(-4.53) = 2.95e-6 at k = 4.53.
+TEST(DegreesOfFreedom, TheFalseAcceptProbabilityTakesTheCoverageFactor) {
+    EXPECT_NEAR(unc::decide(unc::Rule::guarded, 10.5, 9, 11, 0.5).false_accept, 0.022750, 1e-6);
+    EXPECT_NEAR(unc::decide(unc::Rule::guarded, 10.5, 9, 11, 0.5, 4, false, 4.53).false_accept, 2.9492e-6, 1e-9);
+}
