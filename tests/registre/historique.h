@@ -153,3 +153,39 @@ protected:
     std::string uri;
     std::optional<std::string> raison;  // typed into a prompt; none: Cancel
 };
+
+// With the register of standards: C-77, due 2025-06-30, and C-88, due 2026-03-31.
+class Etalons : public Historique {
+protected:
+    void SetUp() override {
+        Historique::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        auto b = base(uri);
+        ASSERT_TRUE(b);
+        std::string error;
+        ASSERT_TRUE(b->add_standard({0, "CAL-5500", "C-77", "CERT-77", "2024-06-30", "2025-06-30", ""}, "Lab", &error))
+            << error;
+        ASSERT_TRUE(b->add_standard({0, "CAL-5500", "C-88", "CERT-88", "2025-03-31", "2026-03-31", ""}, "Lab", &error))
+            << error;
+        liste({{F_VDC, 1, 4.9f, 400}});
+    }
+    // The information panel of a verification with instrument 1 as given.
+    void ouvrir(const char* modele, const char* numero) {
+        CopyString(calib_calibrateur1, modele);
+        CopyString(calib_calib1_num, numero);
+        cf_menu_verification(0, 0, nullptr, 0);
+        ASSERT_TRUE(rt_panel_visible(infos()));
+    }
+    long long derogations() {
+        long long n = 0;
+        for (const records::AuditEntry& e : audit_of(*base(uri))) n += e.action == "standard override";
+        return n;
+    }
+    // A run started from the panel, ended at once by Cancel.
+    void abandonner() {
+        reponses.push_back({T(msg_verif_abandon), 1});
+        bouton(P_CALIB_ABANDON);
+        reponses.clear();
+        ASSERT_FALSE(procedure_ouverte());
+    }
+};

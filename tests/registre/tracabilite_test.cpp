@@ -5,7 +5,7 @@
 // and as a reader.
 //
 // The runs: instrument 1 is CAL-5500 No. C-77 (the register: calibrated
-// 2024-06-30, certificate CERT-77); each verifies 4.9 V on the 5 V range
+// 2024-06-30, certificate CERT-77; C-88 is another); each verifies 4.9 V on the 5 V range
 // (limits 4.89735..4.90265, T = 2.65 mV) and 49 V on the 50 V range (limits
 // 48.9735..49.0265, T = 26.5 mV). U, from the simulated calibrator's table
 // (its 33 V range 12 ppm + 20 uV at 99 %, its 330 V range 18 ppm + 150 uV)
@@ -62,17 +62,22 @@ std::vector<Change> changes(const nlohmann::json& rep) {
 
 }  // namespace
 
-class Tracabilite : public Historique {
+class Tracabilite : public Etalons {
 protected:
     void SetUp() override {
-        Historique::SetUp();
+        Etalons::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        auto b = base(uri);
-        ASSERT_TRUE(b);
-        std::string e;
-        ASSERT_TRUE(b->add_standard({0, "CAL-5500", "C-77", "CERT-77", "2024-06-30", "2025-06-30", ""}, "Lab", &e)) << e;
-        ASSERT_TRUE(b->add_standard({0, "CAL-5500", "C-88", "CERT-88", "2024-06-30", "2025-06-30", ""}, "Lab", &e)) << e;
+        gardes = {calib_ste_client, calib_calibrateur1, calib_calib1_num};
         ASSERT_EQ(rt_ecrire_fichier(chemin("laboratory.ini"), "[certificate]\nnumber_prefix = EX-\n"), 0);
+    }
+    // The information fields the runs filled go back as they were, for the tests after.
+    void TearDown() override {
+        if (gardes.size() == 3) {
+            CopyString(calib_ste_client, gardes[0].c_str());
+            CopyString(calib_calibrateur1, gardes[1].c_str());
+            CopyString(calib_calib1_num, gardes[2].c_str());
+        }
+        Etalons::TearDown();
     }
     // A verification on a day with the standard as instrument 1, for a customer.
     void passage(const char* quand, double gain, const char* numero, const char* client) {
@@ -99,6 +104,7 @@ protected:
         return nullptr;
     }
     std::vector<std::string> fichiers_releves;
+    std::vector<std::string> gardes;
 };
 
 // The readings and U the figures above assume, as the runs recorded them;
