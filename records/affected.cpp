@@ -63,8 +63,9 @@ void judge_run(const ParsedRun& p, const std::optional<StandardError>& error, Af
         const unc::Zone was = stated.value_or(judge(rule, *pt.reading, *pt.limit_min, *pt.limit_max, expanded));
         unc::Zone now = was;
         const std::optional<double> e = error ? error_at_point(*error, *pt.value, pt.unit) : std::nullopt;
-        if (e) {
-            ++run->judged;
+        if (e) ++run->judged;
+        // No error at the point (a ppm of a zero): the run's own verdict stands as it was stated.
+        if (e && *e != 0) {
             const Rejudged r = rejudge(rule, *pt.reading, *pt.limit_min, *pt.limit_max, expanded, *e);
             now = r.zone;
             if (now != was) {

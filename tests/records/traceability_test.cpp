@@ -269,6 +269,25 @@ TEST_P(Tracabilite, TheErrorMovesEachReadingAndTheChangedPointsAreNamed) {
     EXPECT_EQ(r.runs[0].conformity_after, unc::Conformity::conforms);
     EXPECT_EQ(r.customers, std::vector<std::string>{"Beta"});
 
+    // A zero point: no error of a ppm there, its verdict stands as the run stated it.
+    {
+        RecordSpec spec;
+        spec.started = "2024-06-10T10:00:00+01:00";
+        spec.readings = {0.5};
+        ojson z = make_record(spec);
+        auto& pt = z["verifications"][0]["points"][0];
+        pt["value"] = 0.0;
+        pt["limits"] = {-1.0, 1.0};
+        pt["uncertainty"] = {{"expanded", 0.2}, {"coverage_factor", 2}, {"tur", 5}, {"decision_rule", "simple"},
+                             {"zone", "conditional pass"}, {"false_accept_probability", 0}};
+        ASSERT_EQ(b.import_record(texte(z), "zero").status, ImportResult::Status::imported);
+        const records::AffectedReport zero = demander(q);
+        ASSERT_EQ(zero.runs.size(), 4u);
+        EXPECT_EQ(zero.runs[3].judged, 1);
+        EXPECT_EQ(zero.runs[3].changed, 0);
+        EXPECT_EQ(zero.changed.size(), 1u);
+    }
+
     q.error = *records::parse_standard_error("5%").error;
     const records::AffectedReport cinq = demander(q);
     ASSERT_EQ(cinq.changed.size(), 4u);
@@ -278,15 +297,16 @@ TEST_P(Tracabilite, TheErrorMovesEachReadingAndTheChangedPointsAreNamed) {
         }
     EXPECT_EQ(cinq.runs[0].conformity_after, unc::Conformity::undetermined);
     EXPECT_EQ(cinq.customers, (std::vector<std::string>{"ACME", "Beta", "Gamma"}));
+    EXPECT_EQ(cinq.runs[3].changed, 0) << "the zero point again";
 
     // An amount of another quantity bears on none of them.
     q.error = *records::parse_standard_error("0.5A").error;
     const records::AffectedReport autre = demander(q);
     EXPECT_TRUE(autre.changed.empty());
     EXPECT_EQ(autre.runs[1].judged, 0);
-    EXPECT_EQ(journal(b).back().detail, "from 2024-01-01 to now, error 0.5A: 3 run(s) (" + std::to_string(r1) + ", " +
-                                            std::to_string(r2) + ", " + std::to_string(r3) +
-                                            "); 0 point(s) change in 0 run(s)");
+    EXPECT_EQ(journal(b).back().detail, "from 2024-01-01 to now, error 0.5A: 4 run(s) (" + std::to_string(r1) + ", " +
+                                            std::to_string(r2) + ", " + std::to_string(r3) + ", " +
+                                            std::to_string(r3 + 1) + "); 0 point(s) change in 0 run(s)");
 
     // The CSV: a line a changed point, formula cells neutralised.
     records::AffectedReport avec = r;
