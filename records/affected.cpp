@@ -134,7 +134,7 @@ bool Database::Impl::note_query(const std::string& actor, const std::string& sub
             // at, actor, bench, (action), subject, detail, hash
             int k = 0;
             for (const size_t i : {0u, 1u, 2u, 4u, 5u, 6u}) x->bindValue(k++, variant_of(r[i], Kind::text));
-            ok = x->exec() || failed(*x, error, "the query could not be written into the audit log");
+            ok = x->exec() || failed(*x, error, "qx_audit_query");
             x->finish();
         }
     }
@@ -234,7 +234,10 @@ bool Database::affected(const AffectedQuery& query, AffectedReport* out, std::st
         for (const std::string& c : out->customers) names += (names.empty() ? "" : ", ") + (c.empty() ? "(no customer)" : c);
         if (!names.empty()) detail += "; customers: " + names;
     }
-    if (!impl_->note_query(query.actor, "standard " + query.standard, detail, error)) return false;
+    if (!impl_->note_query(query.actor, "standard " + query.standard, detail, error)) {
+        if (error) *error = "the query could not be written into the audit log, so nothing is answered: " + *error;
+        return false;
+    }
     failure_ = Failure::none;
     return true;
 }

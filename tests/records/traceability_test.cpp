@@ -338,7 +338,7 @@ TEST(TracabiliteFichier, NoAuditEntryNoAnswer) {
     records::AffectedReport r;
     EXPECT_FALSE(b->affected({"C-1", QDate(2024, 1, 1), std::nullopt, "Ana"}, &r, &e));
     EXPECT_NE(b->last_failure(), records::Failure::none);
-    EXPECT_NE(e.find("audit"), std::string::npos) << e;
+    EXPECT_EQ(e.rfind("the query could not be written into the audit log, so nothing is answered: ", 0), 0u) << e;
 }
 
 // A database at schema 3 with runs and entries: migrated to 4, the chain
