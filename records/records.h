@@ -234,7 +234,8 @@ std::string affected_csv(const AffectedReport& report);
 // (intervals/intervals.h). A run counts as a calibration of its meter when:
 //   - it verified the meter as found (a verification, or the first
 //     verification of a combined run) with at least one point measured;
-//   - the meter has an earlier run in the records: its adjustment interval
+//   - the meter has an earlier run in the records that measured or adjusted
+//     something (one cancelled at once left the meter as it was): its adjustment interval
 //     (the information panel's, read by parse_interval) is the interval in
 //     force, and the run came between half and twice that interval after it
 //     (a re-check the same week, or a meter years overdue, says nothing of
@@ -405,7 +406,8 @@ public:
     // standard in the window, from `since` (else the register's latest
     // calibration of it) up to the register's next calibration of it after
     // that day (else now), and with the error the points whose zone it
-    // changes. A standard the register does not know needs `since`. The
+    // changes. A standard the register does not know needs `since` (false,
+    // last_failure() none, and why in *error). The
     // query and what it found go into the audit log ("affected query"):
     // the database must be open for writing (on a server the bench and
     // reader roles are granted it through setup); no entry, no answer.
