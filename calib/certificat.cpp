@@ -119,3 +119,15 @@ void certificat_proposer(const std::string& chemin_releve, const std::string& te
         dire(T(msg_cert_signature_echec), rt_to_cp1252(rt_chemin_vers_qt(chemin)), cp1252(fait.signature_error));
     proposer_dcc(texte_releve, reglages, *f.certificate, langue, jour, chemin);
 }
+
+std::string certificat_numero(const std::string& texte_releve) {
+    if (cert::record_not_certifiable(texte_releve)) return {};
+    std::vector<std::string> problemes;
+    const auto sections = cert::laboratory_sections(rt_fichier_programme("laboratory.ini"), false, &problemes);
+    const RtDateTime maintenant = rt_now_local();
+    const cert::FromRecord f =
+        cert::certificate_from_record(texte_releve, sections ? *sections : std::map<std::string, std::string>{},
+                                      cert::record_language(texte_releve),
+                                      {maintenant.year, maintenant.month, maintenant.day});
+    return f.certificate ? f.certificate->number : std::string();
+}

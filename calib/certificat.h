@@ -20,3 +20,7 @@
 
 // Called with the record's path and text once it is written.
 void certificat_proposer(const std::string& chemin_releve, const std::string& texte_releve);
+
+// The number a run's certificate bears (its record's text, UTF-8), with the
+// laboratory's settings as they are now; "" for a run that can have none.
+std::string certificat_numero(const std::string& texte_releve);

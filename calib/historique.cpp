@@ -4,6 +4,7 @@
 // before it leaves it.
 #include "calib/historique.h"
 
+#include "calib/incertitude.h"
 #include "calib/registre.h"
 #include "resources/qx_torv2_ids.h"
 #include "runtime/rt_derive.h"
@@ -15,6 +16,8 @@
 #include "shell/messages_historique.h"
 #include "shell/messages_saisie.h"
 #include "shell/reglages.h"
+
+#include <QDate>
 
 #include <cmath>
 #include <cstdio>
@@ -29,6 +32,11 @@ int panneau() { return tab_fenetre[P_HISTORIQUE]; }
 // The meter shown: its runs and its points, as the lists hold them.
 std::vector<registre_passage> g_passages;
 std::vector<registre_point> g_points;
+// Or a reference standard: its runs and the points its error changes.
+bool g_etalon = false;
+registre_etalon_passages g_concernes;
+// The register's standards, as the ring lists them after its first entry.
+std::vector<registre_etalon> g_registre;
 
 struct NomStocke {
     const char* stocke;
@@ -148,15 +156,106 @@ void tracer(int index) {
 void vider() {
     g_passages.clear();
     g_points.clear();
+    g_concernes = registre_etalon_passages{};
     ClearListCtrl(panneau(), P_HISTORIQUE_PASSAGES);
     ClearListCtrl(panneau(), P_HISTORIQUE_POINTS);
     tracer(-1);
+}
+
+// The window shows a meter (the drift plot beside its points) or a
+// standard (its changed points across the window, no plot).
+void mode(bool etalon) {
+    const int p = panneau();
+    g_etalon = etalon;
+    SetCtrlAttribute(p, P_HISTORIQUE_GRAPHE, ATTR_VISIBLE, etalon ? 0 : 1);
+    SetCtrlAttribute(p, P_HISTORIQUE_POINTS, ATTR_WIDTH, etalon ? 976 : 396);
+    SetCtrlAttribute(p, P_HISTORIQUE_PASSAGES, ATTR_LABEL_TEXT,
+                     TS(etalon ? msg_historique_etalon_passages : msg_historique_passages));
+    SetCtrlAttribute(p, P_HISTORIQUE_POINTS, ATTR_LABEL_TEXT,
+                     TS(etalon ? msg_historique_etalon_points : msg_historique_points));
 }
 
 std::string sans_blancs(const std::string& t) {
     const size_t a = t.find_first_not_of(' ');
     if (a == std::string::npos) return {};
     return t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
+// ---------------------------------------------------------------- a standard
+
+constexpr size_t kColonnesEtalon[] = {18, 16, 22, 26, 10};
+
+void entete_etalon() {
+    SetCtrlVal(panneau(), P_HISTORIQUE_ENTETE,
+               colonne(TS(msg_historique_col_date), kColonnesEtalon[0]) +
+                   colonne(TS(msg_historique_col_multimetre), kColonnesEtalon[1]) +
+                   colonne(TS(msg_historique_col_client), kColonnesEtalon[2]) +
+                   colonne(TS(msg_historique_col_certificat), kColonnesEtalon[3]) +
+                   (g_concernes.avec_erreur ? colonne(TS(msg_historique_col_changes), kColonnesEtalon[4]) +
+                                                  TS(msg_historique_col_constat)
+                                            : std::string()));
+}
+
+std::string texte_constat(const std::optional<unc::Conformity>& c) {
+    if (!c) return "-";
+    switch (*c) {
+    case unc::Conformity::conforms: return TS(msg_historique_constat_conforme);
+    case unc::Conformity::does_not_conform: return TS(msg_historique_constat_non_conforme);
+    case unc::Conformity::undetermined: return TS(msg_historique_constat_indetermine);
+    }
+    return "-";
+}
+
+std::string client(const std::string& c) { return c.empty() ? TS(msg_historique_sans_client) : c; }
+
+std::string ligne_concerne(const registre_concerne& r) {
+    std::string t = colonne(historique_date(r.debut, true), kColonnesEtalon[0]) + colonne(r.serie, kColonnesEtalon[1]) +
+                    colonne(client(r.client), kColonnesEtalon[2]) +
+                    colonne(r.certificat.empty() ? "-" : r.certificat, kColonnesEtalon[3]);
+    if (!g_concernes.avec_erreur) return t;
+    t += colonne(std::to_string(r.changes) + "/" + std::to_string(r.juges), kColonnesEtalon[4]) + texte_constat(r.avant);
+    if (r.apres != r.avant) t += " -> " + texte_constat(r.apres);
+    return t;
+}
+
+std::string ligne_change(const registre_change& c) {
+    std::string point = c.fonction + " " + c.gamme + " " + nombre(c.valeur) + (c.unite.empty() ? "" : " " + c.unite);
+    if (c.frequence >= 0) point += " " + std::to_string(c.frequence) + " Hz";
+    return colonne(historique_date(c.debut, false), 11) + colonne(c.serie, 12) + colonne(point, 24) +
+           colonne(nombre(c.lecture) + " -> " + nombre(c.lecture_apres), 21) +
+           colonne("U " + unc::format_two_digits(c.u) + " -> " + unc::format_two_digits(c.u_apres), 22) +
+           incertitude_texte_zone(c.avant) + " -> " + incertitude_texte_zone(c.apres);
+}
+
+std::string fin_periode() {
+    if (g_concernes.jusqua.empty()) return TS(msg_historique_jusqua_maintenant);
+    char t[256];
+    std::snprintf(t, sizeof t, TS(msg_historique_jusqua), historique_date(g_concernes.jusqua, false).c_str());
+    return t;
+}
+
+void remplir_registre() {
+    const int p = panneau();
+    ClearListCtrl(p, P_HISTORIQUE_ETALONS);
+    InsertListItem(p, P_HISTORIQUE_ETALONS, -1, TS(msg_historique_etalons_choisir), 0);
+    g_registre.clear();
+    std::string erreur;
+    if (!registre_actif() || registre_etalons(&g_registre, &erreur) != 0) g_registre.clear();
+    for (size_t i = 0; i < g_registre.size(); ++i) {
+        const registre_etalon& e = g_registre[i];
+        const std::string l = e.numero + "  " + e.modele + "  (" + e.etalonne + ")";
+        InsertListItem(p, P_HISTORIQUE_ETALONS, -1, l.c_str(), static_cast<int>(i + 1));
+    }
+    SetCtrlIndex(p, P_HISTORIQUE_ETALONS, 0);
+}
+
+void demander_etalon() {
+    const int p = panneau();
+    std::string numero, depuis, erreur;
+    GetCtrlVal(p, P_HISTORIQUE_ETALON, &numero);
+    GetCtrlVal(p, P_HISTORIQUE_DEPUIS, &depuis);
+    GetCtrlVal(p, P_HISTORIQUE_ERREUR, &erreur);
+    historique_etalon_afficher(numero, depuis, erreur);
 }
 
 void montrer_aide() {
@@ -187,9 +286,79 @@ std::string historique_procedure(const std::string& procedure) {
 
 std::string historique_verdict(const std::string& verdict) { return nom(kVerdicts, std::size(kVerdicts), verdict); }
 
+void historique_etalon_afficher(const std::string& numero_tape, const std::string& depuis_tape,
+                                const std::string& erreur_tapee) {
+    const int p = panneau();
+    vider();
+    mode(true);
+    const std::string numero = sans_blancs(numero_tape), depuis = sans_blancs(depuis_tape),
+                      erreur = sans_blancs(erreur_tapee);
+    SetCtrlVal(p, P_HISTORIQUE_ETALON, numero);
+    entete_etalon();
+    char t[2048];
+    if (numero.empty()) {
+        message(TS(msg_historique_etalon_vide), true);
+        SetActiveCtrl(p, P_HISTORIQUE_ETALON);
+        return;
+    }
+    if (!depuis.empty() && !(depuis.size() == 10 && QDate::fromString(QString::fromStdString(depuis), "yyyy-MM-dd").isValid())) {
+        std::snprintf(t, sizeof t, TS(msg_historique_date_invalide), depuis.c_str());
+        message(t, true);
+        SetActiveCtrl(p, P_HISTORIQUE_DEPUIS);
+        return;
+    }
+    if (!erreur.empty() && !registre_erreur_etalon_valide(erreur)) {
+        std::snprintf(t, sizeof t, TS(msg_historique_erreur_invalide), erreur.c_str());
+        message(t, true);
+        SetActiveCtrl(p, P_HISTORIQUE_ERREUR);
+        return;
+    }
+    std::string raison;
+    const int r = registre_passages_etalon(numero, depuis, erreur, calib_operateur, &g_concernes, &raison);
+    if (r == 1) {
+        std::snprintf(t, sizeof t, TS(msg_historique_etalon_inconnu), numero.c_str());
+        message(t, true);
+        SetActiveCtrl(p, P_HISTORIQUE_DEPUIS);
+        return;
+    }
+    if (r != 0) {
+        std::snprintf(t, sizeof t, TS(msg_historique_injoignable), raison.c_str());
+        message(t, true);
+        return;
+    }
+    entete_etalon();
+    const std::string du = historique_date(g_concernes.depuis, false), au = fin_periode();
+    if (g_concernes.passages.empty()) {
+        std::snprintf(t, sizeof t, TS(msg_historique_etalon_aucun), numero.c_str(), du.c_str(), au.c_str());
+        message(t, false);
+        return;
+    }
+    for (size_t i = 0; i < g_concernes.passages.size(); ++i)
+        InsertListItem(p, P_HISTORIQUE_PASSAGES, -1, ligne_concerne(g_concernes.passages[i]).c_str(), static_cast<int>(i));
+    for (size_t i = 0; i < g_concernes.points.size(); ++i)
+        InsertListItem(p, P_HISTORIQUE_POINTS, -1, ligne_change(g_concernes.points[i]).c_str(), static_cast<int>(i));
+    std::snprintf(t, sizeof t, TS(msg_historique_etalon_resume), static_cast<int>(g_concernes.passages.size()),
+                  numero.c_str(), du.c_str(), au.c_str());
+    std::string m = t;
+    if (g_concernes.avec_erreur) {
+        int avec = 0;
+        for (const registre_concerne& c : g_concernes.passages) avec += c.changes > 0;
+        std::string clients;
+        for (const std::string& c : g_concernes.clients) clients += (clients.empty() ? "" : ", ") + client(c);
+        std::snprintf(t, sizeof t, TS(msg_historique_etalon_changes), static_cast<int>(g_concernes.points.size()), avec,
+                      clients.empty() ? "-" : clients.c_str());
+        m += t;
+    } else {
+        m += TS(msg_historique_etalon_sans_erreur);
+    }
+    // A change of verdict is what the manager acts on: said in red.
+    message(m, !g_concernes.points.empty());
+}
+
 void historique_afficher(const std::string& serie_tapee) {
     const int p = panneau();
     vider();
+    mode(false);
     entete();
     const std::string serie = sans_blancs(serie_tapee);
     SetCtrlVal(p, P_HISTORIQUE_SERIE, serie);
@@ -252,6 +421,7 @@ void cf_menu_historique(int, int, void*, int) {
     }
     desactive_menu(1);
     DisplayPanel(panneau());
+    remplir_registre();
     historique_afficher(calib_num_multimetre);
     SetActiveCtrl(panneau(), P_HISTORIQUE_SERIE);
 }
@@ -278,8 +448,29 @@ int cf_button_historique_afficher(int panel, int, int event, void*, int, int) {
     return 0;
 }
 
+int cf_historique_etalons(int panel, int control, int event, void*, int, int) {
+    if (event != EVENT_COMMIT) return 0;
+    int i = 0;
+    GetCtrlVal(panel, control, &i);
+    if (i <= 0 || i > static_cast<int>(g_registre.size())) return 0;
+    SetCtrlVal(panel, P_HISTORIQUE_ETALON, g_registre[static_cast<size_t>(i - 1)].numero);
+    SetActiveCtrl(panel, P_HISTORIQUE_ERREUR);
+    return 0;
+}
+
+int cf_historique_etalon(int, int, int event, void*, int, int) {
+    if (event == EVENT_COMMIT) demander_etalon();
+    return 0;
+}
+
+int cf_button_historique_concernes(int, int, int event, void*, int, int) {
+    if (event == EVENT_COMMIT) demander_etalon();
+    return 0;
+}
+
 int cf_historique_points(int panel, int control, int event, void*, int, int) {
     if (event != EVENT_COMMIT && event != EVENT_VAL_CHANGED) return 0;
+    if (g_etalon) return 0;
     int i = -1;
     GetCtrlVal(panel, control, &i);
     tracer(i);
@@ -320,6 +511,9 @@ void historique_register_callbacks() {
     RegisterCtrlCallback("cf_historique_serie", cf_historique_serie);
     RegisterCtrlCallback("cf_button_historique_afficher", cf_button_historique_afficher);
     RegisterCtrlCallback("cf_historique_points", cf_historique_points);
+    RegisterCtrlCallback("cf_historique_etalons", cf_historique_etalons);
+    RegisterCtrlCallback("cf_historique_etalon", cf_historique_etalon);
+    RegisterCtrlCallback("cf_button_historique_concernes", cf_button_historique_concernes);
     RegisterCtrlCallback("cf_historique_graphe", cf_historique_graphe);
     RegisterCtrlCallback("cf_button_historique_fermer", cf_button_historique_fermer);
 }

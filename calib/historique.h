@@ -1,7 +1,9 @@
 // A meter's history from the records database: File > History (P_HISTORIQUE),
 // its runs and the drift of each point's as-found error against its
-// tolerance, and the previous verdict shown on the statement panel. The
-// database is reached through calib/registre.h only.
+// tolerance, and the previous verdict shown on the statement panel; in the
+// same window, a reference standard's runs and what the error found at its
+// calibration does to their points. The database is reached through
+// calib/registre.h only.
 #pragma once
 
 #include <string>
@@ -18,8 +20,19 @@ int cf_button_historique_fermer(int panel, int control, int event, void* callbac
                                 int eventData2);
 void historique_register_callbacks();
 
+int cf_historique_etalons(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int cf_historique_etalon(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int cf_button_historique_concernes(int panel, int control, int event, void* callbackData, int eventData1,
+                                   int eventData2);
+
 // The window shows the runs of this serial number (program's code page).
 void historique_afficher(const std::string& serie);
+// Or the runs a reference standard served (its number), from a day
+// (YYYY-MM-DD, "" the register's latest calibration of it) and, with the
+// error its calibration found ("300ppm", "" none), the points whose zone
+// it changes and the customers to tell. The query goes into the audit log
+// under the operator's name.
+void historique_etalon_afficher(const std::string& numero, const std::string& depuis, const std::string& erreur);
 
 // The statement panel: the meter's previous verdict and its date on the
 // label beside OK (top: the buttons' top), hidden when the records hold

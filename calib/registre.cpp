@@ -2,6 +2,7 @@
 #include "calib/registre.h"
 
 #include "calib/calibrateur.h"
+#include "calib/certificat.h"
 #include "calib/releve.h"
 #include "inifile/inifile.h"
 #include "records/journal.h"
@@ -651,4 +652,70 @@ int registre_derogation(const registre_etalon& e, const std::string& qui, const 
     records::Database* b = base_pour_question(erreur);
     if (!b) return -1;
     return b->log_override(utf8(e.modele), utf8(e.numero), e.echeance, utf8(qui), utf8(raison), erreur) ? 0 : -1;
+}
+
+bool registre_erreur_etalon_valide(const std::string& erreur) {
+    return records::parse_standard_error(utf8(erreur)).error.has_value();
+}
+
+int registre_passages_etalon(const std::string& numero, const std::string& depuis, const std::string& erreur,
+                             const std::string& qui, registre_etalon_passages* r, std::string* raison) {
+    *r = registre_etalon_passages{};
+    records::Database* b = base_pour_question(raison);
+    if (!b) return -1;
+    records::AffectedQuery q;
+    q.standard = utf8(numero);
+    q.actor = utf8(qui);
+    if (!depuis.empty()) q.since = QDate::fromString(QString::fromStdString(depuis), "yyyy-MM-dd");
+    if (!erreur.empty()) q.error = records::parse_standard_error(utf8(erreur)).error;
+    records::AffectedReport rep;
+    if (!b->affected(q, &rep, raison)) {
+        if (b->last_failure() == records::Failure::none) return 1;
+        *raison = cp1252(*raison);
+        return -1;
+    }
+    r->depuis = rep.from;
+    r->jusqua = rep.until;
+    r->avec_erreur = rep.error.has_value();
+    for (const records::AffectedRun& x : rep.runs) {
+        registre_concerne c;
+        c.id = x.run.id;
+        c.debut = x.run.started;
+        c.serie = cp1252(x.run.serial);
+        c.client = cp1252(x.customer);
+        std::optional<std::string> texte;
+        std::string e;
+        if (b->record(x.run.id, &texte, &e) && texte) c.certificat = cp1252(certificat_numero(*texte));
+        c.juges = x.judged;
+        c.changes = x.changed;
+        c.avant = x.conformity_before;
+        c.apres = x.conformity_after;
+        r->passages.push_back(c);
+    }
+    std::map<long long, std::string> debuts;
+    for (const records::AffectedRun& x : rep.runs) debuts[x.run.id] = x.run.started;
+    for (const records::AffectedPoint& p : rep.changed) {
+        registre_change c;
+        c.passage = p.run_id;
+        c.debut = debuts[p.run_id];
+        c.serie = cp1252(p.serial);
+        c.client = cp1252(p.customer);
+        c.phase = cp1252(p.phase);
+        c.fonction = cp1252(p.function);
+        c.gamme = cp1252(p.range);
+        c.unite = cp1252(p.unit);
+        c.valeur = p.value;
+        c.frequence = p.frequency.value_or(-1);
+        c.limite_min = p.lower;
+        c.limite_max = p.upper;
+        c.lecture = p.reading;
+        c.lecture_apres = p.reading_after;
+        c.u = p.expanded;
+        c.u_apres = p.expanded_after;
+        c.avant = p.before;
+        c.apres = p.after;
+        r->points.push_back(c);
+    }
+    for (const std::string& c : rep.customers) r->clients.push_back(cp1252(c));
+    return 0;
 }

@@ -10,7 +10,9 @@
 #pragma once
 
 #include "inifile/inifile.h"
+#include "uncertainty/uncertainty.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -164,3 +166,39 @@ int registre_controler_etalons(const std::vector<std::pair<std::string, std::str
 // into the audit log. 0, or -1 and *erreur.
 int registre_derogation(const registre_etalon& e, const std::string& qui, const std::string& raison,
                         std::string* erreur);
+
+// ---------------------------------------------------------------- a reference standard's runs
+// Reverse traceability (records/records.h, Database::affected): the runs
+// that used a standard in its calibration period and, with the error its
+// own calibration found, the points whose zone it changes, the certificates
+// and customers concerned. The query goes into the audit log under `qui`.
+struct registre_concerne {
+    long long id = 0;
+    std::string debut, serie, client, certificat;  // certificat: "" when the run has none
+    int juges = 0, changes = 0;
+    std::optional<unc::Conformity> avant, apres;  // what the run could state of the meter
+};
+struct registre_change {
+    long long passage = 0;
+    std::string debut, serie, client, phase, fonction, gamme, unite;
+    double valeur = 0.0;
+    int frequence = -1;  // -1: none
+    double limite_min = 0.0, limite_max = 0.0, lecture = 0.0, lecture_apres = 0.0, u = 0.0, u_apres = 0.0;
+    unc::Zone avant = unc::Zone::pass, apres = unc::Zone::pass;
+};
+struct registre_etalon_passages {
+    std::string depuis, jusqua;   // YYYY-MM-DD; jusqua "": up to now
+    bool avec_erreur = false;
+    std::vector<registre_concerne> passages;  // oldest first
+    std::vector<registre_change> points;
+    std::vector<std::string> clients;         // to tell, each once
+};
+// Whether a text is an error as the query takes it ("300ppm", "30uV"...).
+bool registre_erreur_etalon_valide(const std::string& erreur);
+// numero: the standard's number; depuis: "" (the register's latest
+// calibration) or YYYY-MM-DD; erreur: "" (the runs alone) or a valid error.
+// 0 and *r; 1 when the register knows no calibration of it and no day was
+// given; -1 and *raison when the database is not kept, cannot be reached or
+// refuses the query.
+int registre_passages_etalon(const std::string& numero, const std::string& depuis, const std::string& erreur,
+                             const std::string& qui, registre_etalon_passages* r, std::string* raison);

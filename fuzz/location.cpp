@@ -1,7 +1,9 @@
 // Records locations and adjustment intervals: a location read from any text
 // is written back by describe() as a text that reads as the same location
 // (parameters included), and no refusal repeats a password; printable()
-// leaves no control character; an interval is a positive span.
+// leaves no control character; an interval is a positive span; a
+// standard's error is finite and reads back the same.
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -42,5 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QX_FUZZ_VERIF(i->months >= 0 && i->days >= 0 && (i->months > 0 || i->days > 0));
     }
     (void)records::serial_problem(text);
+    // A standard's error: finite, of a known unit, and its text reads back as the same error.
+    const records::StandardErrorParse e = records::parse_standard_error(text);
+    QX_FUZZ_VERIF(e.error.has_value() != !e.problem.empty());
+    if (e.error) {
+        QX_FUZZ_VERIF(std::isfinite(e.error->ppm) && std::isfinite(e.error->value));
+        QX_FUZZ_VERIF(e.error->relative == e.error->unit.empty());
+        const records::StandardErrorParse again = records::parse_standard_error(e.error->text);
+        QX_FUZZ_VERIF(again.error && again.error->ppm == e.error->ppm && again.error->value == e.error->value &&
+                      again.error->unit == e.error->unit);
+        if (const auto at = records::error_at_point(*e.error, 4.9, text)) QX_FUZZ_VERIF(std::isfinite(*at));
+    }
+    if (const auto u = records::unit_scale(text)) QX_FUZZ_VERIF(u->factor > 0 && !u->si.empty());
     return 0;
 }

@@ -181,6 +181,21 @@ const std::vector<Migration>& migrations() {
               "(m.last_started_utc = l.started_utc AND m.last_run_id < l.id)) $$"},
              {Only::postgresql, "REVOKE ALL ON FUNCTION qx_meter_after_runs(BIGINT[]) FROM PUBLIC"},
          }},
+        {4,
+         "reverse traceability: the standards of the runs found by their number, and the audit entry of a query "
+         "added through a function of the owner",
+         {
+             {Only::both, "CREATE INDEX run_standard_number ON run_standard (lower(trim(serial)))"},
+             // A reader adds nothing but the entry of its own query: this, and no INSERT on the log.
+             {Only::postgresql,
+              "CREATE FUNCTION qx_audit_query(TEXT, TEXT, TEXT, TEXT, TEXT, TEXT) RETURNS void LANGUAGE sql "
+              "SECURITY DEFINER SET search_path = public, pg_temp AS $$ "
+              "INSERT INTO audit_log (at_utc, actor, bench, action, subject, detail, hash) "
+              "VALUES ($1, $2, $3, 'affected query', $4, $5, $6) $$"},
+             {Only::postgresql, "REVOKE ALL ON FUNCTION qx_audit_query(TEXT, TEXT, TEXT, TEXT, TEXT, TEXT) FROM PUBLIC"},
+         },
+         nullptr,
+         {}},
     };
     return m;
 }
@@ -611,6 +626,7 @@ std::vector<std::string> Database::setup_statements(const Roles& roles, std::str
                       "\"', current_database()); END $$");
         out.push_back("GRANT USAGE ON SCHEMA public TO \"" + r + "\"");
         out.push_back("GRANT SELECT ON ALL TABLES IN SCHEMA public TO \"" + r + "\"");
+        out.push_back("GRANT EXECUTE ON FUNCTION qx_audit_query(TEXT, TEXT, TEXT, TEXT, TEXT, TEXT) TO \"" + r + "\"");
     };
     // Nobody but the owner makes anything in the schema.
     out.push_back("REVOKE CREATE ON SCHEMA public FROM PUBLIC");

@@ -28,6 +28,11 @@ std::string text_of(const QSqlError& e);
 // (`all` in the register's order: by due date, oldest first).
 std::optional<Standard> entry_in_force(const std::vector<Standard>& all, const std::string& model,
                                        const std::string& serial, const QDate& day);
+// A run's summary from a row of `SELECT kSummaryColumns`.
+extern const char* const kSummaryColumns;
+RunSummary summary(const QSqlQuery& row);
+// A CSV text cell (formulas neutralised, quoted where needed) added to *out.
+void csv_text(std::string* out, std::string_view t);
 }  // namespace detail
 
 // A run read back with the canonical bytes its hash covers: its fields, its
@@ -79,6 +84,11 @@ struct Database::Impl {
     // Runs after `after` (by id), at most `count`, with their canonical
     // bytes; old_layout: the record still in its text column.
     bool read_runs(long long after, int count, bool old_layout, std::vector<RunBytes>* out, std::string* error);
+
+    // The audit entry of a reverse-traceability query, in a transaction of
+    // its own; on a server through the owner's qx_audit_query.
+    bool note_query(const std::string& actor, const std::string& subject, const std::string& detail,
+                    std::string* error);
 };
 
 }  // namespace records

@@ -19,7 +19,7 @@ namespace records {
 using namespace store;
 using namespace detail;
 
-namespace {
+namespace detail {
 
 RunSummary summary(const QSqlQuery& r) {
     RunSummary x;
@@ -39,15 +39,23 @@ RunSummary summary(const QSqlQuery& r) {
     return x;
 }
 
-constexpr const char* kSummaryColumns =
+const char* const kSummaryColumns =
     "r.id, r.uid, m.serial, m.model, r.procedure, r.started, r.ended, r.outcome, r.verdict, r.operator, r.bench, "
     "r.next_due, r.started_utc FROM run r JOIN meter m ON m.id = r.meter_id";
+
+}  // namespace detail
+
+namespace {
 
 std::string number(double d) {
     char t[32];
     const auto r = std::to_chars(t, t + sizeof t, d);
     return std::string(t, r.ptr);
 }
+
+}  // namespace
+
+namespace detail {
 
 // A CSV text cell: one a spreadsheet would take for a formula begins with an
 // apostrophe; quoted where a comma, a quote or a line end is in it.
@@ -67,7 +75,7 @@ void csv_text(std::string* out, std::string_view t) {
     *out += '"';
 }
 
-}  // namespace
+}  // namespace detail
 
 // A query run, and its rows walked; false when it failed, before or after its last row.
 #define QX_ROWS_CHECKED(x, what)                                                  \
@@ -185,7 +193,7 @@ bool Database::due(int days, const QDate& today, std::vector<Due>* out, std::str
     out->clear();
     QSqlQuery x(db());
     x.setForwardOnly(true);
-    if (!x.prepare("SELECT m.serial, m.model, m.next_due, r.id, r.started, r.started_utc FROM meter m "
+    if (!x.prepare("SELECT m.serial, m.model, m.next_due, r.id, r.started, r.started_utc, r.adjustment_interval FROM meter m "
               "JOIN run r ON r.id = m.last_run_id WHERE m.next_due IS NOT NULL AND m.next_due <= ? "
               "ORDER BY m.next_due, m.serial"))
         return query_failed(x, error, "the records database refused a query");
@@ -199,6 +207,7 @@ bool Database::due(int days, const QDate& today, std::vector<Due>* out, std::str
         d.last_run_id = x.value(3).toLongLong();
         d.last_started = s(x.value(4));
         d.last_started_utc = s(x.value(5));
+        d.interval = s(x.value(6));
         d.days_left = static_cast<int>(today.daysTo(QDate::fromString(q(d.due), "yyyy-MM-dd")));
         out->push_back(d);
     }

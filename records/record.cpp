@@ -197,6 +197,7 @@ bool parse_run(std::string_view bytes, ParsedRun* out, std::string* error, bool 
     p.temperature = r.text(*info, "temperature", "information/");
     p.humidity = r.text(*info, "humidity", "information/");
     p.interval_text = r.text(*info, "adjustment_interval", "information/");
+    if (const auto f = info->find("file_number"); f != info->end() && f->is_string()) p.file_number = f->get<std::string>();
     int position = 0;
     for (const json& i : r.array(*info, "instruments", "information/")) {
         ++position;
@@ -211,6 +212,17 @@ bool parse_run(std::string_view bytes, ParsedRun* out, std::string* error, bool 
                                r.text(o, "reason", w), r.text(o, "time", w)});
     }
     if (!r.ok) return false;
+    // Older records have no decision; what is not there keeps its default.
+    if (const auto d = doc.find("decision"); d != doc.end() && d->is_object()) {
+        const auto take = [&](const char* key) -> const json* {
+            const auto it = d->find(key);
+            return it == d->end() ? nullptr : &*it;
+        };
+        if (const json* v = take("rule"); v && v->is_string()) p.rule = v->get<std::string>();
+        if (const json* v = take("minimum_tur"); v && v->is_number()) p.minimum_tur = v->get<double>();
+        if (const json* v = take("pass_needs_minimum_tur"); v && v->is_boolean()) p.pass_needs_minimum_tur = v->get<bool>();
+        if (const json* v = take("rounding"); v && v->is_string()) p.rounding = v->get<std::string>();
+    }
 
     // Words before, and the last written at each address.
     std::map<int, ParsedWord> words;

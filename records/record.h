@@ -57,7 +57,15 @@ struct ParsedRun {
     int model_code = 0, status_version = 0;
     bool bench_top = false;
     std::string operator_name, customer, temperature, humidity, interval_text;
+    std::string file_number;  // "" in a record without one
     std::string verdict;
+    // The run's decision rule, as its record states it (none: an adjustment
+    // alone, or a record from before the rules): rule key, minimum TUR,
+    // whether a pass needs it, how U was rounded.
+    std::optional<std::string> rule;
+    double minimum_tur = 4.0;
+    bool pass_needs_minimum_tur = false;
+    std::string rounding = "nearest";
     std::vector<ParsedPoint> points;
     std::vector<ParsedRow> rows;
     std::vector<ParsedWord> words;

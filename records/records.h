@@ -44,6 +44,8 @@
 // qxtorv2-records reads files. One Database is used from one thread.
 #pragma once
 
+#include "records/traceability.h"
+
 #include <QDate>
 
 #include <cstdint>
@@ -61,7 +63,7 @@ class QSqlQuery;
 namespace records {
 
 // The schema this program writes; a database of a later one is refused.
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 // The newest run-record layout this program reads.
 constexpr int kRecordFormatVersion = 2;
 
@@ -148,6 +150,7 @@ struct PointHistory {
 
 struct Due {
     std::string serial, model;
+    std::string interval;  // the adjustment interval of the last run, as written
     std::string due;  // YYYY-MM-DD
     long long last_run_id = 0;
     std::string last_started, last_started_utc;
@@ -166,6 +169,92 @@ struct StandardCheck {
     std::string model, serial;
     std::optional<Standard> entry;  // the register's entry, when there is one
     bool expired = false;           // due date before the day of use
+};
+
+// ------------------------------------------------------------------ reverse traceability
+// What Database::affected is asked: the standard's number (as the register
+// and the runs' reference instruments write it, compared without regard to
+// case or surrounding blanks; for a driven calibrator, the serial number of
+// its identification, which the run put in its first reference instrument),
+// the start of the window (else the register's latest calibration of it),
+// and the error its calibration found (none: the runs alone).
+struct AffectedQuery {
+    std::string standard;
+    std::optional<QDate> since;
+    std::optional<StandardError> error;
+    std::string actor;  // who asks, for the audit log
+};
+
+// A point whose zone the error changes.
+struct AffectedPoint {
+    long long run_id = 0;
+    std::string run_uid, serial, customer;
+    std::string phase, state;  // "first verification"..., "as found" / "as left"
+    int index = 0;             // place in the run's list
+    std::string function, range, unit;
+    double value = 0;
+    std::optional<int> frequency;
+    double lower = 0, upper = 0;
+    double reading = 0, expanded = 0;  // as the run had them (U 0: none stated)
+    double error = 0;                  // at the point, in the unit of the readings
+    double reading_after = 0, expanded_after = 0;
+    unc::Zone before = unc::Zone::pass, after = unc::Zone::pass;
+};
+
+// A run that used the standard in the window.
+struct AffectedRun {
+    RunSummary run;
+    std::string customer, file_number;
+    std::vector<int> positions;  // of the standard among its reference instruments (1 to 3)
+    std::string rule;            // the rule's key ("simple" for a record without one)
+    int judged = 0;              // points judged again (measured, with a reading and limits, the error bearing on them)
+    int changed = 0;             // of them, whose zone the error changes
+    // What the run could state of the meter (its last verification), before and after.
+    std::optional<unc::Conformity> conformity_before, conformity_after;
+    std::string certificate;     // the number of its certificate; the caller fills it ("" none)
+};
+
+struct AffectedReport {
+    std::string standard;         // as asked
+    std::string from, until;      // the window, YYYY-MM-DD; until "": up to now
+    std::optional<Standard> calibration;  // the register's entry the window starts at, when it does
+    std::optional<StandardError> error;
+    std::vector<AffectedRun> runs;        // oldest first
+    std::vector<AffectedPoint> changed;   // run by run, in list order
+    std::vector<std::string> customers;   // of the runs with a changed point, each once, in order
+};
+
+// The report as CSV, formula cells neutralised as the exports do: with an
+// error, one line per point whose zone changes (its run's columns first);
+// without one, one line per run.
+std::string affected_csv(const AffectedReport& report);
+
+// ------------------------------------------------------------------ calibration intervals
+// The as-found results of a model, as the interval test counts them
+// (intervals/intervals.h). A run counts as a calibration of its meter when:
+//   - it verified the meter as found (a verification, or the first
+//     verification of a combined run) with at least one point measured;
+//   - the meter has an earlier run in the records that measured or adjusted
+//     something (one cancelled at once left the meter as it was): its adjustment interval
+//     (the information panel's, read by parse_interval) is the interval in
+//     force, and the run came between half and twice that interval after it
+//     (a re-check the same week, or a meter years overdue, says nothing of
+//     the interval);
+// and it was in tolerance when no as-found point was out of tolerance (or
+// a failed line test) and none was left not measured (a run stopped half
+// way that found nothing out is not counted).
+struct ModelCalibrations {
+    std::string model;
+    std::string interval_text;   // in force now: that of the model's latest run
+    std::optional<Interval> interval;
+    int calibrations = 0, in_tolerance = 0;  // at the interval in force now
+    struct AtInterval {
+        Interval interval;
+        std::string text;
+        int calibrations = 0, in_tolerance = 0;
+    };
+    std::vector<AtInterval> other_intervals;  // earlier ones, as counted
+    int not_counted = 0;  // runs verified as found that did not count (first, off time, stopped)
 };
 
 struct AuditEntry {
@@ -312,6 +401,19 @@ public:
     bool history(const std::string& serial, std::vector<PointHistory>* out, std::string* error);
     // Meters whose next calibration falls on or before today + days (overdue included).
     bool due(int days, const QDate& today, std::vector<Due>* out, std::string* error);
+
+    // Reverse traceability (records/traceability.h): the runs that used a
+    // standard in the window, from `since` (else the register's latest
+    // calibration of it) up to the register's next calibration of it after
+    // that day (else now), and with the error the points whose zone it
+    // changes. A standard the register does not know needs `since` (false,
+    // last_failure() none, and why in *error). The
+    // query and what it found go into the audit log ("affected query"):
+    // the database must be open for writing (on a server the bench and
+    // reader roles are granted it through setup); no entry, no answer.
+    bool affected(const AffectedQuery& query, AffectedReport* out, std::string* error);
+    // The as-found results of each model (all when `model` is ""), by model name.
+    bool calibrations(const std::string& model, std::vector<ModelCalibrations>* out, std::string* error);
 
     // Exports, written piece by piece to `sink` (which returns false to
     // stop): every run (filter applies), CSV one line per point result with

@@ -18,7 +18,7 @@ constexpr int P_PRESENTATION = 11;
 constexpr int P_PRINCIPAL = 12;
 constexpr int P_CALIBRATEUR = 13;  // the calibrator the bench drives (Options menu)
 constexpr int P_REGISTRE = 14;    // Options > Records: where the records database is
-constexpr int P_HISTORIQUE = 15;  // File > History: a meter's runs and the drift of its points
+constexpr int P_HISTORIQUE = 15;  // File > History: a meter's runs and the drift of its points, a standard's runs
 
 // ---------------------------------------------------------------- P_AIDE (general help)
 constexpr int P_AIDE_MESSAGE = 2;   // text box
@@ -257,6 +257,11 @@ constexpr int P_HISTORIQUE_PASSAGES = 6;   // list box: the runs, oldest first
 constexpr int P_HISTORIQUE_POINTS = 7;     // list box: the points, with the last error found
 constexpr int P_HISTORIQUE_GRAPHE = 8;     // drift plot of the chosen point
 constexpr int P_HISTORIQUE_FERMER = 9;
+constexpr int P_HISTORIQUE_ETALONS = 10;   // ring: the register's standards
+constexpr int P_HISTORIQUE_ETALON = 11;    // a standard's number
+constexpr int P_HISTORIQUE_DEPUIS = 12;    // the window's first day, YYYY-MM-DD ("" : the register's)
+constexpr int P_HISTORIQUE_ERREUR = 13;    // the error its calibration found ("" : the runs alone)
+constexpr int P_HISTORIQUE_CONCERNES = 14; // the runs of the standard, the points its error changes
 
 // ---------------------------------------------------------------- menu bar of P_PRINCIPAL
 constexpr int MENU_FICHIER = 2;

@@ -2,8 +2,8 @@
 #include "messages_historique.h"
 
 const char* const item_menu_fichier_historique[NB_LANGUES] = {
-    "__Historique d'un multim\xE8tre...",
-    "__History of a meter...",
+    "__Historique d'un multim\xE8tre ou d'un \xE9talon...",
+    "__History of a meter or a standard...",
     "", ""};
 const char* const item_menu_options_registre[NB_LANGUES] = {
     "Base des __relev\xE9s...",
@@ -11,9 +11,21 @@ const char* const item_menu_options_registre[NB_LANGUES] = {
     "", ""};
 const char* const msg_aide_historique[NB_LANGUES] = {
     "Historique d'un multim\xE8tre : ses passages inscrits dans la base des relev\xE9s, et pour "
-    "chaque point l'\xE9" "cart trouv\xE9 au fil des passages, rapport\xE9 \xE0 sa tol\xE9rance.",
+    "chaque point l'\xE9" "cart trouv\xE9 au fil des passages, rapport\xE9 \xE0 sa tol\xE9rance.\n\n"
+    "Historique d'un \xE9talon de r\xE9" "f\xE9rence revenu hors tol\xE9rance de son propre \xE9talonnage : "
+    "les passages qui l'ont utilis\xE9 depuis son \xE9talonnage pr\xE9" "c\xE9" "dent (le dernier du registre, ou "
+    "depuis le jour indiqu\xE9) jusqu'\xE0 son \xE9talonnage suivant. Avec l'erreur trouv\xE9" "e (300ppm, "
+    "30uV : sa valeur nominale moins ce qu'il donnait), chaque point est jug\xE9 \xE0 nouveau, l'erreur "
+    "ajout\xE9" "e \xE0 sa lecture et \xE0 son U, selon la r\xE8gle de son passage : les points dont la zone "
+    "change, les certificats et les clients \xE0 pr\xE9venir. La demande est inscrite au journal.",
     "History of a meter: its runs in the records database, and for each point the error found "
-    "run after run, against its tolerance.",
+    "run after run, against its tolerance.\n\n"
+    "History of a reference standard that came back out of tolerance from its own calibration: the "
+    "runs that used it since its previous calibration (the register's latest, or from the day given) "
+    "up to its next one. With the error found (300ppm, 30uV: its nominal value minus what it gave), "
+    "every point is judged again, the error added to its reading and to its U, under its run's rule: "
+    "the points whose zone changes, the certificates and the customers to tell. The query is written "
+    "into the audit log.",
     "", ""};
 const char* const msg_aide_registre[NB_LANGUES] = {
     "Base des relev\xE9s : o\xF9 ce poste inscrit ses passages (un fichier SQLite sur ce poste, ou "
@@ -136,8 +148,8 @@ const char* const msg_registre_choisir_fichier[NB_LANGUES] = {
     "Records database file",
     "", ""};
 const char* const msg_historique_titre[NB_LANGUES] = {
-    "Historique d'un multim\xE8tre",
-    "History of a meter",
+    "Historique d'un multim\xE8tre ou d'un \xE9talon",
+    "History of a meter or a standard",
     "", ""};
 const char* const msg_historique_afficher[NB_LANGUES] = {
     "__Afficher",
@@ -214,6 +226,114 @@ const char* const msg_historique_surcharge[NB_LANGUES] = {
 const char* const msg_historique_jamais[NB_LANGUES] = {
     "pas mesur\xE9",
     "not measured",
+    "", ""};
+const char* const msg_historique_etalons[NB_LANGUES] = {
+    "\xC9talon du registre",
+    "Standard from the register",
+    "", ""};
+const char* const msg_historique_etalons_choisir[NB_LANGUES] = {
+    "(choisir)",
+    "(choose)",
+    "", ""};
+const char* const msg_historique_etalon[NB_LANGUES] = {
+    "N\xB0 de l'\xE9talon",
+    "Standard No.",
+    "", ""};
+const char* const msg_historique_depuis[NB_LANGUES] = {
+    "Depuis (AAAA-MM-JJ)",
+    "Since (YYYY-MM-DD)",
+    "", ""};
+const char* const msg_historique_erreur[NB_LANGUES] = {
+    "Erreur trouv\xE9" "e (300ppm)",
+    "Error found (300ppm)",
+    "", ""};
+const char* const msg_historique_concernes[NB_LANGUES] = {
+    "__Passages concern\xE9s",
+    "__Runs concerned",
+    "", ""};
+const char* const msg_historique_etalon_passages[NB_LANGUES] = {
+    "Passages avec cet \xE9talon",
+    "Runs with this standard",
+    "", ""};
+const char* const msg_historique_etalon_points[NB_LANGUES] = {
+    "Points dont la zone change (lecture + erreur, U + |erreur|)",
+    "Points whose zone changes (reading + error, U + |error|)",
+    "", ""};
+const char* const msg_historique_col_multimetre[NB_LANGUES] = {
+    "Multim\xE8tre",
+    "Meter",
+    "", ""};
+const char* const msg_historique_col_client[NB_LANGUES] = {
+    "Client",
+    "Customer",
+    "", ""};
+const char* const msg_historique_col_certificat[NB_LANGUES] = {
+    "Certificat",
+    "Certificate",
+    "", ""};
+const char* const msg_historique_col_changes[NB_LANGUES] = {
+    "Chang\xE9s",
+    "Changed",
+    "", ""};
+const char* const msg_historique_col_constat[NB_LANGUES] = {
+    "Constat",
+    "Statement",
+    "", ""};
+const char* const msg_historique_etalon_vide[NB_LANGUES] = {
+    "Indiquez le num\xE9ro de l'\xE9talon.",
+    "Type the standard's number.",
+    "", ""};
+const char* const msg_historique_date_invalide[NB_LANGUES] = {
+    "\xAB %s \xBB n'est pas une date AAAA-MM-JJ.",
+    "\"%s\" is not a date YYYY-MM-DD.",
+    "", ""};
+const char* const msg_historique_erreur_invalide[NB_LANGUES] = {
+    "\xAB %s \xBB n'est pas une erreur : un nombre suivi de ppm, %% ou de son unit\xE9 (300ppm, -0.03%%, 30uV).",
+    "\"%s\" is not an error: a number with ppm, %% or its unit (300ppm, -0.03%%, 30uV).",
+    "", ""};
+const char* const msg_historique_etalon_inconnu[NB_LANGUES] = {
+    "Le registre n'a aucun \xE9talonnage de l'\xE9talon \xAB %s \xBB : indiquez le jour o\xF9 commence la p\xE9riode (Depuis).",
+    "The register has no calibration of the standard \"%s\": give the day the period starts (Since).",
+    "", ""};
+const char* const msg_historique_jusqua_maintenant[NB_LANGUES] = {
+    "\xE0 aujourd'hui",
+    "to now",
+    "", ""};
+const char* const msg_historique_jusqua[NB_LANGUES] = {
+    "au %s (son \xE9talonnage suivant)",
+    "to %s (its next calibration)",
+    "", ""};
+const char* const msg_historique_etalon_aucun[NB_LANGUES] = {
+    "Aucun passage avec l'\xE9talon \xAB %s \xBB du %s %s.",
+    "No run with the standard \"%s\" from %s %s.",
+    "", ""};
+const char* const msg_historique_etalon_resume[NB_LANGUES] = {
+    "%d passage(s) avec l'\xE9talon \xAB %s \xBB du %s %s.",
+    "%d run(s) with the standard \"%s\" from %s %s.",
+    "", ""};
+const char* const msg_historique_etalon_changes[NB_LANGUES] = {
+    " %d point(s) changent dans %d passage(s). Clients \xE0 pr\xE9venir : %s.",
+    " %d point(s) change in %d run(s). Customers to tell: %s.",
+    "", ""};
+const char* const msg_historique_etalon_sans_erreur[NB_LANGUES] = {
+    " Sans erreur indiqu\xE9" "e : les passages seuls.",
+    " No error given: the runs alone.",
+    "", ""};
+const char* const msg_historique_constat_conforme[NB_LANGUES] = {
+    "Conforme",
+    "Conforms",
+    "", ""};
+const char* const msg_historique_constat_non_conforme[NB_LANGUES] = {
+    "Non conforme",
+    "Does not conform",
+    "", ""};
+const char* const msg_historique_constat_indetermine[NB_LANGUES] = {
+    "Ind\xE9termin\xE9",
+    "Undetermined",
+    "", ""};
+const char* const msg_historique_sans_client[NB_LANGUES] = {
+    "(sans client)",
+    "(no customer)",
     "", ""};
 const char* const msg_procedure_verification[NB_LANGUES] = {
     "V\xE9rification",
@@ -374,6 +494,33 @@ const MsgEntry msg_historique_catalogue[] = {
     {"msg_historique_seuil", msg_historique_seuil},
     {"msg_historique_surcharge", msg_historique_surcharge},
     {"msg_historique_jamais", msg_historique_jamais},
+    {"msg_historique_etalons", msg_historique_etalons},
+    {"msg_historique_etalons_choisir", msg_historique_etalons_choisir},
+    {"msg_historique_etalon", msg_historique_etalon},
+    {"msg_historique_depuis", msg_historique_depuis},
+    {"msg_historique_erreur", msg_historique_erreur},
+    {"msg_historique_concernes", msg_historique_concernes},
+    {"msg_historique_etalon_passages", msg_historique_etalon_passages},
+    {"msg_historique_etalon_points", msg_historique_etalon_points},
+    {"msg_historique_col_multimetre", msg_historique_col_multimetre},
+    {"msg_historique_col_client", msg_historique_col_client},
+    {"msg_historique_col_certificat", msg_historique_col_certificat},
+    {"msg_historique_col_changes", msg_historique_col_changes},
+    {"msg_historique_col_constat", msg_historique_col_constat},
+    {"msg_historique_etalon_vide", msg_historique_etalon_vide},
+    {"msg_historique_date_invalide", msg_historique_date_invalide},
+    {"msg_historique_erreur_invalide", msg_historique_erreur_invalide},
+    {"msg_historique_etalon_inconnu", msg_historique_etalon_inconnu},
+    {"msg_historique_jusqua_maintenant", msg_historique_jusqua_maintenant},
+    {"msg_historique_jusqua", msg_historique_jusqua},
+    {"msg_historique_etalon_aucun", msg_historique_etalon_aucun},
+    {"msg_historique_etalon_resume", msg_historique_etalon_resume},
+    {"msg_historique_etalon_changes", msg_historique_etalon_changes},
+    {"msg_historique_etalon_sans_erreur", msg_historique_etalon_sans_erreur},
+    {"msg_historique_constat_conforme", msg_historique_constat_conforme},
+    {"msg_historique_constat_non_conforme", msg_historique_constat_non_conforme},
+    {"msg_historique_constat_indetermine", msg_historique_constat_indetermine},
+    {"msg_historique_sans_client", msg_historique_sans_client},
     {"msg_procedure_verification", msg_procedure_verification},
     {"msg_procedure_ajustage", msg_procedure_ajustage},
     {"msg_procedure_verifajust", msg_procedure_verifajust},

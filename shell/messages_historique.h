@@ -89,6 +89,54 @@ extern const char* const msg_historique_seuil[NB_LANGUES];
 extern const char* const msg_historique_surcharge[NB_LANGUES];
 // a point with no reading on the last run.
 extern const char* const msg_historique_jamais[NB_LANGUES];
+// P_HISTORIQUE for a reference standard: the runs it served, the points its error changes.
+// label of the ring of the register's standards.
+extern const char* const msg_historique_etalons[NB_LANGUES];
+// the ring's first entry.
+extern const char* const msg_historique_etalons_choisir[NB_LANGUES];
+// label of the standard's number.
+extern const char* const msg_historique_etalon[NB_LANGUES];
+// label of the window's first day.
+extern const char* const msg_historique_depuis[NB_LANGUES];
+// label of the error its calibration found.
+extern const char* const msg_historique_erreur[NB_LANGUES];
+// button: the standard's runs.
+extern const char* const msg_historique_concernes[NB_LANGUES];
+// label of the runs, for a standard.
+extern const char* const msg_historique_etalon_passages[NB_LANGUES];
+// label of the points, for a standard.
+extern const char* const msg_historique_etalon_points[NB_LANGUES];
+// column headings of a standard's runs.
+extern const char* const msg_historique_col_multimetre[NB_LANGUES];
+extern const char* const msg_historique_col_client[NB_LANGUES];
+extern const char* const msg_historique_col_certificat[NB_LANGUES];
+extern const char* const msg_historique_col_changes[NB_LANGUES];
+extern const char* const msg_historique_col_constat[NB_LANGUES];
+extern const char* const msg_historique_etalon_vide[NB_LANGUES];
+// %s what was typed.
+extern const char* const msg_historique_date_invalide[NB_LANGUES];
+// %s what was typed.
+extern const char* const msg_historique_erreur_invalide[NB_LANGUES];
+// %s the number.
+extern const char* const msg_historique_etalon_inconnu[NB_LANGUES];
+// the end of the window: now.
+extern const char* const msg_historique_jusqua_maintenant[NB_LANGUES];
+// the end of the window: %s its next calibration.
+extern const char* const msg_historique_jusqua[NB_LANGUES];
+// %s the number, %s the first day, %s the end.
+extern const char* const msg_historique_etalon_aucun[NB_LANGUES];
+// %d runs, %s the number, %s the first day, %s the end.
+extern const char* const msg_historique_etalon_resume[NB_LANGUES];
+// then, with an error: %d points, %d runs, %s the customers.
+extern const char* const msg_historique_etalon_changes[NB_LANGUES];
+// then, without an error.
+extern const char* const msg_historique_etalon_sans_erreur[NB_LANGUES];
+// what a run could state, before and after.
+extern const char* const msg_historique_constat_conforme[NB_LANGUES];
+extern const char* const msg_historique_constat_non_conforme[NB_LANGUES];
+extern const char* const msg_historique_constat_indetermine[NB_LANGUES];
+// a run without a customer.
+extern const char* const msg_historique_sans_client[NB_LANGUES];
 extern const char* const msg_procedure_verification[NB_LANGUES];
 extern const char* const msg_procedure_ajustage[NB_LANGUES];
 extern const char* const msg_procedure_verifajust[NB_LANGUES];

@@ -258,6 +258,11 @@ void registre_change_langue() {
         {P_HISTORIQUE, P_HISTORIQUE_PASSAGES, msg_historique_passages},
         {P_HISTORIQUE, P_HISTORIQUE_POINTS, msg_historique_points},
         {P_HISTORIQUE, P_HISTORIQUE_FERMER, msg_historique_fermer},
+        {P_HISTORIQUE, P_HISTORIQUE_ETALONS, msg_historique_etalons},
+        {P_HISTORIQUE, P_HISTORIQUE_ETALON, msg_historique_etalon},
+        {P_HISTORIQUE, P_HISTORIQUE_DEPUIS, msg_historique_depuis},
+        {P_HISTORIQUE, P_HISTORIQUE_ERREUR, msg_historique_erreur},
+        {P_HISTORIQUE, P_HISTORIQUE_CONCERNES, msg_historique_concernes},
         {P_INFOS, P_INFOS_REGISTRE, msg_infos_registre},
     };
     for (const Texte& t : textes) {

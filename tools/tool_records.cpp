@@ -1,6 +1,7 @@
 // qxtorv2-records: the calibration records database from a terminal.
 #include "calib/registre.h"
 #include "certificate/record.h"
+#include "intervals/intervals.h"
 #include "records/pending.h"
 #include "records/records.h"
 #include "runtime/rt_cli.h"
@@ -21,10 +22,12 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -53,7 +56,22 @@ const char* const kDescription =
     "                              the runs, oldest first\n"
     "  show RUN [--json]           one run (its number or its run_id); --json: its record whole\n"
     "  history SERIAL [--json]     each point's as-found error, in % of its tolerance, run after run\n"
-    "  due [--days N] [--json]     meters due for calibration within N days (30), overdue ones too\n"
+    "  due [--days N] [--recommended] [--json]\n"
+    "                              meters due for calibration within N days (30), overdue ones too;\n"
+    "                              --recommended: the interval the history gives their model beside\n"
+    "                              the one in force (see interval)\n"
+    "  affected STANDARD [--since YYYY-MM-DD] [--error ERROR] [--json|--format csv] [-o FILE [--force]]\n"
+    "                              the runs a reference standard served since its last calibration in\n"
+    "                              the register (or --since) up to its next one; with the error its own\n"
+    "                              calibration found (300ppm, -0.03%, 30uV: its nominal value minus what\n"
+    "                              it gave), every point judged again with the error added to its\n"
+    "                              reading and to its U under the run's rule: the points whose zone\n"
+    "                              changes, the certificates and the customers to tell. Recorded in\n"
+    "                              the audit log. csv: one line per point that changes (per run\n"
+    "                              without --error)\n"
+    "  interval [MODEL] [--json]   the calibration interval each model's as-found history gives for\n"
+    "                              the laboratory's reliability target (laboratory.ini, [intervals]\n"
+    "                              reliability_target, 90 %), by the interval test (method A3)\n"
     "  export --format csv|json [--serial S] [--since YYYY-MM-DD] [-o FILE [--force]]\n"
     "                              csv: one line per point result (text cells that a spreadsheet\n"
     "                              would take for a formula begin with '); json: the records whole\n"
@@ -88,14 +106,15 @@ const char* const kDescription =
     "schema; 4 the database is damaged.";
 
 // What a command needs of the database.
-// none: the command opens no database (the waiting list).
-enum class Needs { none, read, write, owner };
+// none: the command opens no database (the waiting list); audit: it reads
+// and adds its own audit entry (the database must exist: nothing is made).
+enum class Needs { none, read, audit, write, owner };
 
 struct Args {
     std::vector<std::string> words;
-    std::string serial, since, format, output, by, language, bench, reader;
+    std::string serial, since, format, output, by, language, bench, reader, error;
     int days = 30, last = 50;
-    bool json = false, all = false, force = false;
+    bool json = false, all = false, force = false, recommended = false;
 };
 
 using Handler = int (*)(records::Database& db, const Args& a);
@@ -387,19 +406,177 @@ int history(records::Database& db, const Args& a) {
     return kOk;
 }
 
+std::string who(const Args& a) {
+    if (!a.by.empty()) return a.by;
+    const char* u = std::getenv("USER");
+    return u && *u ? u : "unknown";
+}
+
+// ------------------------------------------------------------------ calibration intervals
+
+// The laboratory's reliability target, in percent (laboratory.ini beside
+// the program, [intervals] reliability_target; 90 without it).
+double reliability_target() {
+    std::string bytes;
+    if (!rt_lire_fichier(rt_fichier_programme("laboratory.ini"), &bytes)) return 90;
+    const unc::SettingsParse p = unc::parse_laboratory_settings(bytes);
+    for (const unc::FileError& e : p.errors)
+        if (e.message.find("reliability_target") != std::string::npos)
+            say(stderr, "qxtorv2-records: laboratory.ini: " + shown(unc::describe(e)));
+    return p.settings.reliability_target;
+}
+
+struct ModelInterval {
+    records::ModelCalibrations counts;
+    std::optional<double> in_force;  // days
+    intervals::Recommendation recommendation;
+};
+
+ModelInterval model_interval(const records::ModelCalibrations& c, double target_percent) {
+    ModelInterval m{c, std::nullopt, {}};
+    if (c.interval) m.in_force = intervals::days_of(c.interval->months, c.interval->days);
+    intervals::Inputs in;
+    in.interval_days = m.in_force.value_or(0);
+    in.calibrations = c.calibrations;
+    in.in_tolerance = c.in_tolerance;
+    in.target = target_percent / 100.0;
+    m.recommendation = intervals::recommend(in);
+    return m;
+}
+
+bool model_intervals(records::Database& db, const std::string& model, double target, std::vector<ModelInterval>* out,
+                     std::string* error) {
+    std::vector<records::ModelCalibrations> counts;
+    if (!db.calibrations(model, &counts, error)) return false;
+    out->clear();
+    for (const auto& c : counts) out->push_back(model_interval(c, target));
+    return true;
+}
+
+std::string days_text(double d) { return std::to_string(static_cast<long>(std::floor(d + 0.5))) + " days"; }
+std::string percent(double v) { return fixed(100 * v, 1) + " %"; }
+
+QJsonValue recommended_json(const ModelInterval& m) {
+    return m.recommendation.problem.empty() ? QJsonValue(static_cast<double>(m.recommendation.interval_days))
+                                            : QJsonValue();
+}
+
+int interval(records::Database& db, const Args& a) {
+    const std::string model = a.words.size() > 1 ? a.words[1] : std::string();
+    const double target = reliability_target();
+    const intervals::Inputs method;
+    std::vector<ModelInterval> all;
+    std::string error;
+    if (!model_intervals(db, model, target, &all, &error)) return failed(db, error);
+    if (a.json) {
+        QJsonArray arr;
+        for (const ModelInterval& m : all) {
+            const intervals::Recommendation& r = m.recommendation;
+            const bool tested = r.problem.empty() && r.decision != intervals::Decision::too_few;
+            QJsonArray others;
+            for (const auto& o : m.counts.other_intervals)
+                others.append(QJsonObject{{"interval", qs(o.text)},
+                                          {"interval_days", intervals::days_of(o.interval.months, o.interval.days)},
+                                          {"calibrations", o.calibrations},
+                                          {"in_tolerance", o.in_tolerance}});
+            arr.append(QJsonObject{
+                {"model", qs(m.counts.model)},
+                {"interval_in_force", qs(m.counts.interval_text)},
+                {"interval_in_force_days", m.in_force ? QJsonValue(*m.in_force) : QJsonValue()},
+                {"calibrations", m.counts.calibrations},
+                {"in_tolerance", m.counts.in_tolerance},
+                {"observed_reliability", m.counts.calibrations ? QJsonValue(r.observed) : QJsonValue()},
+                {"confidence_range", tested ? QJsonValue(QJsonArray{r.lower, r.upper}) : QJsonValue()},
+                {"confidence", method.confidence},
+                {"target", target / 100.0},
+                {"decision", r.problem.empty() ? qs(std::string(intervals::decision_name(r.decision)))
+                                               : QStringLiteral("no interval in force")},
+                {"interval", recommended_json(m)},
+                {"model_interval", r.model_days > 0 ? QJsonValue(r.model_days) : QJsonValue()},
+                {"bounded", r.bounded},
+                {"other_intervals", others},
+                {"not_counted", m.counts.not_counted},
+            });
+        }
+        print_json(QJsonDocument(arr));
+        return all.empty() ? kNo : kOk;
+    }
+    if (all.empty()) {
+        say(stdout, model.empty() ? "no run in the records" : "no run of the model " + shown(model));
+        return kNo;
+    }
+    say(stdout, "interval test (method A3): reliability target " + fixed(target, 1) + " %, confidence " +
+                    fixed(100 * method.confidence, 0) + " %, changes from " + fixed(method.shortest_change, 1) +
+                    " to " + fixed(method.longest_change, 1) + " times the interval in force, at least " +
+                    std::to_string(method.minimum_calibrations) + " calibrations");
+    say(stdout, pad("MODEL", 16) + "  " + pad("IN FORCE", 10) + "  " + lpad("CALS", 5) + "  " + lpad("IN TOL", 6) + "  " +
+                    lpad("OBSERVED", 8) + "  " + pad("RANGE", 15) + "  " + pad("DECISION", 20) + "  RECOMMENDED");
+    for (const ModelInterval& m : all) {
+        const intervals::Recommendation& r = m.recommendation;
+        const bool tested = r.problem.empty() && r.decision != intervals::Decision::too_few;
+        const std::string decision =
+            r.problem.empty() ? std::string(intervals::decision_name(r.decision)) : "no interval in force";
+        say(stdout, pad(shown(m.counts.model), 16) + "  " + pad(m.in_force ? days_text(*m.in_force) : "-", 10) + "  " +
+                        lpad(std::to_string(m.counts.calibrations), 5) + "  " +
+                        lpad(std::to_string(m.counts.in_tolerance), 6) + "  " +
+                        lpad(m.counts.calibrations ? percent(r.observed) : "-", 8) + "  " +
+                        pad(tested ? fixed(100 * r.lower, 1) + "-" + fixed(100 * r.upper, 1) + " %" : "-", 15) + "  " +
+                        pad(decision, 20) + "  " +
+                        (r.problem.empty() ? std::to_string(r.interval_days) + " days" +
+                                                 (r.bounded ? " (bounded; the model gives " + days_text(r.model_days) + ")" : "")
+                                           : "-"));
+        for (const auto& o : m.counts.other_intervals)
+            say(stdout, "    earlier at " + shown(o.text) + ": " + std::to_string(o.in_tolerance) + " of " +
+                            std::to_string(o.calibrations) + " in tolerance");
+        if (m.counts.not_counted)
+            say(stdout, "    " + std::to_string(m.counts.not_counted) +
+                            " run(s) not counted (a meter's first, off its interval, or stopped half way)");
+    }
+    return kOk;
+}
+
 int due(records::Database& db, const Args& a) {
     std::vector<records::Due> d;
     std::string error;
     if (!db.due(a.days, QDate::currentDate(), &d, &error)) return failed(db, error);
+    // The recommendation of each model, when asked.
+    std::map<std::string, ModelInterval> by_model;
+    if (a.recommended) {
+        std::vector<ModelInterval> all;
+        if (!model_intervals(db, "", reliability_target(), &all, &error)) return failed(db, error);
+        for (const ModelInterval& m : all) by_model.emplace(m.counts.model, m);
+    }
+    const auto recommendation = [&](const records::Due& x) -> const ModelInterval* {
+        const auto it = by_model.find(x.model);
+        return it == by_model.end() ? nullptr : &it->second;
+    };
+    const auto in_force = [](const records::Due& x) -> std::optional<double> {
+        const auto i = records::parse_interval(x.interval);
+        if (!i) return std::nullopt;
+        return intervals::days_of(i->months, i->days);
+    };
     if (a.json) {
         QJsonArray arr;
-        for (const auto& x : d)
-            arr.append(QJsonObject{{"serial", qs(x.serial)},
-                                   {"model", qs(x.model)},
-                                   {"due", qs(x.due)},
-                                   {"days_left", x.days_left},
-                                   {"last_run", static_cast<double>(x.last_run_id)},
-                                   {"last_started", qs(x.last_started_utc)}});
+        for (const auto& x : d) {
+            QJsonObject o{{"serial", qs(x.serial)},
+                          {"model", qs(x.model)},
+                          {"due", qs(x.due)},
+                          {"days_left", x.days_left},
+                          {"last_run", static_cast<double>(x.last_run_id)},
+                          {"last_started", qs(x.last_started_utc)}};
+            if (a.recommended) {
+                const auto f = in_force(x);
+                const ModelInterval* m = recommendation(x);
+                o["interval"] = qs(x.interval);
+                o["interval_days"] = f ? QJsonValue(*f) : QJsonValue();
+                o["recommended_interval_days"] = m ? recommended_json(*m) : QJsonValue();
+                o["recommendation"] =
+                    m && m->recommendation.problem.empty()
+                        ? QJsonValue(qs(std::string(intervals::decision_name(m->recommendation.decision))))
+                        : QJsonValue();
+            }
+            arr.append(o);
+        }
         print_json(QJsonDocument(arr));
         return d.empty() ? kNo : kOk;
     }
@@ -407,13 +584,195 @@ int due(records::Database& db, const Args& a) {
         say(stdout, "no meter due within " + std::to_string(a.days) + " days");
         return kNo;
     }
-    say(stdout, pad("SERIAL", 16) + "  " + pad("DUE", 10) + "  " + lpad("DAYS", 9) + "  LAST RUN");
-    for (const auto& x : d)
+    say(stdout, pad("SERIAL", 16) + "  " + pad("DUE", 10) + "  " + lpad("DAYS", 9) + "  " +
+                    (a.recommended ? pad("INTERVAL", 10) + "  " + pad("RECOMMENDED", 30) + "  " : std::string()) +
+                    "LAST RUN");
+    for (const auto& x : d) {
+        std::string columns;
+        if (a.recommended) {
+            const auto f = in_force(x);
+            const ModelInterval* m = recommendation(x);
+            std::string r = "-";
+            if (m && m->recommendation.problem.empty())
+                r = std::to_string(m->recommendation.interval_days) + " days (" +
+                    std::string(intervals::decision_name(m->recommendation.decision)) + ")";
+            columns = pad(f ? days_text(*f) : "-", 10) + "  " + pad(r, 30) + "  ";
+        }
         say(stdout, pad(shown(x.serial), 16) + "  " + pad(shown(x.due), 10) + "  " +
                         lpad(x.days_left < 0 ? std::to_string(-x.days_left) + " late" : std::to_string(x.days_left),
                              9) +
-                        "  " + std::to_string(x.last_run_id) + " (" + x.last_started_utc + ")");
+                        "  " + columns + std::to_string(x.last_run_id) + " (" + x.last_started_utc + ")");
+    }
     return kOk;
+}
+
+// ------------------------------------------------------------------ reverse traceability
+
+std::string conformity_words(const std::optional<unc::Conformity>& c) {
+    const std::string t = records::conformity_name(c);
+    return t.empty() ? "-" : t;
+}
+
+// The certificate number of each run, as its certificate bears it (none
+// for a run that could not have one).
+void fill_certificates(records::Database& db, records::AffectedReport* r) {
+    std::vector<std::string> problems;
+    const auto sections = cert::laboratory_sections(rt_fichier_programme("laboratory.ini"), false, &problems);
+    const QDate jour = QDate::currentDate();
+    for (records::AffectedRun& run : r->runs) {
+        std::optional<std::string> rec;
+        std::string error;
+        if (!db.record(run.run.id, &rec, &error) || !rec || cert::record_not_certifiable(*rec)) continue;
+        const cert::FromRecord c = cert::certificate_from_record(
+            *rec, sections ? *sections : std::map<std::string, std::string>{}, cert::record_language(*rec),
+            {jour.year(), jour.month(), jour.day()});
+        if (c.certificate) run.certificate = c.certificate->number;
+    }
+}
+
+QJsonObject affected_json(const records::AffectedReport& r) {
+    QJsonArray runs, changed, customers;
+    for (const records::AffectedRun& x : r.runs) {
+        QJsonArray positions;
+        for (const int k : x.positions) positions.append(k);
+        QJsonObject o = run_json(x.run);
+        o["customer"] = qs(x.customer);
+        o["file_number"] = qs(x.file_number);
+        o["certificate"] = x.certificate.empty() ? QJsonValue() : QJsonValue(qs(x.certificate));
+        o["positions"] = positions;
+        o["rule"] = qs(x.rule);
+        o["points_judged"] = x.judged;
+        o["points_changed"] = x.changed;
+        o["statement_before"] = x.conformity_before ? QJsonValue(qs(records::conformity_name(x.conformity_before))) : QJsonValue();
+        o["statement_after"] = x.conformity_after ? QJsonValue(qs(records::conformity_name(x.conformity_after))) : QJsonValue();
+        runs.append(o);
+    }
+    for (const records::AffectedPoint& p : r.changed)
+        changed.append(QJsonObject{{"run", static_cast<double>(p.run_id)},
+                                   {"run_id", qs(p.run_uid)},
+                                   {"serial", qs(p.serial)},
+                                   {"customer", qs(p.customer)},
+                                   {"phase", qs(p.phase)},
+                                   {"state", qs(p.state)},
+                                   {"index", p.index},
+                                   {"function", qs(p.function)},
+                                   {"range", qs(p.range)},
+                                   {"unit", qs(p.unit)},
+                                   {"value", p.value},
+                                   {"frequency", p.frequency ? QJsonValue(*p.frequency) : QJsonValue()},
+                                   {"limits", QJsonArray{p.lower, p.upper}},
+                                   {"reading", p.reading},
+                                   {"u_expanded", p.expanded},
+                                   {"error", p.error},
+                                   {"reading_after", p.reading_after},
+                                   {"u_expanded_after", p.expanded_after},
+                                   {"zone_before", qs(std::string(unc::zone_name(p.before)))},
+                                   {"zone_after", qs(std::string(unc::zone_name(p.after)))}});
+    for (const std::string& c : r.customers) customers.append(qs(c));
+    QJsonValue calibration;
+    if (r.calibration)
+        calibration = QJsonObject{{"model", qs(r.calibration->model)},
+                                  {"serial", qs(r.calibration->serial)},
+                                  {"certificate", qs(r.calibration->certificate)},
+                                  {"calibrated", qs(r.calibration->calibrated)},
+                                  {"due", qs(r.calibration->due)}};
+    QJsonValue error;
+    if (r.error) {
+        QJsonObject e{{"text", qs(r.error->text)}};
+        if (r.error->relative) e["ppm"] = r.error->ppm;
+        else {
+            e["value"] = r.error->value;
+            e["unit"] = qs(r.error->unit);
+        }
+        error = e;
+    }
+    return QJsonObject{{"standard", qs(r.standard)},
+                       {"from", qs(r.from)},
+                       {"until", r.until.empty() ? QJsonValue() : QJsonValue(qs(r.until))},
+                       {"calibration", calibration},
+                       {"error", error},
+                       {"runs", runs},
+                       {"changed", changed},
+                       {"customers", customers}};
+}
+
+std::string affected_text(const records::AffectedReport& r) {
+    std::string t = "standard " + shown(r.standard) + ": runs from " + r.from;
+    if (r.calibration && r.calibration->calibrated == r.from)
+        t += " (its calibration of certificate " + shown(r.calibration->certificate) + ")";
+    t += r.until.empty() ? " to now" : " to " + r.until + " (its next calibration)";
+    t += r.error ? "; error " + shown(r.error->text) + " added to each reading and to its U\n"
+                 : "; no error given: the runs alone\n";
+    if (r.runs.empty()) return t + "no run used it in that time\n";
+    t += lpad("RUN", 6) + "  " + pad("STARTED", 20) + "  " + pad("SERIAL", 14) + "  " + pad("CUSTOMER", 18) + "  " +
+         pad("CERTIFICATE", 22) + (r.error ? "  " + lpad("CHANGED", 7) + "  STATEMENT" : std::string()) + "\n";
+    for (const records::AffectedRun& x : r.runs) {
+        t += lpad(std::to_string(x.run.id), 6) + "  " + pad(x.run.started_utc, 20) + "  " + pad(shown(x.run.serial), 14) +
+             "  " + pad(shown(x.customer), 18) + "  " + pad(x.certificate.empty() ? "-" : shown(x.certificate), 22);
+        if (r.error) {
+            t += "  " + lpad(std::to_string(x.changed) + "/" + std::to_string(x.judged), 7) + "  " +
+                 conformity_words(x.conformity_before);
+            if (x.conformity_after != x.conformity_before) t += " -> " + conformity_words(x.conformity_after);
+        }
+        t += "\n";
+    }
+    t += std::to_string(r.runs.size()) + " run(s)";
+    if (!r.error) return t + "\n";
+    size_t with = 0;
+    for (const auto& x : r.runs) with += x.changed > 0;
+    t += "; " + std::to_string(r.changed.size()) + " point(s) change in " + std::to_string(with) + " run(s)\n";
+    if (r.changed.empty()) return t;
+    t += "\npoints whose zone changes:\n";
+    for (const records::AffectedPoint& p : r.changed)
+        t += "  run " + std::to_string(p.run_id) + "  " + shown(p.phase) + " #" + std::to_string(p.index) + "  " +
+             shown(p.function) + " " + shown(p.range) + " " + number(p.value) + " " + shown(p.unit) +
+             (p.frequency ? " " + std::to_string(*p.frequency) + " Hz" : "") + "  limits " + number(p.lower) + ".." +
+             number(p.upper) + "  reading " + number(p.reading) + " -> " + number(p.reading_after) + "  U " +
+             number(p.expanded) + " -> " + number(p.expanded_after) + "  " + std::string(unc::zone_name(p.before)) +
+             " -> " + std::string(unc::zone_name(p.after)) + "\n";
+    std::string names;
+    for (const std::string& c : r.customers) names += (names.empty() ? "" : ", ") + (c.empty() ? "(no customer)" : shown(c));
+    return t + "\ncustomers to tell: " + names + "\n";
+}
+
+int affected(records::Database& db, const Args& a) {
+    records::AffectedQuery query;
+    query.standard = a.words[1];
+    query.since = date_of(a.since);
+    query.actor = who(a);
+    if (!a.error.empty()) {
+        const records::StandardErrorParse e = records::parse_standard_error(a.error);
+        if (!e.error) return usage("--error: " + e.problem);
+        query.error = e.error;
+    }
+    if (!a.format.empty() && a.format != "csv" && a.format != "json") return usage("affected takes --format csv or json");
+    records::AffectedReport report;
+    std::string error;
+    if (!db.affected(query, &report, &error)) {
+        if (db.last_failure() == records::Failure::none) {
+            say(stderr, "qxtorv2-records: " + shown(error));
+            return kNo;
+        }
+        return failed(db, error);
+    }
+    fill_certificates(db, &report);
+    std::string out;
+    if (a.format == "csv") out = records::affected_csv(report);
+    else if (a.json || a.format == "json") out = QJsonDocument(affected_json(report)).toJson(QJsonDocument::Indented).toStdString();
+    else out = affected_text(report);
+    if (a.output.empty()) {
+        std::fwrite(out.data(), 1, out.size(), stdout);
+    } else {
+        if (!a.force && QFileInfo::exists(QString::fromLocal8Bit(a.output.c_str()))) {
+            say(stderr, "qxtorv2-records: " + shown(a.output) + " exists: give --force to replace it");
+            return kNo;
+        }
+        if (rt_ecrire_fichier(a.output, out, RT_ECRITURE_BINAIRE) != 0) {
+            say(stderr, "qxtorv2-records: " + shown(a.output) + ": cannot be written");
+            return kNo;
+        }
+    }
+    return report.runs.empty() ? kNo : kOk;
 }
 
 int export_runs(records::Database& db, const Args& a) {
@@ -457,12 +816,6 @@ int export_runs(records::Database& db, const Args& a) {
         return kNo;
     }
     return kOk;
-}
-
-std::string who(const Args& a) {
-    if (!a.by.empty()) return a.by;
-    const char* u = std::getenv("USER");
-    return u && *u ? u : "unknown";
 }
 
 int standards(records::Database& db, const Args& a) {
@@ -606,7 +959,10 @@ const std::vector<Command>& commands() {
         {"list", 0, 0, {"serial", "since", "json"}, Needs::read, list, "list"},
         {"show", 1, 1, {"json"}, Needs::read, show, "show RUN"},
         {"history", 1, 1, {"json"}, Needs::read, history, "history SERIAL"},
-        {"due", 0, 0, {"days", "json"}, Needs::read, due, "due"},
+        {"due", 0, 0, {"days", "recommended", "json"}, Needs::read, due, "due"},
+        {"affected", 1, 1, {"since", "error", "json", "format", "output", "force", "by"}, Needs::audit, affected,
+         "affected STANDARD [--since YYYY-MM-DD] [--error ERROR]"},
+        {"interval", 0, 1, {"json"}, Needs::read, interval, "interval [MODEL]"},
         {"export", 0, 0, {"format", "serial", "since", "output", "force"}, Needs::read, export_runs, "export"},
         {"standards", 1, 6, {"by", "all", "json"}, Needs::write, standards, "standards add|list|retire"},
         {"audit", 0, 0, {"last"}, Needs::read, audit, "audit"},
@@ -709,15 +1065,17 @@ int main(int argc, char** argv) {
     const QList<QCommandLineOption> options = {
         {"records", "The records database: sqlite:PATH or postgresql://USER@HOST:PORT/DB[?...].", "location"},
         {"serial", "Only the runs of this meter (list, export).", "serial"},
-        {"since", "Only the runs started on or after this day (list, export).", "YYYY-MM-DD"},
-        {"format", "The export's format: csv or json.", "format"},
-        {{"o", "output"}, "The file written (export, certificate).", "file"},
+        {"since", "Only the runs started on or after this day (list, export, affected).", "YYYY-MM-DD"},
+        {"error", "The error a standard's calibration found: 300ppm, -0.03%, 30uV (affected).", "error"},
+        {"recommended", "The interval the history gives each model beside the one in force (due)."},
+        {"format", "The format: csv or json (export, affected).", "format"},
+        {{"o", "output"}, "The file written (export, certificate, affected).", "file"},
         {"force", "Replace the file named by -o when it exists."},
-        {"by", "Who adds or retires a standard (default: the login name).", "name"},
+        {"by", "Who adds or retires a standard, or asks affected (default: the login name).", "name"},
         {"language", "The certificate's language: fr or en (default: the record's).", "language"},
         {"days", "Meters due within this many days (due; default 30).", "N"},
         {"last", "The last N entries of the audit log (default 50).", "N"},
-        {"json", "Output as JSON (list, show, history, due, standards list)."},
+        {"json", "Output as JSON (list, show, history, due, standards list, affected, interval)."},
         {"all", "Retired standards too (standards list)."},
         {"bench", "The bench role that setup makes and grants.", "role"},
         {"reader", "The reader role that setup makes and grants.", "role"},
@@ -754,6 +1112,8 @@ int main(int argc, char** argv) {
     a.language = value("language");
     a.bench = value("bench");
     a.reader = value("reader");
+    a.error = value("error");
+    a.recommended = parser.isSet("recommended");
     a.json = parser.isSet("json");
     a.all = parser.isSet("all");
     a.force = parser.isSet("force");
@@ -787,6 +1147,13 @@ int main(int argc, char** argv) {
     std::string error;
     records::Failure why = records::Failure::none;
     const bool reads = c->needs == Needs::read || (c->name == std::string("standards") && a.words[1] == "list");
+    // A command that adds its audit entry to a file makes none that is not there.
+    if (c->needs == Needs::audit && l.location->kind == records::Location::Kind::sqlite &&
+        !QFileInfo::exists(QString::fromStdString(l.location->path))) {
+        say(stderr, "qxtorv2-records: the records database " + shown(records::describe(*l.location)) +
+                        " does not exist (nothing was created)");
+        return kUnreachable;
+    }
     auto db = records::Database::open(*l.location, &error, reads ? records::Access::read : records::Access::write, &why);
     if (!db) {
         say(stderr, "qxtorv2-records: " + shown(error));

@@ -74,6 +74,16 @@ std::string take_high_voltage_confirmation(const ini::Entry& e, Read& r) {
     return {};
 }
 
+std::string take_reliability_target(const ini::Entry& e, Read& r) {
+    std::string v = e.value;
+    if (!v.empty() && v.back() == '%') v = std::string(detail::trim(v.substr(0, v.size() - 1)));
+    const auto t = detail::number(v);
+    // 0.9 written for 90 % would aim at nothing: a target is at least half.
+    if (!t || *t < 50 || *t >= 100) return "reliability_target is a percentage from 50 to below 100 (90 for 90 %)";
+    r.settings.reliability_target = *t;
+    return {};
+}
+
 // Sections this library does not read, for the libraries that do.
 std::string keep_other(const ini::Entry& e, Read& r) {
     r.settings.other[e.section + "." + e.name] = e.value;
@@ -94,6 +104,7 @@ const ini::Key<Read> kLaboratoryKeys[] = {
     {"uncertainty.term_distribution", take_term_distribution, "rectangular is used"},
     {"bench.high_voltage_confirmation", take_high_voltage_confirmation,
      "the confirmation is asked once per set-up of the leads"},
+    {"intervals.reliability_target", take_reliability_target, "90 % is used"},
     {"*.*", keep_other, ""},
 };
 
@@ -119,6 +130,7 @@ std::string encode_laboratory_settings(const LaboratorySettings& s) {
                "\nterm_digits = " + detail::shortest(s.term->digits) +
                "\nterm_distribution = " + std::string(distribution_name(s.term->distribution)) + "\n";
     }
+    out += "\n[intervals]\nreliability_target = " + detail::shortest(s.reliability_target) + "\n";
     std::string section;
     for (const auto& [full, value] : s.other) {
         const size_t dot = full.find('.');

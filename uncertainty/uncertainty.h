@@ -364,6 +364,9 @@ Conformity conformity(std::span<const Zone> zones);
 //   term_ppm = 2
 //   term_digits = 0.5
 //   term_distribution = rectangular  rectangular | normal
+//   [intervals]
+//   reliability_target = 90          percent in tolerance as found that calibration
+//                                    intervals aim at (qxtorv2-records interval)
 //
 // Sections this library does not read (the laboratory's name for the
 // certificate, the signature) are kept as they are in `other`, keyed
@@ -375,6 +378,7 @@ struct LaboratorySettings {
     bool pass_needs_minimum_tur = false;
     Rounding rounding = Rounding::nearest;
     std::optional<LabTerm> term;
+    double reliability_target = 90;  // percent, from 50 to below 100
     std::map<std::string, std::string> other;
 };
 

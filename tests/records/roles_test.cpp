@@ -86,6 +86,12 @@ TEST_P(Serveur, SetupMakesTheRolesOnceAndTheDocumentationGivesItsStatements) {
     std::string texte;
     for (const std::string& s : attendu) texte += s + ";\n";
     EXPECT_EQ(doc.substr(bloc + 7, fin - bloc - 7), texte);
+    // And the statements of schema 4 that it gives are those migrate printed, in that order.
+    const auto m4 = doc.find("```sql\n", doc.find("<!-- migration 4 -->"));
+    ASSERT_NE(doc.find("<!-- migration 4 -->"), std::string::npos);
+    const std::string bloc4 = doc.substr(m4 + 7, doc.find("```", m4 + 7) - m4 - 7);
+    ASSERT_FALSE(bloc4.empty());
+    EXPECT_NE(sortie.find(bloc4), std::string::npos) << bloc4;
 
     EXPECT_TRUE(records::Database::setup_statements({"Robert'); DROP", ""}, &error).empty());
     EXPECT_FALSE(error.empty());
@@ -169,6 +175,32 @@ TEST_P(Serveur, ABenchAddsItsRunsAndTheServerRefusesItEveryOtherChange) {
     for (const char* sql : {"INSERT INTO audit_log (at_utc, actor, action) VALUES ('x', 'y', 'z')",
                             "DELETE FROM run_standard", "UPDATE run SET verdict = 'x'"})
         EXPECT_NE(executer(sql, en_tant_que(lecteur)).find("permission denied"), std::string::npos) << sql;
+
+    // Reverse traceability: each role asks, and its query goes into the
+    // chained log through the owner's function, which adds that entry alone.
+    for (const std::string& role : {banc, lecteur}) {
+        SCOPED_TRACE(role);
+        auto d = records::Database::open(en_tant_que(role), &error, records::Access::write);
+        ASSERT_TRUE(d) << error;
+        records::AffectedReport rep;
+        ASSERT_TRUE(d->affected({"C-1", std::nullopt, records::parse_standard_error("300ppm").error, role}, &rep,
+                                &error))
+            << error;
+        EXPECT_EQ(rep.runs.size(), 1u) << "the run of the register's standard";
+        const auto log = journal(*d);
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back().action, "affected query");
+        EXPECT_EQ(log.back().actor, role);
+        ASSERT_TRUE(d->verify(&v, &error)) << error;
+        EXPECT_TRUE(v.intact) << v.broken;
+    }
+    EXPECT_NE(executer("SELECT qx_meter_after_runs(ARRAY[1::bigint])", en_tant_que(lecteur)).find("permission denied"),
+              std::string::npos)
+        << "the reader's one function is its query's entry";
+    EXPECT_NE(executer("CREATE OR REPLACE FUNCTION qx_audit_query(TEXT, TEXT, TEXT, TEXT, TEXT, TEXT) RETURNS void "
+                       "LANGUAGE sql AS $$ SELECT 1 $$",
+                       en_tant_que(banc)),
+              "");
 }
 
 // TLS as the laboratory sets it: verify-full with the server's CA connects

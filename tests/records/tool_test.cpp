@@ -108,6 +108,18 @@ TEST_F(Outil, UsageErrorsNothingFoundAndAMissingDatabaseEachHaveTheirStatus) {
         {{"standards", "list"}, 1, "no reference standard"},
         {{"show", "1"}, 0, "SN-100"},
         {{"history", "SN-100"}, 0, "VDC 50 V"},
+        {{"affected"}, 2, "affected is written: affected STANDARD"},
+        {{"affected", "C-1", "--error", "300"}, 2, "--error: an error needs ppm, % or its unit"},
+        {{"affected", "C-1", "--error", "3 furlongs"}, 2, "\"furlongs\" is not ppm"},
+        {{"affected", "C-1", "--format", "xml"}, 2, "affected takes --format csv or json"},
+        {{"affected", "C-1", "--days", "3"}, 2, "--days does not apply to affected"},
+        {{"affected", "NOPE"}, 1, "the register has no calibration of standard NOPE: give the day"},
+        {{"affected", "C-1", "--since", "2099-01-01"}, 1, "no run used it in that time"},
+        {{"affected", "C-1", "--since", "2020-01-01"}, 0, "1 run(s)"},
+        {{"interval", "NOPE"}, 1, "no run of the model NOPE"},
+        {{"interval", "a", "b"}, 2, "interval is written: interval [MODEL]"},
+        {{"interval"}, 0, "TORV II"},
+        {{"due", "--recommended", "--days", "36500"}, 0, "RECOMMENDED"},
     };
     for (const auto& c : cas) {
         const Sortie s = sur(c.args);
@@ -124,8 +136,140 @@ TEST_F(Outil, UsageErrorsNothingFoundAndAMissingDatabaseEachHaveTheirStatus) {
         EXPECT_EQ(s.code, 3) << commande;
         EXPECT_NE(s.err.find("does not exist"), std::string::npos) << s.err;
     }
+    for (const QStringList& args : {QStringList{"affected", "C-1", "--since", "2020-01-01"}, QStringList{"interval"}}) {
+        const Sortie s = outil(QStringList{"--records", "sqlite:" + absent} + args);
+        EXPECT_EQ(s.code, 3) << args.join(' ').toStdString();
+        EXPECT_NE(s.err.find("does not exist"), std::string::npos) << s.err;
+    }
     EXPECT_FALSE(QFileInfo::exists(dossier.filePath("no"))) << "nothing created";
 }
+
+// affected as the quality manager reads it: the text, the JSON's runs and
+// changed points, the CSV with a customer a spreadsheet would run, the
+// audit entry; -o writes it whole, never over a file without --force.
+TEST_F(Outil, AffectedNamesTheRunsThePointsAndTheCustomers) {
+    std::string error;
+    {
+        auto b = records::Database::open(location, &error);
+        ASSERT_TRUE(b) << error;
+        ASSERT_TRUE(b->add_standard({0, "CAL-5500", "C-1", "CERT-1", "2025-01-31", "2026-01-31", ""}, "Lab", &error));
+        const struct {
+            const char* serial;
+            std::vector<double> readings;
+            const char* customer;
+        } runs[] = {{"SN-1", {10.2, 19.9}, "ACME"}, {"SN-2", {10.7, 19.9}, "=cmd|' /C calc'!A0"}};
+        for (const auto& r : runs) {
+            RecordSpec spec;
+            spec.serial = r.serial;
+            spec.readings = r.readings;
+            ojson j = make_record(spec);
+            j["information"]["customer"] = r.customer;
+            ASSERT_EQ(b->import_record(texte(j), r.serial).status, ImportResult::Status::imported);
+        }
+    }
+    // 4 % of 10 V: 10.7 + 0.4 = 11.1 is out of 9..11; 10.2 + 0.4 and 19.9 + 0.8 stay in.
+    const Sortie t = sur({"affected", "C-1", "--error", "4%", "--by", "Quality"});
+    ASSERT_EQ(t.code, 0) << t.err;
+    EXPECT_NE(t.out.find("standard C-1: runs from 2025-01-31 (its calibration of certificate CERT-1) to now; error 4%"),
+              std::string::npos)
+        << t.out;
+    EXPECT_NE(t.out.find("2 run(s); 1 point(s) change in 1 run(s)"), std::string::npos) << t.out;
+    EXPECT_NE(t.out.find("reading 10.7 -> 11.1  U 0 -> 0.4  pass -> fail"), std::string::npos) << t.out;
+    EXPECT_NE(t.out.find("customers to tell: =cmd|' /C calc'!A0"), std::string::npos) << t.out;
+
+    const Sortie j = sur({"affected", "C-1", "--error", "4%", "--json"});
+    ASSERT_EQ(j.code, 0) << j.err;
+    const ojson r = ojson::parse(j.out);
+    ASSERT_EQ(r["runs"].size(), 2u);
+    EXPECT_EQ(r["runs"][0]["serial"], "SN-1");
+    EXPECT_EQ(r["runs"][1]["points_changed"], 1);
+    EXPECT_EQ(r["runs"][1]["statement_after"], "does not conform");
+    EXPECT_EQ(r["runs"][1]["positions"], ojson::array({1}));
+    ASSERT_EQ(r["changed"].size(), 1u);
+    EXPECT_EQ(r["changed"][0]["serial"], "SN-2");
+    EXPECT_EQ(r["changed"][0]["zone_before"], "pass");
+    EXPECT_EQ(r["changed"][0]["zone_after"], "fail");
+    EXPECT_EQ(r["changed"][0]["reading_after"], 11.1);
+    EXPECT_EQ(r["error"]["ppm"], 40000);
+    EXPECT_EQ(r["calibration"]["certificate"], "CERT-1");
+    EXPECT_TRUE(r["until"].is_null());
+
+    const Sortie c = sur({"affected", "C-1", "--error", "4%", "--format", "csv"});
+    ASSERT_EQ(c.code, 0) << c.err;
+    EXPECT_NE(c.out.find(",SN-2,\"'=cmd|' /C calc'!A0\","), std::string::npos) << c.out;
+    const Sortie sans = sur({"affected", "C-1", "--format", "csv"});
+    EXPECT_EQ(std::count(sans.out.begin(), sans.out.end(), '\n'), 3) << "a heading and a line per run: " << sans.out;
+
+    const QString fichier = dossier.filePath("affected.csv");
+    ASSERT_TRUE(ecrire(fichier, "precious"));
+    EXPECT_EQ(sur({"affected", "C-1", "--format", "csv", "-o", fichier}).code, 1);
+    ASSERT_EQ(sur({"affected", "C-1", "--format", "csv", "-o", fichier, "--force"}).code, 0);
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(), sans.out);
+
+    const Sortie a = sur({"audit"});
+    EXPECT_NE(a.out.find("Quality       affected query      standard C-1  from 2025-01-31 to now, error 4%: 2 run(s)"),
+              std::string::npos)
+        << a.out;
+}
+
+// Thirty meters of one model found in tolerance a year after their first
+// run: 30 of 30, the range's lower limit 0.05^(1/30) = 0.90497 is above
+// the 90 % target: lengthened to 365.25 ln 0.9 / ln 0.90497 = 385.4, 385
+// days. A 95 % target in laboratory.ini keeps it (0.90497..1 holds 0.95);
+// the due list shows it beside the 12 months in force.
+TEST_F(Outil, IntervalRecommendsFromTheModelsHistory) {
+    std::string error;
+    {
+        auto b = records::Database::open(location, &error);
+        ASSERT_TRUE(b) << error;
+        const QDate today = QDate::currentDate();
+        std::vector<std::string> textes;
+        for (int i = 0; i < 30; ++i)
+            for (const QDate& d : {today.addDays(-400), today.addDays(-35)}) {
+                RecordSpec spec;
+                spec.serial = "M-" + std::to_string(i);
+                spec.started = d.toString("yyyy-MM-dd").toStdString() + "T10:00:00+00:00";
+                textes.push_back(texte(make_record(spec)));
+            }
+        std::vector<records::Incoming> lot;
+        for (const std::string& t : textes) lot.push_back({t, "m.json"});
+        for (const ImportResult& r : b->import_records(lot)) ASSERT_EQ(r.status, ImportResult::Status::imported);
+    }
+    const Sortie j = sur({"interval", "--json"});
+    ASSERT_EQ(j.code, 0) << j.err;
+    const ojson r = ojson::parse(j.out);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0]["model"], "TORV II");
+    EXPECT_EQ(r[0]["calibrations"], 30);
+    EXPECT_EQ(r[0]["in_tolerance"], 30);
+    EXPECT_EQ(r[0]["observed_reliability"], 1.0);
+    EXPECT_NEAR(r[0]["confidence_range"][0].get<double>(), 0.904966147145, 1e-9);
+    EXPECT_EQ(r[0]["decision"], "lengthen");
+    EXPECT_EQ(r[0]["interval"], 385);
+    EXPECT_EQ(r[0]["interval_in_force_days"], 365.25);
+    EXPECT_EQ(r[0]["not_counted"], 30) << "each meter's first run";
+    const Sortie d = sur({"due", "--days", "36500", "--recommended"});
+    ASSERT_EQ(d.code, 0) << d.err;
+    EXPECT_NE(d.out.find("365 days    385 days (lengthen)"), std::string::npos) << d.out;
+    const Sortie dj = sur({"due", "--days", "36500", "--recommended", "--json"});
+    EXPECT_EQ(ojson::parse(dj.out)[0]["recommended_interval_days"], 385);
+
+    // The laboratory's own target, in laboratory.ini beside the program.
+    const QString programme = dossier.filePath("qxtorv2-records");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QX_BIN_DIR "/qxtorv2-records"), programme));
+    ASSERT_TRUE(ecrire(dossier.filePath("laboratory.ini"), "[intervals]\nreliability_target = 95 %\n"));
+    const Sortie k = outil({"--records", uri, "interval"}, programme);
+    ASSERT_EQ(k.code, 0) << k.err;
+    EXPECT_NE(k.out.find("reliability target 95.0 %"), std::string::npos) << k.out;
+    EXPECT_NE(k.out.find("90.5-100.0 %     keep                  365 days"), std::string::npos) << k.out;
+    ASSERT_TRUE(ecrire(dossier.filePath("laboratory.ini"), "[intervals]\nreliability_target = 0.95\n"));
+    const Sortie faux = outil({"--records", uri, "interval"}, programme);
+    EXPECT_NE(faux.err.find("laboratory.ini: line 2: reliability_target is a percentage"), std::string::npos) << faux.err;
+    EXPECT_NE(faux.out.find("reliability target 90.0 %"), std::string::npos) << "the default, said so: " << faux.out;
+}
+
 
 // One form of time everywhere: UTC with Z, whatever offset the record had.
 TEST_F(Outil, EveryTimePrintedIsUtc) {

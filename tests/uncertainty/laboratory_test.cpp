@@ -17,6 +17,7 @@ TEST(LaboratorySettings, NoFileIsSimpleAcceptanceAt4To1) {
     // U rounded to the nearest, no pass only at TUR 1 and below.
     EXPECT_EQ(p.settings.rounding, unc::Rounding::nearest);
     EXPECT_FALSE(p.settings.pass_needs_minimum_tur);
+    EXPECT_EQ(p.settings.reliability_target, 90) << "calibration intervals aim at 90 % in tolerance";
 }
 
 TEST(LaboratorySettings, AFullFile) {
@@ -33,6 +34,8 @@ TEST(LaboratorySettings, AFullFile) {
         "term_ppm = 2\n"
         "term_digits = 0.5\n"
         "term_distribution = normal\n"
+        "[intervals]\n"
+        "reliability_target = 95 %\n"
         "[laboratory]\n"
         "name = Laboratoire d'\xC3\xA9talonnage = Nord\n"
         "; a comment\n"
@@ -49,6 +52,7 @@ TEST(LaboratorySettings, AFullFile) {
     EXPECT_EQ(s.term->ppm, 2);
     EXPECT_EQ(s.term->digits, 0.5);
     EXPECT_EQ(s.term->distribution, unc::Distribution::normal);
+    EXPECT_EQ(s.reliability_target, 95);
     ASSERT_EQ(s.other.size(), 2u);
     EXPECT_EQ(s.other.at("laboratory.name"), "Laboratoire d'\xC3\xA9talonnage = Nord");
     EXPECT_EQ(s.other.at("signature.nickname"), "lab");
@@ -65,6 +69,7 @@ TEST(LaboratorySettings, AFullFile) {
     EXPECT_EQ(again.settings.term->ppm, s.term->ppm);
     EXPECT_EQ(again.settings.term->digits, s.term->digits);
     EXPECT_EQ(again.settings.term->distribution, s.term->distribution);
+    EXPECT_EQ(again.settings.reliability_target, s.reliability_target);
     EXPECT_EQ(again.settings.other, s.other);
 }
 
@@ -90,6 +95,9 @@ TEST(LaboratorySettings, ErrorsNameTheLineAndKeepTheDefault) {
         {"[uncertainty]\nrounding = down\n", 2, "rounding is nearest or up"},
         {"[uncertainty]\nround = up\n", 2, "unknown key round in [uncertainty] (rounding,"},
         {"[bench]\nhigh_voltage_confirmation = always\n", 2, "every_point or once_per_set_up"},
+        {"[intervals]\nreliability_target = 100\n", 2, "reliability_target is a percentage from 50 to below 100"},
+        {"[intervals]\nreliability_target = 0.9\n", 2, "(90 for 90 %)"},
+        {"[intervals]\nreliability_target = 95\n[intervals]\ntarget = 90\n", 4, "unknown key target in [intervals]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
