@@ -1,6 +1,7 @@
 // qxtorv2-records: the calibration records database from a terminal.
 #include "calib/registre.h"
 #include "certificate/record.h"
+#include "dcc/dcc.h"
 #include "intervals/intervals.h"
 #include "records/pending.h"
 #include "records/records.h"
@@ -82,6 +83,9 @@ const char* const kDescription =
     "  certificate RUN -o FILE.pdf [--force] [--language fr|en]\n"
     "                              the calibration certificate of a run, from its record\n"
     "                              (the laboratory's laboratory.ini beside the program)\n"
+    "  dcc RUN -o FILE.xml [--force] [--language fr|en]\n"
+    "                              the Digital Calibration Certificate of a run (XML, DCC 3.1.2),\n"
+    "                              its PDF certificate inside\n"
     "  verify                      walks the chain of runs and of audit entries: names the first\n"
     "                              one whose stored bytes no longer match their hash\n"
     "  check                       reads the whole database back (SQLite's integrity check)\n"
@@ -889,11 +893,21 @@ int audit(records::Database& db, const Args& a) {
     return kOk;
 }
 
-int certificate(records::Database& db, const Args& a) {
-    if (a.output.empty()) return usage("certificate needs -o FILE.pdf");
-    std::optional<records::RunSummary> r;
+// What the certificate and the DCC of a run are made from: its record, the
+// laboratory's settings, the language and the day of issue. kOk, else the
+// exit status (the reason already said).
+struct RunDocument {
+    std::optional<records::RunSummary> run;
+    std::string record;
+    std::map<std::string, std::string> laboratory;
+    cert::Language language = cert::Language::english;
+    cert::Date day;
+};
+
+int run_document(records::Database& db, const Args& a, const char* file, RunDocument* d) {
+    if (a.output.empty()) return usage(a.words[0] + " needs -o " + file);
     std::optional<std::string> rec;
-    if (const int s = find_run(db, a.words[1], &r, &rec); s != kOk) return s;
+    if (const int s = find_run(db, a.words[1], &d->run, &rec); s != kOk) return s;
     if (!rec) {
         say(stderr, "no record of run " + shown(a.words[1]));
         return kNo;
@@ -906,21 +920,45 @@ int certificate(records::Database& db, const Args& a) {
     const auto sections = cert::laboratory_sections(rt_fichier_programme("laboratory.ini"), false, &problems);
     for (const std::string& e : problems) say(stderr, "qxtorv2-records: " + shown(e));
     if (!sections) return kNo;
-    const cert::Language langue = a.language.empty() ? cert::record_language(*rec)
-                                  : a.language == "fr" ? cert::Language::french
-                                                       : cert::Language::english;
+    d->record = *rec;
+    d->laboratory = *sections;
+    d->language = a.language.empty() ? cert::record_language(*rec)
+                  : a.language == "fr" ? cert::Language::french
+                                       : cert::Language::english;
     const QDate jour = QDate::currentDate();
-    const cert::Issued c =
-        cert::issue_record_certificate(*rec, *sections, langue, {jour.year(), jour.month(), jour.day()}, a.output);
+    d->day = {jour.year(), jour.month(), jour.day()};
+    return kOk;
+}
+
+int certificate(records::Database& db, const Args& a) {
+    RunDocument d;
+    if (const int s = run_document(db, a, "FILE.pdf", &d); s != kOk) return s;
+    const cert::Issued c = cert::issue_record_certificate(d.record, d.laboratory, d.language, d.day, a.output);
     if (!c.written) {
         say(stderr, "qxtorv2-records: " + shown(c.error));
         return kNo;
     }
-    say(stdout, shown(a.output) + ": certificate " + shown(c.number) + " of run " + std::to_string(r->id) + ", " +
+    say(stdout, shown(a.output) + ": certificate " + shown(c.number) + " of run " + std::to_string(d.run->id) + ", " +
                     std::to_string(c.pages) + (c.pages == 1 ? " page" : " pages") +
                     (c.signature == cert::SignOutcome::signed_ok ? ", signed" : ""));
     if (c.signature == cert::SignOutcome::failed)
         say(stderr, "qxtorv2-records: written without a signature: " + shown(c.signature_error));
+    return kOk;
+}
+
+// The Digital Calibration Certificate of a run, its PDF inside made now from
+// the same record.
+int dcc_of_run(records::Database& db, const Args& a) {
+    RunDocument d;
+    if (const int s = run_document(db, a, "FILE.xml", &d); s != kOk) return s;
+    const dcc::Issued x = dcc::issue_record_dcc(d.record, d.laboratory, d.language, d.day, a.output, a.force);
+    if (!x.written) {
+        say(stderr, "qxtorv2-records: " + shown(x.error));
+        for (const std::string& m : x.missing) say(stderr, "  missing: " + shown(m));
+        return kNo;
+    }
+    say(stdout, shown(a.output) + ": DCC " + shown(x.identifier) + " of run " + std::to_string(d.run->id) +
+                    (x.draft ? ", a draft" : ""));
     return kOk;
 }
 
@@ -967,6 +1005,7 @@ const std::vector<Command>& commands() {
         {"standards", 1, 6, {"by", "all", "json"}, Needs::write, standards, "standards add|list|retire"},
         {"audit", 0, 0, {"last"}, Needs::read, audit, "audit"},
         {"certificate", 1, 1, {"output", "force", "language"}, Needs::read, certificate, "certificate RUN -o FILE.pdf"},
+        {"dcc", 1, 1, {"output", "force", "language"}, Needs::read, dcc_of_run, "dcc RUN -o FILE.xml"},
         {"verify", 0, 0, {}, Needs::read, verify, "verify"},
         {"check", 0, 0, {}, Needs::read, check, "check"},
         {"migrate", 0, 0, {}, Needs::owner, nullptr, "migrate"},
@@ -1051,7 +1090,7 @@ int pending(const Args& a) {
 int main(int argc, char** argv) {
     // A certificate is laid out with fonts: that one command needs Qt's GUI.
     bool gui = false;
-    for (int i = 1; i < argc; ++i) gui = gui || std::strcmp(argv[i], "certificate") == 0;
+    for (int i = 1; i < argc; ++i) gui = gui || std::strcmp(argv[i], "certificate") == 0 || std::strcmp(argv[i], "dcc") == 0;
     if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app =
         gui ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);

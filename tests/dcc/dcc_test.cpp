@@ -196,6 +196,63 @@ TEST_F(DccOfARun, TheDemonstrationsRunsAreValidAndHoldTheRecordsFigures) {
     validated();
 }
 
+// The DCC of a run in the records database, as qxtorv2-records makes it:
+// the record imported, its DCC valid and holding the record's figures; an
+// existing file kept unless --force. The tool is copied into a folder of its
+// own, beside the laboratory's settings it reads there.
+TEST_F(DccOfARun, TheRecordsToolMakesTheDccOfARunFromTheDatabase) {
+    QTemporaryDir run;
+    const std::string record = completed(demonstration(run.path(), "combined", "en"));
+    ASSERT_FALSE(record.empty()) << "the demonstration left its record";
+    const QString prog = dir.filePath("prog");
+    ASSERT_TRUE(QDir().mkpath(prog));
+    const QString tool = prog + "/qxtorv2-records";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QX_BIN_DIR "/qxtorv2-records"), tool));
+    std::map<std::string, std::map<std::string, std::string>> sections;
+    for (const auto& [key, value] : laboratory()) {
+        const size_t dot = key.find('.');
+        sections[key.substr(0, dot)][key.substr(dot + 1)] = value;
+    }
+    std::string ini;
+    for (const auto& [section, keys] : sections) {
+        ini += "[" + section + "]\n";
+        for (const auto& [k, v] : keys) ini += k + " = " + v + "\n";
+    }
+    ASSERT_EQ(rt_ecrire_fichier((prog + "/laboratory.ini").toStdString(), ini), 0);
+    ASSERT_EQ(rt_ecrire_fichier(dir.filePath("run.json").toStdString(), record), 0);
+    const QString db = "sqlite:" + dir.filePath("records.sqlite");
+    auto records = [&](const QStringList& args, std::string* said = nullptr) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(tool, QStringList{"--records", db} + args);
+        if (!p.waitForFinished(120000)) return -1;
+        if (said) *said = p.readAll().toStdString();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    std::string said;
+    ASSERT_EQ(records({"import", dir.filePath("run.json")}, &said), 0) << said;
+    const QString xml = dir.filePath("run.xml");
+    ASSERT_EQ(records({"dcc", "1", "-o", xml}, &said), 0) << said;
+    const json r = json::parse(record);
+    EXPECT_NE(said.find(": DCC " + number_of(r) + " of run 1"), std::string::npos) << said;
+    const dcc_verif::Read d = dcc_verif::read(QByteArray::fromStdString(read_file(xml)));
+    EXPECT_EQ(d.error, "");
+    EXPECT_EQ(d.identifier, number_of(r));
+    const std::vector<std::string> off = dcc_verif::differences(record, d);
+    EXPECT_TRUE(off.empty()) << off.size() << " differences, the first: " << (off.empty() ? "" : off[0]);
+    EXPECT_TRUE(d.document.startsWith("%PDF-")) << "the certificate inside";
+    // An existing file is kept without --force, replaced with it; a run that is not there is said.
+    EXPECT_EQ(records({"dcc", "1", "-o", xml}, &said), 1);
+    EXPECT_NE(said.find("exists: give --force"), std::string::npos) << said;
+    EXPECT_EQ(records({"dcc", "1", "-o", xml, "--force"}, &said), 0) << said;
+    EXPECT_EQ(records({"dcc", "7", "-o", dir.filePath("none.xml")}, &said), 1) << said;
+    EXPECT_FALSE(QFile::exists(dir.filePath("none.xml")));
+    if (!schemas.isEmpty()) {
+        EXPECT_EQ(dcc_verif::invalid(schemas, xml), "");
+    }
+    validated();
+}
+
 // A record with an overload, a point not measured, a point passed over and
 // the line test, in both languages: the overload and the point not measured
 // have no figure, the latter no conformity either, the point passed over no

@@ -99,6 +99,7 @@ TEST_F(Outil, UsageErrorsNothingFoundAndAMissingDatabaseEachHaveTheirStatus) {
         {{"show"}, 2, "show is written: show RUN"},
         {{"export"}, 2, "export needs --format"},
         {{"certificate", "1"}, 2, "certificate needs -o"},
+        {{"dcc", "1"}, 2, "dcc needs -o"},
         {{"standards", "retire", "x"}, 2, "standards retire takes the number"},
         {{"show", "99"}, 1, "no run 99"},
         {{"history", "NOPE"}, 1, "no as-found result for NOPE"},
@@ -333,7 +334,8 @@ TEST_F(Outil, AnExportOrACertificateReplacesAFileOnlyWithForce) {
     ASSERT_TRUE(ecrire(victime, "precious"));
     for (const QStringList& args : {QStringList{"export", "--format", "csv", "-o", victime},
                                     QStringList{"export", "--format", "json", "--output", victime},
-                                    QStringList{"certificate", "1", "-o", victime}}) {
+                                    QStringList{"certificate", "1", "-o", victime},
+                                    QStringList{"dcc", "1", "-o", victime}}) {
         const Sortie s = sur(args);
         EXPECT_EQ(s.code, 1) << args.join(' ').toStdString() << s.err;
         EXPECT_NE(s.err.find("exists: give --force"), std::string::npos) << s.err;
