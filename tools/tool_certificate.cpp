@@ -21,6 +21,7 @@
 #include "certificate/record.h"
 #include "dcc/dcc.h"
 #include "runtime/rt_cli.h"
+#include "runtime/rt_messages_qt.h"
 #include "runtime/rt_fichier.h"
 #include "runtime/rt_util.h"
 
@@ -45,6 +46,7 @@ void error(const std::string& text) { std::fprintf(stderr, "qxtorv2-certificate:
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    rt_filtrer_messages_qt();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");

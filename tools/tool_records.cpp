@@ -6,6 +6,7 @@
 #include "records/pending.h"
 #include "records/records.h"
 #include "runtime/rt_cli.h"
+#include "runtime/rt_messages_qt.h"
 #include "runtime/rt_fichier.h"
 #include "runtime/rt_util.h"
 
@@ -1091,6 +1092,7 @@ int main(int argc, char** argv) {
     // A certificate is laid out with fonts: that one command needs Qt's GUI.
     bool gui = false;
     for (int i = 1; i < argc; ++i) gui = gui || std::strcmp(argv[i], "certificate") == 0 || std::strcmp(argv[i], "dcc") == 0;
+    rt_filtrer_messages_qt();
     if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app =
         gui ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
