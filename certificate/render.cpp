@@ -591,7 +591,7 @@ void page_furniture(QPainter& p, const Flow& f, const Certificate& c, Language l
     p.setPen(Qt::black);
     p.setFont(fonts.small);
     p.drawText(f.rect(margin, 280.5, content_width, 12), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               t(Text::relate_only) + QStringLiteral(" ") + t(Text::reproduce));
+               t(Text::relate_only) + QStringLiteral(" ") + t(c.draft ? Text::draft_footer : Text::reproduce));
 }
 
 void lay_out(Flow& f, const Certificate& c, Language lang) {

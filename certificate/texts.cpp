@@ -153,6 +153,8 @@ constexpr Pair texts[] = {
     {Text::draft_missing, "Ce projet ne peut pas être émis comme certificat : il y manque %1.",
      "This draft cannot be issued as a certificate: it lacks %1."},
     {Text::draft_unsigned, "Non signé : un projet n'est jamais signé.", "Not signed: a draft is never signed."},
+    {Text::draft_footer, "Ce projet n'est pas un certificat et ne peut en tenir lieu.",
+     "This draft is not a certificate and shall not be used as one."},
     {Text::missing_customer, "le client", "the customer"},
     {Text::missing_location, "le lieu d'étalonnage", "the location of calibration"},
     {Text::missing_temperature, "la température ambiante", "the ambient temperature"},

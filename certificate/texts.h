@@ -82,6 +82,7 @@ enum class Text {
     draft_number,
     draft_missing,
     draft_unsigned,
+    draft_footer,
     missing_customer,
     missing_location,
     missing_temperature,

@@ -79,15 +79,19 @@ TEST(CertificateRequirements, ADraftIsMarkedOnEveryPageAndSignedByNobody) {
         const char* lacks;
         const char* unsigned_;
         const char* title;
+        const char* reproduce;  // the certificate's own footer, not a draft's
+        const char* footer;
     } languages[] = {
         {cert::Language::english, "draft_en.pdf", "DRAFT – not a certificate", "Draft No. QX-2024-00137",
          "This draft cannot be issued as a certificate: it lacks the customer; the due date of reference standard 2 "
          "(PRT-100 ref.).",
-         "Not signed: a draft is never signed.", "Calibration certificate"},
+         "Not signed: a draft is never signed.", "Calibration certificate", "shall not be reproduced",
+         "This draft is not a certificate and shall not be used as one."},
         {cert::Language::french, "draft_fr.pdf", "PROJET – ce n'est pas un certificat", "Projet n° QX-2024-00137",
          "Ce projet ne peut pas être émis comme certificat : il y manque le client ; l'échéance de l'étalon de "
          "référence 2 (PRT-100 ref.).",
-         "Non signé : un projet n'est jamais signé.", "Certificat d'étalonnage"},
+         "Non signé : un projet n'est jamais signé.", "Certificat d'étalonnage", "ne peut être reproduit",
+         "Ce projet n'est pas un certificat et ne peut en tenir lieu."},
     };
     cert::Certificate c = fixture::combined_run(unc::Rule::guarded);
     c.customer.name.clear();
@@ -104,6 +108,7 @@ TEST(CertificateRequirements, ADraftIsMarkedOnEveryPageAndSignedByNobody) {
             SCOPED_TRACE("page " + std::to_string(i + 1));
             EXPECT_TRUE(pages[i].contains(QString::fromUtf8(l.mark)));
             EXPECT_TRUE(pages[i].contains(QString::fromUtf8(l.number)));
+            EXPECT_TRUE(pages[i].simplified().contains(QString::fromUtf8(l.footer)));
         }
         const QString first = pages[0].simplified();
         EXPECT_TRUE(first.contains(QString::fromUtf8(l.lacks))) << first.toStdString();
@@ -112,6 +117,7 @@ TEST(CertificateRequirements, ADraftIsMarkedOnEveryPageAndSignedByNobody) {
         const QString all = pages.join(QLatin1Char('\n'));
         EXPECT_FALSE(all.contains(QString::fromUtf8(l.title)));
         EXPECT_FALSE(all.contains(QStringLiteral("Signature")));
+        EXPECT_FALSE(all.simplified().contains(QString::fromUtf8(l.reproduce)));
         EXPECT_FALSE(all.contains(q(c.authorised_by)));
     }
 }
