@@ -51,6 +51,12 @@ Sortie lancer(const QString& programme, const QStringList& arguments, int second
     return s;
 }
 
+// An empty file whose time marks a moment, for find -newer.
+bool ecrire_repere(const QString& chemin) {
+    QFile f(chemin);
+    return f.open(QIODevice::WriteOnly);
+}
+
 QString lire(const QString& chemin) {
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -286,6 +292,9 @@ TEST_F(Paquet, AnInstalledRunWritesNothingOutsideTheHomeOfWhoeverRunsIt) {
         env.insert("XDG_RUNTIME_DIR", maison + "/run");
         env.insert("TMPDIR", maison + "/run");
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        // What an earlier run killed half-way left behind is not this run's.
+        const QString repere = base.path() + "/start";
+        ASSERT_TRUE(ecrire_repere(repere));
         const QString programme = r() + "/usr/bin/qxtorv2c";
         const QStringList arguments{"--simulate", "--demo", maison + "/demo", "combined"};
         Sortie demo;
@@ -309,8 +318,8 @@ TEST_F(Paquet, AnInstalledRunWritesNothingOutsideTheHomeOfWhoeverRunsIt) {
         if (root && !q.en_root) {
             // Standard output alone: other tests' folders come and go meanwhile.
             QProcess find;
-            find.start("find", {"/tmp", "/var/tmp", "/dev/shm", "-xdev", "-uid", QString::number(uid), "-not",
-                                "-path", maison + "*"});
+            find.start("find", {"/tmp", "/var/tmp", "/dev/shm", "-xdev", "-uid", QString::number(uid), "-newer", repere,
+                                "-not", "-path", maison + "*"});
             ASSERT_TRUE(find.waitForFinished(120000));
             EXPECT_EQ(QString::fromLocal8Bit(find.readAllStandardOutput()).trimmed().toStdString(), "");
         }
