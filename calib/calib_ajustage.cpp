@@ -217,7 +217,8 @@ void boucle_apres_ajustage() {
     float v = 0.0f;
     const bool presente = lecture_presente() && valeur_lecture(torv2_smeasure, &v);
     if (presente) torv2_dmeasure = v;
-    if (presente && v >= pt.limite_min && v <= pt.limite_max) {
+    const bool dans_limites = presente && v >= pt.limite_min && v <= pt.limite_max;
+    if (dans_limites) {
         SetCtrlVal(p, P_CALIB_JAUGE, static_cast<double>(v));
         SetCtrlAttribute(p, P_CALIB_MESURE_APRES, ATTR_TEXT_COLOR, VAL_GREEN);
         ++flag_active_suite;
@@ -245,13 +246,12 @@ void boucle_apres_ajustage() {
         message_calib(T(msg_calib_aide_suite));
         griser(P_CALIB_SUITE, 0);
         calib_auto_focus(P_CALIB_SUITE);
-    } else if (!(presente && v >= pt.limite_min && v <= pt.limite_max)) {
+    } else if (!dans_limites) {
         // The instruction now asks for Again: the keyboard follows it, unless
         // the technician has taken it to Cancel.
         const int f = GetActiveCtrl(p);
         if (f != P_CALIB_ABANDON && f != P_CALIB_REPRISE) calib_auto_focus(P_CALIB_REPRISE);
     }
-    const bool dans_limites = presente && v >= pt.limite_min && v <= pt.limite_max;
     switch (calib_auto_lecture(presente, v, torv2_smeasure)) {
     case AUTO_AGIR:
         if (dans_limites) {

@@ -131,23 +131,14 @@ public:
     bool eventFilter(QObject* obj, QEvent* ev) override {
         if (g_saisie_coupee && (saisie(ev->type()) || ev->type() == QEvent::Close)) return true;
         if (g_capture_keys) {
-            switch (ev->type()) {
-            case QEvent::KeyPress: {
+            if (ev->type() == QEvent::KeyPress) {
                 auto* ke = static_cast<QKeyEvent*>(ev);
                 if (ke->key() == Qt::Key_Escape) g_keys.push_back(27);
                 else if (!ke->text().isEmpty()) g_keys.push_back(ke->text().at(0).unicode());
                 else g_keys.push_back(ke->key());
                 return true;
             }
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::KeyRelease:
-            case QEvent::Wheel:
-            case QEvent::Shortcut:
-            case QEvent::ShortcutOverride: return true;
-            default: break;
-            }
+            if (saisie(ev->type())) return true;
         }
         switch (ev->type()) {
         case QEvent::MouseButtonPress:
